@@ -1,0 +1,501 @@
+// The analysis of one raw name, in the order of its stages: cut-offs, marker and quote
+// rewrites, the trailing-space indicator, bracket groups and glued markers, the character pass
+// that wraps a quoted cultivar, the word list, rank markers, the binomial and infraspecific
+// rows, the removal of the end words, the indicators and the results.
+
+#include <array>
+
+#include "latinnameanalysis.h"
+#include "nameforms.h"
+#include "nametext.h"
+#include "rankmarkers.h"
+#include "textcompare.h"
+
+namespace latin {
+
+namespace {
+
+constexpr int kMaxWords = 27;
+constexpr qsizetype kMaxWorkingText = 32767;
+
+// Stage 1: a comment behind " - " or a tail behind "|" is no part of the name.
+void cutOffTails(QString &s)
+{
+    if (s.size() > 20) {
+        if (const qsizetype bar = s.indexOf(u'|'); bar >= 0)
+            s.truncate(bar);
+    }
+    if (s.size() > 10) {
+        if (const qsizetype dash = findText(s, u" - "); dash >= 0)
+            s.truncate(dash);
+    }
+}
+
+// Stage 2: markers written without their dot, and a cultivar in quotes needs no "cv.".
+void rewriteMarkersAndQuotes(QString &s)
+{
+    static constexpr std::array<std::array<QStringView, 2>, 5> kRewrites{{
+        {u"[var ]", u"[var.]"},
+        {u"[subsp ]", u"[subsp.]"},
+        {u"var ", u"var. "},
+        {u"subsp ", u"subsp. "},
+        {u" convar. ", u" cv. "},
+    }};
+    for (const auto &[what, by] : kRewrites)
+        replaceText(s, what, by);
+    if (!containsText(s, u" cv. "))
+        return;
+    for (QChar &c : s) {
+        if (c == u'"' || c == u'\u00AB' || c == u'\u00BB')
+            c = u'\'';
+    }
+    if (containsText(s, u" cv. '"))
+        replaceText(s, u" cv. ", u" ");
+}
+
+// Stage 3: 1 when the name ended with a space, except after a lone hybrid, comparison or
+// cultivar sign at its very end.
+qint16 trailingSpaceIndicator(const QString &s)
+{
+    const qsizetype n = s.size();
+    // Positions are 1-based and a missing text counts as position 0, as the rule reads.
+    auto position = [&](QStringView what) { return findText(s, what) + 1; };
+    qint16 indicator = s.endsWith(u' ') ? 1 : 0;
+    if (sameText(s, u"x "))
+        indicator = 0;
+    if (position(u" x ") == n - 2)
+        indicator = 0;
+    if (position(u" cf. ") == n - 4)
+        indicator = 0;
+    if (position(u" cv. ") == n - 4)
+        indicator = 0;
+    return indicator;
+}
+
+// How the character pass treats a character. It needs the Windows-1252 code only of the
+// space and of the quotation marks; every other character, in the code page or not, is copied
+// as it is.
+enum class CharClass { Space, Quote, OpeningQuote, RightQuote, Other };
+
+struct CharKind {
+    CharClass cls;
+    int code; // Windows-1252 code of a space or quote
+};
+
+CharKind classify(char16_t c)
+{
+    switch (c) {
+    case u' ':
+        return {CharClass::Space, 32};
+    case u'"':
+        return {CharClass::Quote, 34};
+    case u'\'':
+        return {CharClass::Quote, 39};
+    case u'\u2018':
+        return {CharClass::OpeningQuote, 145};
+    case u'\u201C':
+        return {CharClass::OpeningQuote, 147};
+    case u'\u02DC':
+        return {CharClass::Quote, 152};
+    case u'\u00AB':
+        return {CharClass::Quote, 171};
+    case u'\u00BB':
+        return {CharClass::Quote, 187};
+    case u'\u2019':
+        return {CharClass::RightQuote, 146};
+    case u'\u201D':
+        return {CharClass::RightQuote, 148};
+    default:
+        return {CharClass::Other, 0};
+    }
+}
+
+// Stage 6: the first quoted part of the name becomes the words "___", "__" and the quoted
+// name, its inner spaces written "_" so that a cultivar name of several words stays one word.
+QString wrapQuotedCultivar(const QString &t)
+{
+    const qsizetype L = t.size();
+    const QChar *chars = t.constData();
+    QString out;
+    out.reserve(L + 16);
+    bool inQuote = false;
+    bool quoteOpened = false;
+    bool openedByLeftMark = false;
+    auto at = [&](qsizetype i) { return i >= 0 ? chars[i].unicode() : u'_'; };
+    for (qsizetype i = 0; i < L; ++i) {
+        const char16_t c = chars[i].unicode();
+        const CharKind kind = classify(c);
+        switch (kind.cls) {
+        case CharClass::Other:
+            out.append(QChar(c));
+            break;
+        case CharClass::Space:
+            out.append(inQuote ? u'_' : u' ');
+            break;
+        case CharClass::Quote:
+        case CharClass::OpeningQuote: {
+            const char16_t p1 = at(i - 1);
+            const char16_t p2 = at(i - 2);
+            const char16_t p3 = at(i - 3);
+            const char16_t next = i + 1 < L ? chars[i + 1].unicode() : u' ';
+            // A quote after a one-character word between spaces (as in x 'Name') never opens.
+            const bool afterSingleLetter = p3 == u' ' && p2 != u' ';
+            if (p1 == u' ' && !quoteOpened && kind.code != 187 && !afterSingleLetter) {
+                inQuote = quoteOpened = true;
+                openedByLeftMark = kind.cls == CharClass::OpeningQuote;
+                out.append(u" ___ __ '");
+            } else if (next == u' ' && kind.code != 171 && inQuote) {
+                inQuote = false;
+                out.append(u"' ");
+            } else {
+                out.append(u'\'');
+            }
+            break;
+        }
+        case CharClass::RightQuote: {
+            // Typographic quotes close in pairs: the right mark ends what a left mark opened.
+            const char16_t next = i + 1 < L ? chars[i + 1].unicode() : u' ';
+            if (inQuote && openedByLeftMark && next == u' ') {
+                inQuote = false;
+                out.append(u"' ");
+            } else {
+                out.append(QChar(c));
+            }
+            break;
+        }
+        }
+    }
+    return out;
+}
+
+// Stage 7: the words, with a glued hybrid sign ("x-") and a marker glued by its dot split off
+// near the head of the name. Returns the number of words.
+int splitWords(const QString &text, WordArray &words)
+{
+    int k = 0;
+    auto splitHybridSign = [&] {
+        QString &w = words(k);
+        if (!startsWithText(w, u"x-"))
+            return;
+        QString rest = w.mid(2);
+        w.truncate(1);
+        words(++k) = std::move(rest);
+    };
+    // Only a rank marker is cut from the word it is glued to: an author abbreviation such as
+    // "(L.)" or "L.f." keeps its dots.
+    auto splitAtDot = [&] {
+        QString &w = words(k);
+        const qsizetype dot = w.indexOf(u'.');
+        if (dot < 0 || dot >= w.size() - 1 || !isRankMarker(QStringView(w).left(dot), k))
+            return;
+        QString rest = w.mid(dot + 1);
+        w.truncate(dot);
+        words(++k) = std::move(rest);
+    };
+    qsizetype from = 0;
+    const qsizetype n = text.size();
+    // Read as if followed by one space: an empty text is one empty word.
+    while (from <= n && k < kMaxWords) {
+        qsizetype space = text.indexOf(u' ', from);
+        if (space < 0)
+            space = n;
+        words(++k) = text.mid(from, space - from);
+        from = space + 1;
+        if (k == 1)
+            splitHybridSign();
+        if (k == 2)
+            splitHybridSign();
+        if (k == 2)
+            splitAtDot();
+        if (k == 3)
+            splitHybridSign();
+        if (k == 3 && !words(k).endsWith(u".]"))
+            splitAtDot();
+        if (k == 4)
+            splitAtDot();
+    }
+    return k;
+}
+
+struct MarkerPositions {
+    std::array<int, 6> P{}; // P[0] is where the first scan starts
+    int end = 0;            // E: the last word that belongs to the name
+};
+
+// Stage 8: up to four rank markers, each rewritten in canonical form.
+MarkerPositions findMarkers(AnalysisState &st)
+{
+    MarkerPositions m;
+    st.vaiIndic(5) = 0;
+    st.EstErreur = false;
+    m.P[0] = 1;
+    for (int i = 1; i <= 5; ++i) {
+        const qint16 found = iNormMarqueurRang(st.vasMotbrut, qint16(m.P[i - 1]));
+        // No scan runs from an end word: a name whose first word is one ends right there.
+        m.P[i] = found != 0 ? found : m.P[i - 1];
+        const QString &w = st.vasMotbrut(m.P[i]);
+        const bool first = sameText(w, kFirstEndWord);
+        if (first || sameText(w, kLastEndWord)) {
+            m.end = first ? m.P[i] : m.P[i] - 1;
+            st.vaiIndic(5) = qint16(i - 1);
+            break;
+        }
+    }
+    return m;
+}
+
+// Words `from` to `to` joined by single spaces and trimmed; empty when there are none.
+QString joinWords(const WordArray &words, int from, int to)
+{
+    QString joined;
+    for (int i = from; i <= to; ++i) {
+        if (i > from)
+            joined += u' ';
+        joined += words(i);
+    }
+    return trimSpaces(joined).toString();
+}
+
+// Stage 9: genus, species epithet and species authors.
+void fillBinomial(AnalysisState &st, const MarkerPositions &m)
+{
+    const WordArray &w = st.vasMotbrut;
+    CombinationTable &t = st.vasCombLin;
+    enum class Form { Normal, Hybrid, Cultivar, Comparison };
+    Form form = Form::Normal;
+    if (sameText(w(1), u"x") || sameText(w(2), u"x"))
+        form = Form::Hybrid;
+    if (sameText(w(2), u"cv."))
+        form = Form::Cultivar;
+    if (sameText(w(2), u"cf."))
+        form = Form::Comparison;
+
+    int r = 4; // the first author word
+    switch (form) {
+    case Form::Normal:
+        r = 3;
+        t(0, 1) = w(1);
+        t(0, 2) = lower(w(2));
+        break;
+    case Form::Hybrid:
+        if (sameText(trimSpaces(w(1)), u"x")) {
+            t(0, 1) = QStringLiteral("x ") + w(2);
+            t(0, 2) = lower(w(3));
+        }
+        if (sameText(trimSpaces(w(2)), u"x")) {
+            t(0, 1) = w(1);
+            t(0, 2) = QStringLiteral("x ") + lower(w(3));
+        }
+        break;
+    case Form::Cultivar:
+        t(0, 1) = w(1);
+        t(0, 2) = lower(w(2)) + u' ' + w(3);
+        break;
+    case Form::Comparison:
+        t(0, 1) = w(1);
+        t(0, 2) = lower(w(2)) + u' ' + lower(w(3));
+        break;
+    }
+    if (r < m.P[1])
+        t(0, 3) = joinWords(w, r, m.P[1] - 1);
+
+    // A hybrid sign standing alone before the epithet takes the epithet from the authors.
+    if (r == 4 && sameText(trimSpaces(t(0, 2)), u"x")) {
+        const QStringView authors = t(0, 3);
+        const qsizetype space = authors.indexOf(u' ');
+        const QStringView epithet = space < 0 ? authors : authors.left(space);
+        const QStringView rest = space < 0 ? QStringView() : authors.mid(space + 1);
+        QString moved = QStringLiteral("x ");
+        moved += epithet;
+        QString remaining = trimSpaces(rest).toString();
+        t(0, 2) = trimSpaces(moved).toString();
+        t(0, 3) = std::move(remaining);
+    }
+}
+
+// How a marker word places its level.
+enum class MarkerGroup { Subspecies, Variety, Proles, Lowest, Sublusus, Cultivar, Other };
+
+MarkerGroup markerGroup(QStringView e)
+{
+    struct Entry {
+        QStringView text;
+        MarkerGroup group;
+    };
+    static constexpr Entry kGroups[] = {
+        {u"subsp.", MarkerGroup::Subspecies},   {u"n-subsp.", MarkerGroup::Subspecies},
+        {u"[subsp.]", MarkerGroup::Subspecies}, {u"[n-subsp.]", MarkerGroup::Subspecies},
+        {u"var.", MarkerGroup::Variety},        {u"n-var.", MarkerGroup::Variety},
+        {u"[var.]", MarkerGroup::Variety},      {u"[n-var.]", MarkerGroup::Variety},
+        {u"___", MarkerGroup::Variety},         {u"proles", MarkerGroup::Proles},
+        {u"[proles]", MarkerGroup::Proles},     {u"n-proles", MarkerGroup::Proles},
+        {u"[n-proles]", MarkerGroup::Proles},   {u"fa.", MarkerGroup::Lowest},
+        {u"n-fa", MarkerGroup::Lowest},         {u"[fa.]", MarkerGroup::Lowest},
+        {u"[n-fa]", MarkerGroup::Lowest},       {u"race", MarkerGroup::Lowest},
+        {u"[race]", MarkerGroup::Lowest},       {u"n-race", MarkerGroup::Lowest},
+        {u"[n-race]", MarkerGroup::Lowest},     {u"subvar.", MarkerGroup::Lowest},
+        {u"[subvar.]", MarkerGroup::Lowest},    {u"n-subvar.", MarkerGroup::Lowest},
+        {u"[n-subvar.]", MarkerGroup::Lowest},  {u"sublusus", MarkerGroup::Sublusus},
+        {u"cv.", MarkerGroup::Cultivar},        {u"n-cv.", MarkerGroup::Cultivar},
+        {u"convar.", MarkerGroup::Cultivar},
+    };
+    for (const Entry &entry : kGroups)
+        if (sameText(e, entry.text))
+            return entry.group;
+    return MarkerGroup::Other;
+}
+
+// Stage 10: the rows of up to three infraspecific levels.
+void fillInfraspecificRows(AnalysisState &st, const MarkerPositions &m)
+{
+    const WordArray &w = st.vasMotbrut;
+    CombinationTable &t = st.vasCombLin;
+    const int count = st.vaiIndic(5);
+    auto place = [&](int row, QString e, QString f, QString g) {
+        t(row, 1) = std::move(e);
+        t(row, 2) = std::move(f);
+        t(row, 3) = std::move(g);
+    };
+    // The level of a proles marker depends on how many markers the name has.
+    auto prolesRow = [&](int marker) {
+        static constexpr int kRows[2][5] = {{0, 3, 2, 1, 0}, {0, 0, 3, 2, 0}};
+        return kRows[marker - 1][count];
+    };
+
+    for (int marker = 1; marker <= 2 && marker <= count; ++marker) {
+        const int p = m.P[marker];
+        const QString &e = w(p);
+        const QString &f = w(p + 1);
+        const MarkerGroup group = markerGroup(e);
+        int row = 0;
+        switch (group) {
+        case MarkerGroup::Subspecies:
+            row = marker == 1 ? 1 : 0;
+            break;
+        case MarkerGroup::Variety:
+            row = (marker == 2 && !t(2, 2).isEmpty()) ? 3 : 2;
+            break;
+        case MarkerGroup::Proles:
+            row = prolesRow(marker);
+            break;
+        case MarkerGroup::Sublusus:
+            row = marker == 1 ? 3 : 0;
+            break;
+        case MarkerGroup::Lowest:
+        case MarkerGroup::Cultivar:
+            row = 3;
+            break;
+        case MarkerGroup::Other:
+            break;
+        }
+        if (row == 0)
+            continue;
+        place(row, lower(e), group == MarkerGroup::Cultivar ? f : lower(f),
+              joinWords(w, p + 2, m.P[marker + 1] - 1));
+    }
+
+    if (count >= 3) {
+        // A fourth marker and its words are authors of the third.
+        const int p = m.P[3];
+        const QString g = joinWords(w, p + 2, m.end - 1);
+        t(3, 3) = g;
+        switch (markerGroup(w(p))) {
+        case MarkerGroup::Lowest:
+        case MarkerGroup::Variety:
+        case MarkerGroup::Cultivar:
+            place(3, lower(w(p)), lower(w(p + 1)), g);
+            break;
+        default:
+            break;
+        }
+    }
+}
+
+// Stage 11: the end words leave the cells.
+void removeEndWords(CombinationTable &t)
+{
+    for (QString &cell : t.values()) {
+        const qsizetype first = findText(cell, kFirstEndWord);
+        const qsizetype last = findText(cell, kLastEndWord);
+        if (first >= 0)
+            cell = trimSpaces(QStringView(cell).left(first)).toString();
+        if (last >= 0 && last < cell.size())
+            cell.truncate(last);
+    }
+}
+
+// Stage 12: indicators 1 to 4; with an empty genus cell, 1 and 2 keep their values.
+void setIndicators(AnalysisState &st)
+{
+    const CombinationTable &t = st.vasCombLin;
+    Indicators &ind = st.vaiIndic;
+    if (!isBlank(t(0, 1))) {
+        const bool epithet = !isBlank(t(0, 2));
+        ind(1) = epithet ? 0 : 1;
+        ind(2) = epithet ? 1 : 0;
+    }
+    if (!isBlank(t(0, 3)) || !isBlank(t(1, 1))) {
+        ind(1) = ind(2) = ind(3) = 0;
+        ind(4) = 1;
+    }
+    ind(3) = qint16((ind(4) + 1) % 2);
+    if (ind(4) == 1 && ind(2) == 1)
+        ind(2) = 0;
+}
+
+} // namespace
+
+void LatinNameAnalysis::AnalyseNomLat(QString NomLatBrut)
+{
+    AnalysisState &st = m_state;
+
+    // Stage 1.
+    QString s = std::move(NomLatBrut);
+    st.EstCorrige = false;
+    st.sCrochetsFin.clear();
+    cutOffTails(s);
+
+    // Stage 2.
+    rewriteMarkersAndQuotes(s);
+
+    // Stage 3. The analysis counts in 16 bits.
+    if (s.size() > kMaxWorkingText)
+        throw WorkingTextTooLong();
+    st.vaiIndic(4) = trailingSpaceIndicator(s);
+
+    // Stage 4.
+    static const QString open = QStringLiteral("["), close = QStringLiteral("]");
+    s = sExtraitCrochetsFin(open, close, s, st.sCrochetsFin);
+    static const std::array<QString, 4> kGlueableMarkers = {
+        QStringLiteral("subsp."), QStringLiteral("var."), QStringLiteral("fa."),
+        QStringLiteral("proles")};
+    for (const QString &marker : kGlueableMarkers)
+        EspaceApresMarqueur(s, marker);
+    const QString t = sNormEspaces(s, false);
+
+    // Stage 5.
+    for (QString &word : st.vasMotbrut.values())
+        word.clear();
+    for (QString &cell : st.vasCombLin.values())
+        cell.clear();
+
+    // Stages 6 and 7.
+    const int k = splitWords(sNormEspaces(wrapQuotedCultivar(t), false), st.vasMotbrut);
+    st.vasMotbrut(k + 1) = QString::fromRawData(kFirstEndWord.data(), kFirstEndWord.size());
+    st.vasMotbrut(k + 2) = QString::fromRawData(kLastEndWord.data(), kLastEndWord.size());
+
+    // Stages 8 to 12.
+    const MarkerPositions markers = findMarkers(st);
+    fillBinomial(st, markers);
+    fillInfraspecificRows(st, markers);
+    removeEndWords(st.vasCombLin);
+    setIndicators(st);
+
+    // Stage 13.
+    st.completeName = sNomCompletCombi(st.vasCombLin);
+    st.completeNameWithBrackets = sNormEspaces(st.completeName + u' ' + st.sCrochetsFin, false);
+    st.EstCorrige = !sameText(st.cachedRawName, st.completeNameWithBrackets);
+    st.iRangTaxo = iCalcRangTaxo(st.vasCombLin, st.vaiIndic);
+}
+
+} // namespace latin

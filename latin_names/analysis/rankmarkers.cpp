@@ -1,0 +1,175 @@
+#include "rankmarkers.h"
+
+#include <QVarLengthArray>
+#include <array>
+
+#include "textcompare.h"
+
+namespace latin {
+
+namespace {
+
+enum class MarkerKind {
+    Rank,     // a marker wherever it stands
+    Cultivar, // "cv.": a marker from word 3 on; at word 2 it belongs to the binomial
+    Group,    // "gr.": likewise, and rewritten at word 2 without being returned
+};
+
+struct Marker {
+    MarkerKind kind;
+    QStringView canonical;            // written back
+    QStringView longCanonical;        // written back for the longer form of a cultivar or group
+    std::array<QStringView, 8> forms; // compared forms: lower case, dots as dashes
+};
+
+// In the order in which the forms are tried.
+constexpr Marker kVocabulary[] = {
+    {MarkerKind::Rank, u"subsp.", {}, {u"subsp-", u"subsp", u"ssp", u"ssp-"}},
+    {MarkerKind::Rank,
+     u"n-subsp.",
+     {},
+     {u"n-subsp-", u"nothosubsp-", u"nothosubsp", u"n-ssp", u"n-ssp-"}},
+    {MarkerKind::Rank, u"var.", {}, {u"var-", u"var"}},
+    {MarkerKind::Rank, u"n-var.", {}, {u"n-var-", u"n-var"}},
+    {MarkerKind::Rank, u"___", {}, {u"___"}},
+    {MarkerKind::Rank, u"fa.", {}, {u"fa-", u"forma", u"forma-", u"fa"}},
+    {MarkerKind::Rank,
+     u"n-fa",
+     {},
+     {u"n-fa", u"n-forma-", u"n-forma", u"n-fa-", u"nothofa", u"nothoforma-", u"nothoforma",
+      u"nothofa-"}},
+    {MarkerKind::Rank, u"subvar.", {}, {u"subvar-", u"subvar"}},
+    {MarkerKind::Rank,
+     u"n-subvar.",
+     {},
+     {u"n-subvar-", u"n-subvar", u"nothosubvar-", u"nothosubvar"}},
+    {MarkerKind::Rank, u"proles", {}, {u"proles", u"proles-"}},
+    {MarkerKind::Rank,
+     u"n-proles",
+     {},
+     {u"n-proles", u"n-proles-", u"nothoproles", u"nothoproles-"}},
+    {MarkerKind::Rank, u"race", {}, {u"race", u"race-"}},
+    {MarkerKind::Rank, u"n-race", {}, {u"n-race", u"n-race-", u"nothorace", u"nothorace-"}},
+    {MarkerKind::Rank, u"sublusus", {}, {u"sublusus"}},
+    {MarkerKind::Rank, u"convar.", {}, {u"convar-", u"convar"}},
+    {MarkerKind::Cultivar, u"cv.", u"n-cv.", {u"cv-", u"n-cv-"}},
+    {MarkerKind::Group, u"gr.", u"n-gr.", {u"gr-", u"n-gr-"}},
+};
+
+constexpr qsizetype kLongestForm = 12; // "nothoproles-"
+
+// A word as the vocabulary compares it.
+struct ComparedForm {
+    QVarLengthArray<char16_t, kLongestForm + 1> text;
+    bool bracketed = false; // the word stood in one pair of brackets
+    bool tooLong = false;   // longer than any form: neither a marker nor an end word
+    QStringView view() const { return QStringView(text.constData(), text.size()); }
+};
+
+ComparedForm comparedForm(QStringView word)
+{
+    ComparedForm f;
+    if (word.size() >= 2 && word.front() == u'[' && word.back() == u']') {
+        word = word.mid(1, word.size() - 2);
+        f.bracketed = true;
+    }
+    if (word.size() > kLongestForm) {
+        f.tooLong = true;
+        return f;
+    }
+    for (QChar c : word) {
+        const char16_t l = lowerChar(c.unicode());
+        f.text.append(l == u'.' ? u'-' : l);
+    }
+    return f;
+}
+
+const Marker *findMarker(QStringView form, qsizetype *formLength)
+{
+    for (const Marker &m : kVocabulary) {
+        for (QStringView candidate : m.forms) {
+            if (!candidate.isEmpty() && candidate == form) {
+                *formLength = candidate.size();
+                return &m;
+            }
+        }
+    }
+    return nullptr;
+}
+
+// Texts written into the word array; raw data, so no copy is made per word.
+QString fixedText(QStringView text)
+{
+    return QString::fromRawData(text.data(), text.size());
+}
+
+} // namespace
+
+bool isEndWord(QStringView word)
+{
+    return sameText(word, kFirstEndWord) || sameText(word, kLastEndWord);
+}
+
+bool isRankMarker(QStringView word, int position)
+{
+    const ComparedForm f = comparedForm(word);
+    if (f.tooLong || isEndWord(f.view()))
+        return false;
+    qsizetype length = 0;
+    const Marker *m = findMarker(f.view(), &length);
+    return m && (m->kind == MarkerKind::Rank || position >= 3);
+}
+
+qint16 iNormMarqueurRang(WordArray &vasMotbrut, const qint16 &start)
+{
+    int j = start;
+    bool bracketed = false;
+    int result = 0;
+    while (!isEndWord(vasMotbrut(j)) && j != WordArray::upper) {
+        ++j;
+        const ComparedForm f = comparedForm(vasMotbrut(j));
+        bracketed = bracketed || f.bracketed;
+        if (f.tooLong)
+            continue;
+        const QStringView w = f.view();
+        if (w == kFirstEndWord || w == kLastEndWord) {
+            result = j;
+            vasMotbrut(j) = fixedText(w == kFirstEndWord ? kFirstEndWord : kLastEndWord);
+            continue; // the loop test now ends the scan
+        }
+        qsizetype formLength = 0;
+        const Marker *m = findMarker(w, &formLength);
+        if (!m)
+            continue;
+        if (m->kind != MarkerKind::Rank && j == 2) {
+            if (m->kind == MarkerKind::Group)
+                vasMotbrut(2) = fixedText(m->canonical);
+            continue;
+        }
+        result = j;
+        const bool shortForm = m->kind == MarkerKind::Rank || formLength == 3;
+        vasMotbrut(j) = fixedText(shortForm ? m->canonical : m->longCanonical);
+        break;
+    }
+    if (result != 0 && bracketed)
+        vasMotbrut(result) = u'[' + vasMotbrut(result) + u']';
+    return qint16(result);
+}
+
+void EspaceApresMarqueur(QString &s, const QString &marker)
+{
+    const qsizetype a = findText(s, marker);
+    if (a < 0 || marker.isEmpty())
+        return;
+    for (qsizetype at = a; at >= 0; at = findText(s, marker, at + 1)) {
+        const qsizetype after = at + marker.size();
+        if (after < s.size() && s.at(after) == u' ')
+            return;
+    }
+    const qsizetype after = a + marker.size();
+    if (after < s.size() && s.at(after) == u']')
+        return;
+    s.replace(a, marker.size(), marker + u' ');
+}
+
+} // namespace latin
