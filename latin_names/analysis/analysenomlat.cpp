@@ -3,7 +3,9 @@
 // that wraps a quoted cultivar, the word list, rank markers, the binomial and infraspecific
 // rows, the removal of the end words, the indicators and the results.
 
+#include <algorithm>
 #include <array>
+#include <bitset>
 
 #include "latinnameanalysis.h"
 #include "nameforms.h"
@@ -18,11 +20,31 @@ namespace {
 constexpr int kMaxWords = 27;
 constexpr qsizetype kMaxWorkingText = 32767;
 
+// Empties a text, keeping its storage for the next one unless another text shares it.
+void emptyText(QString &s)
+{
+    if (s.isDetached())
+        s.resize(0);
+    else
+        s.clear();
+}
+
+// Sets a text, in its own storage when that is large enough.
+void setText(QString &s, QStringView text)
+{
+    if (s.isDetached() && s.capacity() >= text.size()) {
+        s.resize(text.size());
+        std::copy(text.begin(), text.end(), s.begin());
+    } else {
+        s = text.toString();
+    }
+}
+
 // Stage 1: a comment behind " - " or a tail behind "|" is no part of the name.
 void cutOffTails(QString &s)
 {
     if (s.size() > 20) {
-        if (const qsizetype bar = s.indexOf(u'|'); bar >= 0)
+        if (const qsizetype bar = findChar(s, u'|'); bar >= 0)
             s.truncate(bar);
     }
     if (s.size() > 10) {
@@ -34,20 +56,49 @@ void cutOffTails(QString &s)
 // Stage 2: markers written without their dot, and a cultivar in quotes needs no "cv.".
 void rewriteMarkersAndQuotes(QString &s)
 {
-    static constexpr std::array<std::array<QStringView, 2>, 5> kRewrites{{
-        {u"[var ]", u"[var.]"},
-        {u"[subsp ]", u"[subsp.]"},
-        {u"var ", u"var. "},
-        {u"subsp ", u"subsp. "},
-        {u" convar. ", u" cv. "},
-    }};
-    for (const auto &[what, by] : kRewrites)
-        replaceText(s, what, by);
-    if (!containsText(s, u" cv. "))
+    // Every text looked for here ends in a space; a look at what precedes each space tells
+    // which of them can occur at all (most names hold none).
+    enum : unsigned { VarSpace = 1, SubspSpace = 2, ConvarDotSpace = 4, CultivarSign = 8 };
+    unsigned present = 0;
+    const qsizetype n = s.size();
+    const QChar *c = s.constData();
+    auto lowerAt = [&](qsizetype i) { return i >= 0 ? lowerChar(c[i].unicode()) : u'\0'; };
+    for (qsizetype i = 1; i < n; ++i) {
+        if (c[i] != u' ')
+            continue;
+        const char16_t before = lowerAt(i - 1);
+        if (before == u'r' && lowerAt(i - 2) == u'a')
+            present |= VarSpace;
+        else if (before == u'p' && lowerAt(i - 2) == u's')
+            present |= SubspSpace;
+        else if (before == u'.') {
+            const char16_t letter = lowerAt(i - 2);
+            if (letter == u'r' && lowerAt(i - 3) == u'a')
+                present |= ConvarDotSpace;
+            else if (letter == u'v' && lowerAt(i - 3) == u'c' && lowerAt(i - 4) == u' ')
+                present |= CultivarSign;
+        }
+    }
+    struct Rewrite {
+        unsigned needs;
+        QStringView what, by;
+    };
+    static constexpr Rewrite kRewrites[] = {
+        {VarSpace, u"[var ]", u"[var.]"},
+        {SubspSpace, u"[subsp ]", u"[subsp.]"},
+        {VarSpace, u"var ", u"var. "},
+        {SubspSpace, u"subsp ", u"subsp. "},
+        {ConvarDotSpace, u" convar. ", u" cv. "},
+    };
+    for (const Rewrite &r : kRewrites) {
+        if ((present & r.needs) && replaceText(s, r.what, r.by) && r.needs == ConvarDotSpace)
+            present |= CultivarSign;
+    }
+    if (!(present & CultivarSign) || !containsText(s, u" cv. "))
         return;
-    for (QChar &c : s) {
-        if (c == u'"' || c == u'\u00AB' || c == u'\u00BB')
-            c = u'\'';
+    for (QChar &ch : s) {
+        if (ch == u'"' || ch == u'\u00AB' || ch == u'\u00BB')
+            ch = u'\'';
     }
     if (containsText(s, u" cv. '"))
         replaceText(s, u" cv. ", u" ");
@@ -60,7 +111,9 @@ qint16 trailingSpaceIndicator(const QString &s)
     const qsizetype n = s.size();
     // Positions are 1-based and a missing text counts as position 0, as the rule reads.
     auto position = [&](QStringView what) { return findText(s, what) + 1; };
-    qint16 indicator = s.endsWith(u' ') ? 1 : 0;
+    if (!s.endsWith(u' '))
+        return 0;
+    qint16 indicator = 1;
     if (sameText(s, u"x "))
         indicator = 0;
     if (position(u" x ") == n - 2)
@@ -114,23 +167,48 @@ CharKind classify(char16_t c)
 // name, its inner spaces written "_" so that a cultivar name of several words stays one word.
 QString wrapQuotedCultivar(const QString &t)
 {
+    // Without a quote the text passes unchanged; the check runs without a branch per
+    // character (every quote is '"', "'" or beyond U+00AA).
+    unsigned quotes = 0;
+    for (QChar c : t)
+        quotes |= unsigned(c == u'"') | unsigned(c == u'\'') | unsigned(c.unicode() > 0xAA);
+    if (!quotes)
+        return t;
+
     const qsizetype L = t.size();
     const QChar *chars = t.constData();
-    QString out;
-    out.reserve(L + 16);
+    // Only the one opening quote writes more than one character per character read.
+    static constexpr QStringView kOpening = u" ___ __ '";
+    QString outText(L + kOpening.size() + 1, Qt::Uninitialized);
+    char16_t *const begin = reinterpret_cast<char16_t *>(outText.data());
+    char16_t *o = begin;
+    struct Writer {
+        char16_t *&o;
+        void append(char16_t c) { *o++ = c; }
+        void append(QChar c) { *o++ = c.unicode(); }
+        void append(QStringView s)
+        {
+            for (QChar c : s)
+                *o++ = c.unicode();
+        }
+    } out{o};
     bool inQuote = false;
     bool quoteOpened = false;
     bool openedByLeftMark = false;
     auto at = [&](qsizetype i) { return i >= 0 ? chars[i].unicode() : u'_'; };
     for (qsizetype i = 0; i < L; ++i) {
         const char16_t c = chars[i].unicode();
+        if (c > u'\'' && c < 0x80) { // no space nor quote among them
+            *o++ = c;
+            continue;
+        }
         const CharKind kind = classify(c);
         switch (kind.cls) {
         case CharClass::Other:
             out.append(QChar(c));
             break;
         case CharClass::Space:
-            out.append(inQuote ? u'_' : u' ');
+            out.append(char16_t(inQuote ? u'_' : u' '));
             break;
         case CharClass::Quote:
         case CharClass::OpeningQuote: {
@@ -143,12 +221,12 @@ QString wrapQuotedCultivar(const QString &t)
             if (p1 == u' ' && !quoteOpened && kind.code != 187 && !afterSingleLetter) {
                 inQuote = quoteOpened = true;
                 openedByLeftMark = kind.cls == CharClass::OpeningQuote;
-                out.append(u" ___ __ '");
+                out.append(kOpening);
             } else if (next == u' ' && kind.code != 171 && inQuote) {
                 inQuote = false;
-                out.append(u"' ");
+                out.append(QStringView(u"' "));
             } else {
-                out.append(u'\'');
+                out.append(char16_t(u'\''));
             }
             break;
         }
@@ -157,7 +235,7 @@ QString wrapQuotedCultivar(const QString &t)
             const char16_t next = i + 1 < L ? chars[i + 1].unicode() : u' ';
             if (inQuote && openedByLeftMark && next == u' ') {
                 inQuote = false;
-                out.append(u"' ");
+                out.append(QStringView(u"' "));
             } else {
                 out.append(QChar(c));
             }
@@ -165,7 +243,8 @@ QString wrapQuotedCultivar(const QString &t)
         }
         }
     }
-    return out;
+    outText.truncate(o - begin);
+    return outText;
 }
 
 // Stage 7: the words, with a glued hybrid sign ("x-") and a marker glued by its dot split off
@@ -185,7 +264,7 @@ int splitWords(const QString &text, WordArray &words)
     // "(L.)" or "L.f." keeps its dots.
     auto splitAtDot = [&] {
         QString &w = words(k);
-        const qsizetype dot = w.indexOf(u'.');
+        const qsizetype dot = findChar(w, u'.');
         if (dot < 0 || dot >= w.size() - 1 || !isRankMarker(QStringView(w).left(dot), k))
             return;
         QString rest = w.mid(dot + 1);
@@ -196,10 +275,10 @@ int splitWords(const QString &text, WordArray &words)
     const qsizetype n = text.size();
     // Read as if followed by one space: an empty text is one empty word.
     while (from <= n && k < kMaxWords) {
-        qsizetype space = text.indexOf(u' ', from);
+        qsizetype space = findChar(text, u' ', from);
         if (space < 0)
             space = n;
-        words(++k) = text.mid(from, space - from);
+        setText(words(++k), QStringView(text).mid(from, space - from));
         from = space + 1;
         if (k == 1)
             splitHybridSign();
@@ -247,13 +326,24 @@ MarkerPositions findMarkers(AnalysisState &st)
 // Words `from` to `to` joined by single spaces and trimmed; empty when there are none.
 QString joinWords(const WordArray &words, int from, int to)
 {
+    if (from > to)
+        return {};
+    if (from == to)
+        return words(from).startsWith(u' ') || words(from).endsWith(u' ')
+                   ? trimSpaces(words(from)).toString()
+                   : words(from);
+    qsizetype size = to - from;
+    for (int i = from; i <= to; ++i)
+        size += words(i).size();
     QString joined;
+    joined.reserve(size);
     for (int i = from; i <= to; ++i) {
         if (i > from)
             joined += u' ';
         joined += words(i);
     }
-    return trimSpaces(joined).toString();
+    const QStringView trimmed = trimSpaces(joined);
+    return trimmed.size() == joined.size() ? joined : trimmed.toString();
 }
 
 // Stage 9: genus, species epithet and species authors.
@@ -302,7 +392,7 @@ void fillBinomial(AnalysisState &st, const MarkerPositions &m)
     // A hybrid sign standing alone before the epithet takes the epithet from the authors.
     if (r == 4 && sameText(trimSpaces(t(0, 2)), u"x")) {
         const QStringView authors = t(0, 3);
-        const qsizetype space = authors.indexOf(u' ');
+        const qsizetype space = findChar(authors, u' ');
         const QStringView epithet = space < 0 ? authors : authors.left(space);
         const QStringView rest = space < 0 ? QStringView() : authors.mid(space + 1);
         QString moved = QStringLiteral("x ");
@@ -340,7 +430,7 @@ MarkerGroup markerGroup(QStringView e)
         {u"convar.", MarkerGroup::Cultivar},
     };
     for (const Entry &entry : kGroups)
-        if (sameText(e, entry.text))
+        if (entry.text.size() == e.size() && sameText(e, entry.text))
             return entry.group;
     return MarkerGroup::Other;
 }
@@ -415,6 +505,8 @@ void fillInfraspecificRows(AnalysisState &st, const MarkerPositions &m)
 void removeEndWords(CombinationTable &t)
 {
     for (QString &cell : t.values()) {
+        if (findChar(cell, u'-') < 0)
+            continue;
         const qsizetype first = findText(cell, kFirstEndWord);
         const qsizetype last = findText(cell, kLastEndWord);
         if (first >= 0)
@@ -466,18 +558,28 @@ void LatinNameAnalysis::AnalyseNomLat(QString NomLatBrut)
     // Stage 4.
     static const QString open = QStringLiteral("["), close = QStringLiteral("]");
     s = sExtraitCrochetsFin(open, close, s, st.sCrochetsFin);
+    // A dotted marker can be in the name only where a dot follows its last letter: one look at
+    // the dots spares the searches for the others.
+    std::bitset<128> beforeDots;
+    for (qsizetype dot = findChar(s, u'.', 1); dot >= 0; dot = findChar(s, u'.', dot + 1)) {
+        if (const char16_t letter = lowerChar(s[dot - 1].unicode()); letter < 128)
+            beforeDots.set(letter);
+    }
     static const std::array<QString, 4> kGlueableMarkers = {
         QStringLiteral("subsp."), QStringLiteral("var."), QStringLiteral("fa."),
         QStringLiteral("proles")};
-    for (const QString &marker : kGlueableMarkers)
-        EspaceApresMarqueur(s, marker);
+    for (const QString &marker : kGlueableMarkers) {
+        if (!marker.endsWith(u'.') || beforeDots.test(marker[marker.size() - 2].unicode()))
+            EspaceApresMarqueur(s, marker);
+    }
     const QString t = sNormEspaces(s, false);
 
-    // Stage 5.
-    for (QString &word : st.vasMotbrut.values())
-        word.clear();
+    // Stage 5. Cells share their text with words: emptied first, they leave the words their
+    // own, so the next words are written into the same storage.
     for (QString &cell : st.vasCombLin.values())
-        cell.clear();
+        emptyText(cell);
+    for (QString &word : st.vasMotbrut.values())
+        emptyText(word);
 
     // Stages 6 and 7.
     const int k = splitWords(sNormEspaces(wrapQuotedCultivar(t), false), st.vasMotbrut);
@@ -493,7 +595,9 @@ void LatinNameAnalysis::AnalyseNomLat(QString NomLatBrut)
 
     // Stage 13.
     st.completeName = sNomCompletCombi(st.vasCombLin);
-    st.completeNameWithBrackets = sNormEspaces(st.completeName + u' ' + st.sCrochetsFin, false);
+    st.completeNameWithBrackets =
+        st.sCrochetsFin.isEmpty() ? st.completeName // normalised already
+                                  : sNormEspaces(st.completeName + u' ' + st.sCrochetsFin, false);
     st.EstCorrige = !sameText(st.cachedRawName, st.completeNameWithBrackets);
     st.iRangTaxo = iCalcRangTaxo(st.vasCombLin, st.vaiIndic);
 }

@@ -9,20 +9,51 @@ namespace {
 
 constexpr int kAuthors = 3;
 
-// Cells joined, each followed by one space, then normalised with underscores kept.
-struct Joiner {
-    QString text;
+// Cells joined, each followed by one space, then normalised with underscores kept: written
+// normalised as they are joined, which gives the same text without a second pass.
+class Joiner {
+public:
+    Joiner() : m_text(160, Qt::Uninitialized), m_out(begin()) {}
     void add(const QString &cell)
     {
-        text += cell;
-        text += u' ';
+        reserve(cell.size() + 1);
+        for (QChar c : cell)
+            put(c.unicode());
+        put(u' ');
     }
     void addRow(const CombinationTable &t, int row, int lastColumn)
     {
         for (int column = 1; column <= lastColumn; ++column)
             add(t(row, column));
     }
-    QString normalised() const { return sNormEspaces(text, false); }
+    QString normalised()
+    {
+        if (m_out != begin() && m_out[-1] == u' ')
+            --m_out;
+        m_text.truncate(m_out - begin());
+        return std::move(m_text);
+    }
+
+private:
+    char16_t *begin() { return reinterpret_cast<char16_t *>(m_text.data()); }
+    void reserve(qsizetype more)
+    {
+        const qsizetype used = m_out - begin();
+        if (used + more > m_text.size()) {
+            m_text.resize(2 * (used + more));
+            m_out = begin() + used;
+        }
+    }
+    void put(char16_t c)
+    {
+        if (c == 0xA0)
+            c = u' ';
+        if (c == u' ' && (m_out == begin() || m_out[-1] == u' '))
+            return;
+        *m_out++ = c;
+    }
+    QString m_text;
+    char16_t *m_out;
 };
 
 // The deepest of rows 1 to 3 whose marker cell is filled, or 0.
@@ -39,21 +70,23 @@ qsizetype closingQuote(const QString &cell)
 {
     if (!cell.startsWith(u'\''))
         return 0;
-    return cell.indexOf(u'\'', 1) + 1;
+    return findChar(cell, u'\'', 1) + 1;
 }
 
 } // namespace
 
 qint16 iCalcRangTaxo(const CombinationTable &vasCombLin, Indicators &vaiIndic)
 {
-    QString code;
+    // The code is built from its last digit up: each digit put in front of the others.
+    int code = 0;
+    int digitValue = 1;
     bool levelFilled = false;
     vaiIndic(6) = 0;
     for (int level = 3; level >= 1; --level) {
         const QString &epithet = vasCombLin(level, 2);
         if (isBlank(epithet)) {
             if (levelFilled) {
-                code.prepend(u'0');
+                digitValue *= 10; // a "0"
                 ++vaiIndic(6);
             }
             continue;
@@ -71,16 +104,18 @@ qint16 iCalcRangTaxo(const CombinationTable &vasCombLin, Indicators &vaiIndic)
                 reference = trimSpaces(reference.mid(3));
             hasReference = true;
         }
-        code.prepend(hasReference && sameText(epithet, reference) ? u'0' : u'1');
+        if (!(hasReference && sameText(epithet, reference)))
+            code += digitValue; // a "1"
+        digitValue *= 10;
         levelFilled = true;
         ++vaiIndic(6);
     }
-    code.prepend(u'1');
+    code += digitValue; // the leading "1" of the species level
     if (startsWithText(vasCombLin(0, 2), u"cv.")) {
-        code = QStringLiteral("1001");
+        code = 1001;
         vaiIndic(6) = 3;
     }
-    return qint16(code.toInt());
+    return qint16(code);
 }
 
 QString vExtraitAuteurPpal(const CombinationTable &vasCombLin, const QString &nameWithoutAuthors)

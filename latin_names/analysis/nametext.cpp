@@ -1,5 +1,7 @@
 #include "nametext.h"
 
+#include <algorithm>
+
 #include "textcompare.h"
 
 namespace latin {
@@ -8,52 +10,52 @@ namespace {
 
 constexpr char16_t kNoBreakSpace = 0xA0;
 
-bool needsNormalising(QStringView text, bool removeUnderscores)
-{
-    if (text.isEmpty())
-        return false;
-    if (text.front() == u' ' || text.back() == u' ')
-        return true;
-    char16_t previous = 0;
-    for (QChar q : text) {
-        const char16_t c = q.unicode();
-        if (c == kNoBreakSpace || (removeUnderscores && c == u'_') ||
-            (c == u' ' && previous == u' '))
-            return true;
-        previous = c;
-    }
-    return false;
-}
-
 } // namespace
 
 QString sNormEspaces(const QString &text, bool removeUnderscores)
 {
-    if (!needsNormalising(text, removeUnderscores))
+    const qsizetype n = text.size();
+    const char16_t *t = reinterpret_cast<const char16_t *>(text.constData());
+    if (n == 0)
         return text;
+    // Most texts are normalised already; the check runs without a branch per character so
+    // that the compiler can run it over several characters at once.
+    const char16_t underscore = removeUnderscores ? u'_' : kNoBreakSpace;
+    unsigned work = unsigned(t[0] == u' ') | unsigned(t[n - 1] == u' ') |
+                    unsigned(t[0] == kNoBreakSpace) | unsigned(t[0] == underscore);
+    for (qsizetype j = 1; j < n; ++j) {
+        const char16_t c = t[j];
+        const char16_t p = t[j - 1];
+        work |= unsigned(c == kNoBreakSpace) | unsigned(c == underscore) |
+                (unsigned(c == u' ') & unsigned(p == u' '));
+    }
+    if (!work)
+        return text;
+    qsizetype i = 0;
     // One pass does what the successive replacements do: "___" is deleted where a left to
     // right scan of the text finds it, then spaces are collapsed and trimmed.
-    QString out;
-    out.reserve(text.size());
-    const QChar *t = text.constData();
-    const qsizetype n = text.size();
-    for (qsizetype i = 0; i < n; ++i) {
-        char16_t c = t[i].unicode();
-        if (removeUnderscores && c == u'_') {
+    QString out(n, Qt::Uninitialized);
+    char16_t *const begin = reinterpret_cast<char16_t *>(out.data());
+    std::copy(t, t + i, begin);
+    char16_t *o = begin + i;
+    for (; i < n; ++i) {
+        char16_t c = t[i];
+        if (c == u'_' && removeUnderscores) {
             if (i + 2 < n && t[i + 1] == u'_' && t[i + 2] == u'_') {
                 i += 2;
                 continue;
             }
             c = u' ';
-        }
-        if (c == kNoBreakSpace)
+        } else if (c == kNoBreakSpace) {
             c = u' ';
-        if (c == u' ' && (out.isEmpty() || out.back() == u' '))
+        }
+        if (c == u' ' && (o == begin || o[-1] == u' '))
             continue;
-        out.append(QChar(c));
+        *o++ = c;
     }
-    if (!out.isEmpty() && out.back() == u' ')
-        out.chop(1);
+    if (o != begin && o[-1] == u' ')
+        --o;
+    out.truncate(o - begin);
     return out;
 }
 
@@ -65,6 +67,10 @@ QString sExtraitCrochetsFin(const QString &open, const QString &close, const QSt
     };
     QString collected;
     QStringView s = dropFinalNoBreakSpace(trimSpaces(text));
+    if (!endsWithText(s, close)) { // no group to cut: the usual case
+        groups.clear();
+        return sNormEspaces(s.size() == text.size() ? text : s.toString(), false);
+    }
     while (!close.isEmpty() && endsWithText(s, close)) {
         const qsizetype o = findLastText(s, open);
         const qsizetype c = findLastText(s, close);
@@ -77,7 +83,7 @@ QString sExtraitCrochetsFin(const QString &open, const QString &close, const QSt
         s = dropFinalNoBreakSpace(trimSpaces(s.left(o)));
     }
     groups = sNormEspaces(collected, false);
-    return sNormEspaces(s.toString(), false);
+    return sNormEspaces(s.size() == text.size() ? text : s.toString(), false);
 }
 
 QString sOteDelimite(const QString &open, const QString &close, QString &text)

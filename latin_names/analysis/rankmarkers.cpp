@@ -1,7 +1,7 @@
 #include "rankmarkers.h"
 
-#include <QVarLengthArray>
 #include <array>
+#include <vector>
 
 #include "textcompare.h"
 
@@ -60,10 +60,11 @@ constexpr qsizetype kLongestForm = 12; // "nothoproles-"
 
 // A word as the vocabulary compares it.
 struct ComparedForm {
-    QVarLengthArray<char16_t, kLongestForm + 1> text;
-    bool bracketed = false; // the word stood in one pair of brackets
-    bool tooLong = false;   // longer than any form: neither a marker nor an end word
-    QStringView view() const { return QStringView(text.constData(), text.size()); }
+    char16_t text[kLongestForm];
+    qsizetype size = 0;
+    bool bracketed = false;  // the word stood in one pair of brackets
+    bool impossible = false; // cannot be a form: neither a marker nor an end word
+    QStringView view() const { return QStringView(text, size); }
 };
 
 ComparedForm comparedForm(QStringView word)
@@ -73,25 +74,48 @@ ComparedForm comparedForm(QStringView word)
         word = word.mid(1, word.size() - 2);
         f.bracketed = true;
     }
-    if (word.size() > kLongestForm) {
-        f.tooLong = true;
+    // Every compared form (and end word) starts with one of these letters or "_".
+    const char16_t first = word.isEmpty() ? u'\0' : lowerChar(word.front().unicode());
+    const bool possible = first == u'_' || first == u's' || first == u'n' || first == u'v' ||
+                          first == u'f' || first == u'p' || first == u'r' || first == u'c' ||
+                          first == u'g';
+    if (word.size() > kLongestForm || !possible) {
+        f.impossible = true;
         return f;
     }
     for (QChar c : word) {
         const char16_t l = lowerChar(c.unicode());
-        f.text.append(l == u'.' ? u'-' : l);
+        f.text[f.size++] = l == u'.' ? u'-' : l;
     }
     return f;
 }
 
+// The compared forms by their first character, so that a word meets only the few forms it
+// could be.
+struct FormIndex {
+    struct Entry {
+        QStringView form;
+        const Marker *marker;
+    };
+    std::array<std::vector<Entry>, 128> byFirst;
+    FormIndex()
+    {
+        for (const Marker &m : kVocabulary)
+            for (QStringView form : m.forms)
+                if (!form.isEmpty())
+                    byFirst[form.front().unicode()].push_back({form, &m});
+    }
+};
+
 const Marker *findMarker(QStringView form, qsizetype *formLength)
 {
-    for (const Marker &m : kVocabulary) {
-        for (QStringView candidate : m.forms) {
-            if (!candidate.isEmpty() && candidate == form) {
-                *formLength = candidate.size();
-                return &m;
-            }
+    static const FormIndex index;
+    if (form.isEmpty() || form.front().unicode() >= 128)
+        return nullptr;
+    for (const FormIndex::Entry &e : index.byFirst[form.front().unicode()]) {
+        if (e.form == form) {
+            *formLength = e.form.size();
+            return e.marker;
         }
     }
     return nullptr;
@@ -105,15 +129,10 @@ QString fixedText(QStringView text)
 
 } // namespace
 
-bool isEndWord(QStringView word)
-{
-    return sameText(word, kFirstEndWord) || sameText(word, kLastEndWord);
-}
-
 bool isRankMarker(QStringView word, int position)
 {
     const ComparedForm f = comparedForm(word);
-    if (f.tooLong || isEndWord(f.view()))
+    if (f.impossible || isEndWord(f.view()))
         return false;
     qsizetype length = 0;
     const Marker *m = findMarker(f.view(), &length);
@@ -129,7 +148,7 @@ qint16 iNormMarqueurRang(WordArray &vasMotbrut, const qint16 &start)
         ++j;
         const ComparedForm f = comparedForm(vasMotbrut(j));
         bracketed = bracketed || f.bracketed;
-        if (f.tooLong)
+        if (f.impossible)
             continue;
         const QStringView w = f.view();
         if (w == kFirstEndWord || w == kLastEndWord) {

@@ -4,6 +4,7 @@
 #include <QStringView>
 
 #include "analysisstate.h"
+#include "textcompare.h"
 
 // The rank markers of a Latin plant name ("subsp.", "var.", "fa." and their written forms).
 namespace latin {
@@ -12,7 +13,12 @@ namespace latin {
 inline constexpr QStringView kFirstEndWord = u"fffff-";
 inline constexpr QStringView kLastEndWord = u"fin-";
 // True when the word is one of the end words, case aside.
-bool isEndWord(QStringView word);
+inline bool isEndWord(QStringView word)
+{
+    if ((word.size() != 6 && word.size() != 4) || word.back() != u'-')
+        return false;
+    return sameText(word, kFirstEndWord) || sameText(word, kLastEndWord);
+}
 
 // True when `word`, standing at `position` of the word array, is a rank marker, compared as
 // the scan compares it (case aside, dots as dashes, one pair of brackets around it ignored).

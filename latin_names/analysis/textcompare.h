@@ -3,6 +3,9 @@
 #include <QChar>
 #include <QString>
 #include <QStringView>
+#include <bit>
+#include <cstdint>
+#include <cstring>
 
 // Text comparison without regard to letter case, as the name analyser compares, searches and
 // replaces. Case is mapped one character to one character, so a position found in a
@@ -25,9 +28,33 @@ inline char16_t upperChar(char16_t c)
     return u > 0xFFFF ? c : char16_t(u);
 }
 
-// The text in lower (upper) case, of the same length.
-QString lower(QStringView text);
-QString upper(QStringView text);
+// Index of the first `c` in `text` from index `from`, or -1. Names are short: four characters
+// at a time in a plain integer beats a vectorised search behind a call.
+inline qsizetype findChar(QStringView text, char16_t c, qsizetype from = 0)
+{
+    const char16_t *t = reinterpret_cast<const char16_t *>(text.data());
+    const qsizetype n = text.size();
+    qsizetype i = from < 0 ? 0 : from;
+    if constexpr (std::endian::native == std::endian::little) {
+        constexpr std::uint64_t ones = 0x0001000100010001ULL;
+        constexpr std::uint64_t highs = 0x8000800080008000ULL;
+        const std::uint64_t pattern = ones * c;
+        for (; i + 4 <= n; i += 4) {
+            std::uint64_t v;
+            std::memcpy(&v, t + i, sizeof v);
+            v ^= pattern; // a lane of zero is a hit; the lowest flagged lane is the first hit
+            if (const std::uint64_t hits = (v - ones) & ~v & highs)
+                return i + (std::countr_zero(hits) >> 4);
+        }
+    }
+    for (; i < n; ++i)
+        if (t[i] == c)
+            return i;
+    return -1;
+}
+
+// The text in lower case, of the same length (the text itself when it has no capital).
+QString lower(const QString &text);
 
 // True when both texts are the same, case aside.
 bool sameText(QStringView a, QStringView b);

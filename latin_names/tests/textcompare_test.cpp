@@ -12,7 +12,6 @@ TEST(TextCompare, CaseMappingKeepsPositions)
 {
     const QString text = QStringLiteral("\u0130STANBUL subsp. ALBA");
     EXPECT_EQ(lower(text).size(), text.size());
-    EXPECT_EQ(upper(QStringLiteral("stra\u00DFe")).size(), 6);
     EXPECT_EQ(findText(text, u"SUBSP."), text.indexOf(u"subsp."));
     EXPECT_EQ(findText(text, u"alba"), 16);
 }
