@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <array>
 #include <bitset>
+#include <cstdint>
 
 #include "latinnameanalysis.h"
 #include "nameforms.h"
@@ -60,12 +61,9 @@ void rewriteMarkersAndQuotes(QString &s)
     // which of them can occur at all (most names hold none).
     enum : unsigned { VarSpace = 1, SubspSpace = 2, ConvarDotSpace = 4, CultivarSign = 8 };
     unsigned present = 0;
-    const qsizetype n = s.size();
     const QChar *c = s.constData();
     auto lowerAt = [&](qsizetype i) { return i >= 0 ? lowerChar(c[i].unicode()) : u'\0'; };
-    for (qsizetype i = 1; i < n; ++i) {
-        if (c[i] != u' ')
-            continue;
+    for (qsizetype i = findChar(s, u' ', 1); i >= 0; i = findChar(s, u' ', i + 1)) {
         const char16_t before = lowerAt(i - 1);
         if (before == u'r' && lowerAt(i - 2) == u'a')
             present |= VarSpace;
@@ -169,9 +167,9 @@ QString wrapQuotedCultivar(const QString &t)
 {
     // Without a quote the text passes unchanged; the check runs without a branch per
     // character (every quote is '"', "'" or beyond U+00AA).
-    unsigned quotes = 0;
+    std::uint16_t quotes = 0;
     for (QChar c : t)
-        quotes |= unsigned(c == u'"') | unsigned(c == u'\'') | unsigned(c.unicode() > 0xAA);
+        quotes |= std::uint16_t((c == u'"') | (c == u'\'') | (c.unicode() > 0xAA));
     if (!quotes)
         return t;
 
@@ -182,16 +180,23 @@ QString wrapQuotedCultivar(const QString &t)
     QString outText(L + kOpening.size() + 1, Qt::Uninitialized);
     char16_t *const begin = reinterpret_cast<char16_t *>(outText.data());
     char16_t *o = begin;
+    // Runs of spaces are written as one and none leads, which spares the normalising that
+    // follows a second pass.
     struct Writer {
+        char16_t *const begin;
         char16_t *&o;
-        void append(char16_t c) { *o++ = c; }
-        void append(QChar c) { *o++ = c.unicode(); }
+        void append(char16_t c)
+        {
+            if (c != u' ' || (o != begin && o[-1] != u' '))
+                *o++ = c;
+        }
+        void append(QChar c) { append(c.unicode()); }
         void append(QStringView s)
         {
             for (QChar c : s)
-                *o++ = c.unicode();
+                append(c.unicode());
         }
-    } out{o};
+    } out{begin, o};
     bool inQuote = false;
     bool quoteOpened = false;
     bool openedByLeftMark = false;
@@ -243,6 +248,8 @@ QString wrapQuotedCultivar(const QString &t)
         }
         }
     }
+    if (o != begin && o[-1] == u' ')
+        --o;
     outText.truncate(o - begin);
     return outText;
 }
@@ -575,16 +582,19 @@ void LatinNameAnalysis::AnalyseNomLat(QString NomLatBrut)
     const QString t = sNormEspaces(s, false);
 
     // Stage 5. Cells share their text with words: emptied first, they leave the words their
-    // own, so the next words are written into the same storage.
+    // own, so that the new words are written into the same storage. The words of the name
+    // replace the old ones; the words after them are emptied once it is known where they start.
     for (QString &cell : st.vasCombLin.values())
-        emptyText(cell);
-    for (QString &word : st.vasMotbrut.values())
-        emptyText(word);
+        if (!cell.isEmpty())
+            emptyText(cell);
 
     // Stages 6 and 7.
     const int k = splitWords(sNormEspaces(wrapQuotedCultivar(t), false), st.vasMotbrut);
     st.vasMotbrut(k + 1) = QString::fromRawData(kFirstEndWord.data(), kFirstEndWord.size());
     st.vasMotbrut(k + 2) = QString::fromRawData(kLastEndWord.data(), kLastEndWord.size());
+    for (int i = k + 3; i <= WordArray::upper; ++i)
+        if (!st.vasMotbrut(i).isEmpty())
+            st.vasMotbrut(i).clear();
 
     // Stages 8 to 12.
     const MarkerPositions markers = findMarkers(st);

@@ -1,6 +1,7 @@
 #include "nametext.h"
 
 #include <algorithm>
+#include <cstdint>
 
 #include "textcompare.h"
 
@@ -21,13 +22,13 @@ QString sNormEspaces(const QString &text, bool removeUnderscores)
     // Most texts are normalised already; the check runs without a branch per character so
     // that the compiler can run it over several characters at once.
     const char16_t underscore = removeUnderscores ? u'_' : kNoBreakSpace;
-    unsigned work = unsigned(t[0] == u' ') | unsigned(t[n - 1] == u' ') |
-                    unsigned(t[0] == kNoBreakSpace) | unsigned(t[0] == underscore);
+    std::uint16_t work =
+        (t[0] == u' ') | (t[n - 1] == u' ') | (t[0] == kNoBreakSpace) | (t[0] == underscore);
     for (qsizetype j = 1; j < n; ++j) {
         const char16_t c = t[j];
         const char16_t p = t[j - 1];
-        work |= unsigned(c == kNoBreakSpace) | unsigned(c == underscore) |
-                (unsigned(c == u' ') & unsigned(p == u' '));
+        work |=
+            std::uint16_t((c == kNoBreakSpace) | (c == underscore) | ((c == u' ') & (p == u' ')));
     }
     if (!work)
         return text;

@@ -58,6 +58,39 @@ constexpr Marker kVocabulary[] = {
 
 constexpr qsizetype kLongestForm = 12; // "nothoproles-"
 
+// The compared forms by their first character, so that a word meets only the few forms it
+// could be.
+struct FormIndex {
+    struct Entry {
+        QStringView form;
+        const Marker *marker;
+    };
+    std::array<std::vector<Entry>, 128> byFirst;
+    std::array<unsigned, 128> lengths{}; // bit n: a form (or end word) of n characters
+    FormIndex()
+    {
+        for (const Marker &m : kVocabulary)
+            for (QStringView form : m.forms)
+                if (!form.isEmpty())
+                    add(form, &m);
+        add(kFirstEndWord, nullptr);
+        add(kLastEndWord, nullptr);
+    }
+    void add(QStringView form, const Marker *m)
+    {
+        const char16_t first = form.front().unicode();
+        if (m)
+            byFirst[first].push_back({form, m});
+        lengths[first] |= 1u << form.size();
+    }
+};
+
+const FormIndex &formIndex()
+{
+    static const FormIndex index;
+    return index;
+}
+
 // A word as the vocabulary compares it.
 struct ComparedForm {
     char16_t text[kLongestForm];
@@ -74,12 +107,11 @@ ComparedForm comparedForm(QStringView word)
         word = word.mid(1, word.size() - 2);
         f.bracketed = true;
     }
-    // Every compared form (and end word) starts with one of these letters or "_".
+    // Most words are ruled out by their first letter and length before any lowering.
+    const FormIndex &index = formIndex();
     const char16_t first = word.isEmpty() ? u'\0' : lowerChar(word.front().unicode());
-    const bool possible = first == u'_' || first == u's' || first == u'n' || first == u'v' ||
-                          first == u'f' || first == u'p' || first == u'r' || first == u'c' ||
-                          first == u'g';
-    if (word.size() > kLongestForm || !possible) {
+    if (word.size() > kLongestForm || first >= 128 ||
+        !(index.lengths[first] & (1u << word.size()))) {
         f.impossible = true;
         return f;
     }
@@ -90,26 +122,9 @@ ComparedForm comparedForm(QStringView word)
     return f;
 }
 
-// The compared forms by their first character, so that a word meets only the few forms it
-// could be.
-struct FormIndex {
-    struct Entry {
-        QStringView form;
-        const Marker *marker;
-    };
-    std::array<std::vector<Entry>, 128> byFirst;
-    FormIndex()
-    {
-        for (const Marker &m : kVocabulary)
-            for (QStringView form : m.forms)
-                if (!form.isEmpty())
-                    byFirst[form.front().unicode()].push_back({form, &m});
-    }
-};
-
 const Marker *findMarker(QStringView form, qsizetype *formLength)
 {
-    static const FormIndex index;
+    const FormIndex &index = formIndex();
     if (form.isEmpty() || form.front().unicode() >= 128)
         return nullptr;
     for (const FormIndex::Entry &e : index.byFirst[form.front().unicode()]) {

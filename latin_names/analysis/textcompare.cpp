@@ -23,35 +23,6 @@ QString lower(const QString &text)
 
 namespace {
 
-inline bool sameAt(QStringView text, qsizetype at, QStringView what)
-{
-    const QChar *t = text.data() + at;
-    const QChar *w = what.data();
-    for (qsizetype i = 0; i < what.size(); ++i)
-        if (t[i] != w[i] && lowerChar(t[i].unicode()) != lowerChar(w[i].unicode()))
-            return false;
-    return true;
-}
-
-} // namespace
-
-bool sameText(QStringView a, QStringView b)
-{
-    return a.size() == b.size() && sameAt(a, 0, b);
-}
-
-bool startsWithText(QStringView text, QStringView prefix)
-{
-    return text.size() >= prefix.size() && sameAt(text, 0, prefix);
-}
-
-bool endsWithText(QStringView text, QStringView suffix)
-{
-    return text.size() >= suffix.size() && sameAt(text, text.size() - suffix.size(), suffix);
-}
-
-namespace {
-
 // Index of the first character from `from` whose lower case is the ASCII letter `letter`.
 qsizetype findLetter(QStringView text, char16_t letter, qsizetype from)
 {
@@ -103,7 +74,8 @@ qsizetype findText(QStringView text, QStringView what, qsizetype from)
     qsizetype anchor = -1;
     for (qsizetype a = 0; a < what.size(); ++a) {
         const char16_t c = what[a].unicode();
-        if (c < 0x80 && lowerChar(c) == upperChar(c) && (anchor < 0 || what[anchor] == u' '))
+        const bool asciiLetter = char16_t((c | 0x20) - u'a') < 26;
+        if (c < 0x80 && !asciiLetter && (anchor < 0 || what[anchor] == u' '))
             anchor = a;
     }
     if (anchor >= 0) {

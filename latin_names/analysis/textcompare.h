@@ -56,10 +56,30 @@ inline qsizetype findChar(QStringView text, char16_t c, qsizetype from = 0)
 // The text in lower case, of the same length (the text itself when it has no capital).
 QString lower(const QString &text);
 
+// True when `what` stands at index `at` of `text`, case aside (the caller checks the length).
+inline bool sameAt(QStringView text, qsizetype at, QStringView what)
+{
+    const QChar *t = text.data() + at;
+    const QChar *w = what.data();
+    for (qsizetype i = 0; i < what.size(); ++i)
+        if (t[i] != w[i] && lowerChar(t[i].unicode()) != lowerChar(w[i].unicode()))
+            return false;
+    return true;
+}
+
 // True when both texts are the same, case aside.
-bool sameText(QStringView a, QStringView b);
-bool startsWithText(QStringView text, QStringView prefix);
-bool endsWithText(QStringView text, QStringView suffix);
+inline bool sameText(QStringView a, QStringView b)
+{
+    return a.size() == b.size() && sameAt(a, 0, b);
+}
+inline bool startsWithText(QStringView text, QStringView prefix)
+{
+    return text.size() >= prefix.size() && sameAt(text, 0, prefix);
+}
+inline bool endsWithText(QStringView text, QStringView suffix)
+{
+    return text.size() >= suffix.size() && sameAt(text, text.size() - suffix.size(), suffix);
+}
 
 // Index of the first (last) occurrence of `what` in `text` from index `from`, case aside;
 // -1 when there is none.
