@@ -18,6 +18,7 @@ endfunction()
 if(CTL_BUILD_TESTS)
   add_library(ctl_test_main STATIC ${CMAKE_CURRENT_LIST_DIR}/../tests/support/test_main.cpp)
   target_link_libraries(ctl_test_main PUBLIC Qt6::Widgets GTest::gtest)
+  target_include_directories(ctl_test_main PUBLIC ${CMAKE_CURRENT_LIST_DIR}/../tests/support)
   target_compile_options(ctl_test_main PRIVATE ${CTL_SANITIZER_FLAGS})
 endif()
 

@@ -13,8 +13,8 @@
 #include "classlibrary.h"
 #include "control.h"
 #include "core/automationerror.h"
-#include "system/filefaults.h"
 #include "system/folders.h"
+#include "system/jsonfile.h"
 
 namespace ctl {
 
@@ -58,18 +58,12 @@ const LibraryEntry *loadLibrary(const QString &path, QString *error)
 
 QJsonObject readRegistry()
 {
-    QFile f(ClassRegistry::registryFile());
-    if (!f.open(QIODevice::ReadOnly))
-        return {};
-    return QJsonDocument::fromJson(f.readAll()).object();
+    return readJsonFile(ClassRegistry::registryFile());
 }
 
 void writeRegistry(const QJsonObject &root)
 {
-    QString error;
-    if (!FileLayer::writeFile(ClassRegistry::registryFile(),
-                              QJsonDocument(root).toJson(QJsonDocument::Indented), &error))
-        raiseError(75, error);
+    writeJsonFile(ClassRegistry::registryFile(), root);
 }
 
 } // namespace

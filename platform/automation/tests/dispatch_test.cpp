@@ -1,6 +1,8 @@
 #include <QObject>
 #include <gtest/gtest.h>
 
+#include "errornumber.h"
+
 #include "automation/dispatch.h"
 #include "core/automationerror.h"
 #include "core/variants.h"
@@ -28,20 +30,6 @@ signals:
     void KeyDown(short &KeyCode, short Shift);
 };
 
-namespace {
-
-int errorOf(const std::function<void()> &f)
-{
-    try {
-        f();
-    } catch (const AutomationError &e) {
-        return e.number();
-    }
-    return 0;
-}
-
-} // namespace
-
 TEST(Dispatch, MembersListTheClassOwnInterface)
 {
     const QList<Member> members = Dispatch::members(&Sample::staticMetaObject);
@@ -59,16 +47,16 @@ TEST(Dispatch, ConvertsArgumentsAndPicksOverloads)
     Sample s;
     EXPECT_EQ(Dispatch::call(&s, "pick", {4}).toInt(), 4);
     EXPECT_EQ(Dispatch::call(&s, "Pick", {4, "5"}).toInt(), 9);
-    EXPECT_EQ(errorOf([&] { Dispatch::call(&s, "Pick", {1, 2, 3}); }), 450);
-    EXPECT_EQ(errorOf([&] { Dispatch::call(&s, "Pick", {}); }), 449);
+    EXPECT_EQ(errorNumber([&] { Dispatch::call(&s, "Pick", {1, 2, 3}); }), 450);
+    EXPECT_EQ(errorNumber([&] { Dispatch::call(&s, "Pick", {}); }), 449);
     EXPECT_EQ(Dispatch::call(&s, "Opt", {"a"}).toString(), "a--");
     EXPECT_EQ(Dispatch::call(&s, "Opt", {"a", QVariant(), 3}).toString(), "a-3");
     Dispatch::let(&s, "SMALL", 2.5);
     EXPECT_EQ(s.small, 2);
-    EXPECT_EQ(errorOf([&] { Dispatch::let(&s, "Small", 1e6); }), 6);
+    EXPECT_EQ(errorNumber([&] { Dispatch::let(&s, "Small", 1e6); }), 6);
     Dispatch::let(&s, QString::fromUtf8("SESPÈCE"), "canina");
     EXPECT_EQ(Dispatch::get(&s, QString::fromUtf8("sEspèce")).toString(), "canina");
-    EXPECT_EQ(errorOf([&] { Dispatch::get(&s, "sEspece"); }), 438);
+    EXPECT_EQ(errorNumber([&] { Dispatch::get(&s, "sEspece"); }), 438);
 }
 
 TEST(Dispatch, ByReferenceEventArgumentsComeBack)

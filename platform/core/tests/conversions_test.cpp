@@ -4,24 +4,12 @@
 #include <cmath>
 #include <gtest/gtest.h>
 
+#include "errornumber.h"
+
 #include "core/automationerror.h"
 #include "core/conversions.h"
 
 using namespace ctl;
-
-namespace {
-
-int errorOf(const std::function<void()> &f)
-{
-    try {
-        f();
-    } catch (const AutomationError &e) {
-        return e.number();
-    }
-    return 0;
-}
-
-} // namespace
 
 TEST(Conversions, WholeNumbersRoundHalfToEvenAndFloor)
 {
@@ -40,15 +28,15 @@ TEST(Conversions, CheckedWidths)
 {
     EXPECT_EQ(toInt16(32767.4), 32767);
     EXPECT_EQ(toInt16(-32768.5), -32768); // -32768 is even
-    EXPECT_EQ(errorOf([] { toInt16(32767.5); }), 6);
-    EXPECT_EQ(errorOf([] { toInt16(-32769.0); }), 6);
+    EXPECT_EQ(errorNumber([] { toInt16(32767.5); }), 6);
+    EXPECT_EQ(errorNumber([] { toInt16(-32769.0); }), 6);
     EXPECT_EQ(toInt32(2147483647.0), 2147483647);
-    EXPECT_EQ(errorOf([] { toInt32(2147483648.0); }), 6);
-    EXPECT_EQ(errorOf([] { toInt32(std::nan("")); }), 6);
+    EXPECT_EQ(errorNumber([] { toInt32(2147483648.0); }), 6);
+    EXPECT_EQ(errorNumber([] { toInt32(std::nan("")); }), 6);
     EXPECT_EQ(toInt16(QVariant(QStringLiteral(" 12 "))), 12);
     EXPECT_EQ(toInt16(QVariant(QStringLiteral("2,5"))), 2);
-    EXPECT_EQ(errorOf([] { toInt16(QVariant(QStringLiteral("douze"))); }), 13);
-    EXPECT_EQ(errorOf([] { toInt16(QVariant()); }), 13);
+    EXPECT_EQ(errorNumber([] { toInt16(QVariant(QStringLiteral("douze"))); }), 13);
+    EXPECT_EQ(errorNumber([] { toInt16(QVariant()); }), 13);
     EXPECT_EQ(toInt16(QVariant(true)), -1);
 }
 
@@ -57,8 +45,8 @@ TEST(Conversions, TruncatingDivision)
     EXPECT_EQ(intDivide(7, 2), 3);
     EXPECT_EQ(intDivide(-7, 2), -3);
     EXPECT_EQ(intDivide(7.5, 2), 4); // 7.5 rounds to 8 before dividing
-    EXPECT_EQ(errorOf([] { intDivide(1, 0.4); }), 11);
-    EXPECT_EQ(errorOf([] { intDivide(-2147483648.0, -1); }), 6);
+    EXPECT_EQ(errorNumber([] { intDivide(1, 0.4); }), 11);
+    EXPECT_EQ(errorNumber([] { intDivide(-2147483648.0, -1); }), 6);
 }
 
 TEST(Conversions, Colours)
