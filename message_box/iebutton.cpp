@@ -3,8 +3,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QPointer>
-#include <cmath>
+#include <memory>
 #include <utility>
 
 #include "automation/propertybag.h"

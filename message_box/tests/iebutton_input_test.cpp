@@ -233,6 +233,13 @@ TEST_F(Input, FocusDrawsAndErasesTheRectangle)
     EXPECT_NE(shown().pixel(4, 4), before.pixel(4, 4));
     button->clearFocus();
     EXPECT_EQ(shown(), before);
+
+    // Turned off while drawn, the rectangle stays when the focus goes.
+    button->setFocus();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return button->hasFocus(); }));
+    button->letShowFocus(false);
+    button->clearFocus();
+    EXPECT_NE(shown().pixel(4, 4), before.pixel(4, 4));
 }
 
 TEST_F(Input, DisabledButtonIgnoresPointerAndKeys)

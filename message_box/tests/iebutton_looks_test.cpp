@@ -63,37 +63,49 @@ TEST_F(Looks, PressedLookShiftsPictureAndCaptionButNotTheEmboss)
     EXPECT_EQ(button->captionRect().topLeft(), caption0.topLeft());
 }
 
+TEST_F(Looks, ImageLeftWaitsForTheNextLayout)
+{
+    auto picture = pictureSized(16, 16);
+    give(*picture);
+    const QRect before = button->pictureRect();
+    button->letImageLeft(20);
+    EXPECT_EQ(button->pictureRect(), before) << "the normal look is already shown";
+    button->resize(button->width() + 1, button->height());
+    EXPECT_EQ(button->pictureRect().left(), 20);
+    EXPECT_EQ(button->captionRect().left(), 36);
+}
+
 TEST_F(Looks, EachLookHasItsBevel)
 {
     const quint32 face = 0x8000000F;
     struct Case {
         const char *name;
-        void (IeButton::*show)();
+        void (*show)(IeButton *);
         IeButton::EnumPosition look;
         // Top1, Top2, Left1, Left2, Down1, Down2, Right1, Right2
         quint32 lines[8];
     };
     const Case cases[] = {
         {"up",
-         &IeButton::UPposition,
+         [](IeButton *b) { b->UPposition(); },
          IeButton::up,
          {0x80000014, 0x80000016, 0x80000014, 0x80000016, 0x80000015, 0x80000010, 0x80000015,
           0x80000010}},
         {"down",
-         &IeButton::DOWNposition,
+         [](IeButton *b) { b->DOWNposition(); },
          IeButton::down,
          {0x80000015, 0x80000010, 0x80000015, 0x80000010, 0x80000014, 0x80000016, 0x80000014,
           0x80000016}},
         // Normal: the outer ring hidden; nothing drawn at the corner, so the inner top and
         // left lines take the 3D highlight of the outer ones.
         {"normal",
-         &IeButton::NormalPosition,
+         [](IeButton *b) { b->NormalPosition(); },
          IeButton::Normal,
          {face, 0x80000014, face, 0x80000014, face, 0x80000010, face, 0x80000010}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        (button->*c.show)();
+        c.show(button);
         EXPECT_EQ(button->currentPosition(), c.look);
         const QImage image = shown();
         const int w = image.width();
