@@ -292,4 +292,27 @@ TEST_F(Looks, PropertyBagKeepsTheSixEntries)
     EXPECT_TRUE(empty.isEmpty());
 }
 
+// Which lets tell the container of a change.
+TEST_F(Looks, LetsReportTheirChangeToTheContainer)
+{
+    struct Recorder : ctl::Container {
+        QStringList names;
+        void propertyChanged(ctl::Control *, const QString &name) override { names << name; }
+    } container;
+    button->setContainer(&container);
+    auto picture = pictureSized(4, 4);
+    button->letCaption(QStringLiteral("x"));
+    button->letEnabled(false);
+    button->letEnabled(true);
+    give(*picture);
+    button->letImageLeft(3);
+    button->letGrayScale(false);
+    button->letShowFocus(false);
+    button->letWavEnter(QStringLiteral("a.wav"));
+    button->letWavClick(QStringLiteral("b.wav"));
+    button->setContainer(nullptr);
+    EXPECT_EQ(container.names, (QStringList{"Caption", "Enabled", "Enabled", "GrayScale",
+                                            "ShowFocus", "wavEnter", "wavClick"}));
+}
+
 } // namespace
