@@ -13,9 +13,9 @@ namespace ctl {
 using ClassFactory = QObject *(*)(QWidget *parent);
 
 struct ClassEntry {
-    const char *className;          // "Varomel.Florwen"
-    const QMetaObject *metaObject;  // its members: properties, methods, events
-    ClassFactory create;            // a new instance owned by `parent` (may be null)
+    const char *className;         // "Varomel.Florwen"
+    const QMetaObject *metaObject; // its members: properties, methods, events
+    ClassFactory create;           // a new instance owned by `parent` (may be null)
 };
 
 struct LibraryEntry {
@@ -40,14 +40,17 @@ typedef const ctl::LibraryEntry *(*CtlLibraryEntryFn)();
 }
 
 // One class of a library: CTL_CLASS("Varomel", Florwen).
-#define CTL_CLASS(typeLibrary, Type)                                                             \
-    ctl::ClassEntry { typeLibrary "." #Type, &Type::staticMetaObject, &ctl::createInstance<Type> }
+#define CTL_CLASS(typeLibrary, Type)                                                               \
+    ctl::ClassEntry                                                                                \
+    {                                                                                              \
+        typeLibrary "." #Type, &Type::staticMetaObject, &ctl::createInstance<Type>                 \
+    }
 
 // The library's entry point: CTL_DEFINE_LIBRARY("Varomel", CTL_CLASS("Varomel", Florwen)).
-#define CTL_DEFINE_LIBRARY(typeLibrary, ...)                                                     \
-    extern "C" Q_DECL_EXPORT const ctl::LibraryEntry *ctl_library_entry()                      \
-    {                                                                                          \
-        static const ctl::ClassEntry classes[] = {__VA_ARGS__};                                \
-        static const ctl::LibraryEntry entry{typeLibrary, int(std::size(classes)), classes};   \
-        return &entry;                                                                         \
+#define CTL_DEFINE_LIBRARY(typeLibrary, ...)                                                       \
+    extern "C" Q_DECL_EXPORT const ctl::LibraryEntry *ctl_library_entry()                          \
+    {                                                                                              \
+        static const ctl::ClassEntry classes[] = {__VA_ARGS__};                                    \
+        static const ctl::LibraryEntry entry{typeLibrary, int(std::size(classes)), classes};       \
+        return &entry;                                                                             \
     }

@@ -5,8 +5,7 @@ namespace ctl {
 AutomationError::AutomationError(int number, QString description, QString source)
     : m_number(number), m_description(std::move(description)), m_source(std::move(source)),
       m_what(QStringLiteral("Error %1: %2").arg(number).arg(m_description).toUtf8())
-{
-}
+{}
 
 QString standardErrorText(int number)
 {

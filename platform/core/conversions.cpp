@@ -18,7 +18,10 @@ double roundHalfEven(double value)
     return std::nearbyint(value); // the default rounding mode is to nearest, ties to even
 }
 
-double intFloor(double value) { return std::floor(value); }
+double intFloor(double value)
+{
+    return std::floor(value);
+}
 
 namespace {
 
@@ -49,8 +52,8 @@ std::int32_t intDivide(double a, double b)
 double toDouble(const QVariant &value)
 {
     if (isMissing(value) || isNull(value))
-        raiseError(isNull(value) ? 94 : 13, isNull(value) ? QStringLiteral("Invalid use of Null")
-                                                          : QString());
+        raiseError(isNull(value) ? 94 : 13,
+                   isNull(value) ? QStringLiteral("Invalid use of Null") : QString());
     switch (value.typeId()) {
     case QMetaType::Bool:
         return value.toBool() ? -1.0 : 0.0;
@@ -93,10 +96,22 @@ bool toBool(const QVariant &value)
     return toDouble(value) != 0.0;
 }
 
-std::int16_t toInt16(double value) { return checkedWhole<std::int16_t>(value); }
-std::int32_t toInt32(double value) { return checkedWhole<std::int32_t>(value); }
-std::int16_t toInt16(const QVariant &value) { return toInt16(toDouble(value)); }
-std::int32_t toInt32(const QVariant &value) { return toInt32(toDouble(value)); }
+std::int16_t toInt16(double value)
+{
+    return checkedWhole<std::int16_t>(value);
+}
+std::int32_t toInt32(double value)
+{
+    return checkedWhole<std::int32_t>(value);
+}
+std::int16_t toInt16(const QVariant &value)
+{
+    return toInt16(toDouble(value));
+}
+std::int32_t toInt32(const QVariant &value)
+{
+    return toInt32(toDouble(value));
+}
 
 QString toText(const QVariant &value)
 {
@@ -111,7 +126,10 @@ QString toText(const QVariant &value)
     return value.toString();
 }
 
-bool isSystemColor(std::uint32_t ole) { return (ole & 0xFF000000u) == 0x80000000u; }
+bool isSystemColor(std::uint32_t ole)
+{
+    return (ole & 0xFF000000u) == 0x80000000u;
+}
 
 QColor colorFromOle(std::uint32_t ole)
 {
@@ -175,11 +193,29 @@ double logicalDpi(bool horizontal)
 
 } // namespace
 
-double twipsPerPixelX() { return 1440.0 / logicalDpi(true); }
-double twipsPerPixelY() { return 1440.0 / logicalDpi(false); }
-int pixelsFromTwipsX(double twips) { return int(roundHalfEven(twips / twipsPerPixelX())); }
-int pixelsFromTwipsY(double twips) { return int(roundHalfEven(twips / twipsPerPixelY())); }
-double twipsFromPixelsX(double pixels) { return pixels * twipsPerPixelX(); }
-double twipsFromPixelsY(double pixels) { return pixels * twipsPerPixelY(); }
+double twipsPerPixelX()
+{
+    return 1440.0 / logicalDpi(true);
+}
+double twipsPerPixelY()
+{
+    return 1440.0 / logicalDpi(false);
+}
+int pixelsFromTwipsX(double twips)
+{
+    return int(roundHalfEven(twips / twipsPerPixelX()));
+}
+int pixelsFromTwipsY(double twips)
+{
+    return int(roundHalfEven(twips / twipsPerPixelY()));
+}
+double twipsFromPixelsX(double pixels)
+{
+    return pixels * twipsPerPixelX();
+}
+double twipsFromPixelsY(double pixels)
+{
+    return pixels * twipsPerPixelY();
+}
 
 } // namespace ctl

@@ -4,9 +4,15 @@
 
 namespace ctl {
 
-QVariant nullVariant() { return QVariant::fromValue(NullValue{}); }
+QVariant nullVariant()
+{
+    return QVariant::fromValue(NullValue{});
+}
 
-bool isNull(const QVariant &v) { return v.metaType() == QMetaType::fromType<NullValue>(); }
+bool isNull(const QVariant &v)
+{
+    return v.metaType() == QMetaType::fromType<NullValue>();
+}
 
 SafeArray::SafeArray(QList<ArrayBound> bounds) : m_bounds(std::move(bounds))
 {

@@ -17,7 +17,10 @@ struct NullValue {
 };
 
 // True when an optional argument was not given.
-inline bool isMissing(const QVariant &v) { return !v.isValid(); }
+inline bool isMissing(const QVariant &v)
+{
+    return !v.isValid();
+}
 
 // The variant Null.
 CONTROLRT_EXPORT QVariant nullVariant();

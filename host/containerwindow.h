@@ -1,0 +1,49 @@
+#pragma once
+
+#include <QMainWindow>
+#include <QPointer>
+
+#include "form.h"
+
+class ScriptHost;
+class QListWidget;
+class QTableWidget;
+class QLineEdit;
+class QPlainTextEdit;
+class QComboBox;
+
+// The host's container window: the registered classes, a form to place controls on, the
+// selected control's properties (read and written through dispatch), a call box for methods
+// and an event log; the form saves and loads with its controls' property bags.
+class ContainerWindow : public QMainWindow {
+    Q_OBJECT
+public:
+    explicit ContainerWindow(QWidget *parent = nullptr);
+    ~ContainerWindow() override;
+
+    Form *form() const { return m_form; }
+    // Places a control of a class and selects it.
+    QObject *place(const QString &className);
+
+private:
+    void refreshClasses();
+    void refreshControls();
+    void select(QObject *object);
+    void refreshProperties();
+    void propertyEdited(int row, int column);
+    void runCall();
+    void log(const QString &line);
+    void watch(QObject *object, const QString &name);
+    void saveForm();
+    void loadForm();
+
+    ScriptHost *m_script;
+    Form *m_form;
+    QListWidget *m_classes;
+    QComboBox *m_controls;
+    QTableWidget *m_properties;
+    QLineEdit *m_call;
+    QPlainTextEdit *m_log;
+    QPointer<QObject> m_selected;
+    bool m_filling = false;
+};

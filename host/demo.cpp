@@ -1,0 +1,113 @@
+#include "demo.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QJSValue>
+#include <QPixmap>
+#include <cstdio>
+
+#include "automation/registry.h"
+#include "containerwindow.h"
+#include "core/automationerror.h"
+#include "form.h"
+#include "forms/modal.h"
+#include "scripthost.h"
+
+namespace {
+
+QString fileSafe(QString name)
+{
+    for (QChar &c : name)
+        if (!c.isLetterOrNumber() && c != QLatin1Char('-'))
+            c = QLatin1Char('_');
+    return name;
+}
+
+// What demo scripts see as `Demo`.
+class DemoApi : public QObject {
+    Q_OBJECT
+public:
+    DemoApi(ScriptHost *script, Form *form, QString shots)
+        : m_script(script), m_form(form), m_shots(std::move(shots))
+    {}
+    // The demo's control of a class, or null.
+    Q_INVOKABLE QJSValue control(const QString &className)
+    {
+        for (const Form::Placed &p : m_form->controls())
+            if (p.className.compare(className, Qt::CaseInsensitive) == 0)
+                return m_script->wrap(p.object);
+        return QJSValue(QJSValue::NullValue);
+    }
+    // Saves a screenshot of a control (or of the whole form) under a name; false with a
+    // display, where nothing is written.
+    Q_INVOKABLE bool shot(const QString &name, const QJSValue &control = {})
+    {
+        if (m_shots.isEmpty())
+            return false;
+        QWidget *w = m_form;
+        const QJSValue raw = control.property("__ctlObject");
+        if (auto *o = qobject_cast<ScriptObject *>(raw.toQObject()))
+            if (auto *cw = qobject_cast<QWidget *>(o->target()))
+                w = cw;
+        ctl::DoEvents();
+        return w->grab().save(QDir(m_shots).filePath(fileSafe(name) + QStringLiteral(".png")));
+    }
+    Q_INVOKABLE bool headless() const { return !m_shots.isEmpty(); }
+
+private:
+    ScriptHost *m_script;
+    Form *m_form;
+    QString m_shots;
+};
+
+} // namespace
+
+int runDemo(const QString &screenshotDir, bool headless)
+{
+    ContainerWindow window;
+    Form *form = window.form();
+    QPoint pos(16, 16);
+    int rowHeight = 0;
+    for (const ctl::RegisteredClass &c : ctl::ClassRegistry::classes()) {
+        QObject *o = window.place(c.className);
+        auto *w = qobject_cast<QWidget *>(o);
+        if (!w)
+            continue;
+        if (pos.x() + w->width() > form->width() - 16) {
+            pos = QPoint(16, pos.y() + rowHeight + 16);
+            rowHeight = 0;
+        }
+        w->move(pos);
+        pos.rx() += w->width() + 16;
+        rowHeight = std::max(rowHeight, w->height());
+    }
+    form->resize(std::max(form->width(), 900), std::max(form->height(), pos.y() + rowHeight + 32));
+
+    const QString shots = headless ? screenshotDir : QString();
+    if (!shots.isEmpty())
+        QDir().mkpath(shots);
+    window.show();
+    ctl::pump(50);
+
+    ScriptHost script;
+    script.engine().globalObject().setProperty(
+        "Demo", script.engine().newQObject(new DemoApi(&script, form, shots)));
+    const QDir demoDir(QCoreApplication::applicationDirPath() + QStringLiteral("/../demo"));
+    int status = 0;
+    for (const QString &file : demoDir.entryList({QStringLiteral("*.js")}, QDir::Files, QDir::Name))
+        status |= script.runFile(demoDir.filePath(file));
+    ctl::pump(50);
+
+    if (!headless)
+        return QApplication::exec();
+
+    for (const Form::Placed &p : form->controls())
+        if (auto *w = qobject_cast<QWidget *>(p.object.data()))
+            w->grab().save(QDir(shots).filePath(fileSafe(p.className) + QStringLiteral(".png")));
+    window.grab().save(QDir(shots).filePath(QStringLiteral("form.png")));
+    std::printf("Screenshots written to %s\n", qPrintable(QDir(shots).absolutePath()));
+    return status;
+}
+
+#include "demo.moc"

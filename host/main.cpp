@@ -1,0 +1,111 @@
+// controlhost: registers control libraries, runs scripts against controls, shows them on a form.
+
+#include <QApplication>
+#include <QDir>
+#include <cstdio>
+
+#include "automation/registry.h"
+#include "containerwindow.h"
+#include "core/automationerror.h"
+#include "demo.h"
+#include "forms/unattended.h"
+#include "scripthost.h"
+
+namespace {
+
+void usage()
+{
+    std::fputs("usage: controlhost [register FILE | unregister FILE | classes |\n"
+               "                    run [--unattended] SCRIPT.js [ARGS...] |\n"
+               "                    demo [--screenshots DIR]]\n",
+               stderr);
+}
+
+bool hasDisplay()
+{
+    return !qEnvironmentVariableIsEmpty("DISPLAY") ||
+           !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
+}
+
+int registration(const QString &command, const QStringList &files)
+{
+    int status = 0;
+    for (const QString &file : files) {
+        try {
+            const QStringList names = command == QLatin1String("register")
+                                          ? ctl::ClassRegistry::registerLibrary(file)
+                                          : ctl::ClassRegistry::unregisterLibrary(file);
+            for (const QString &n : names)
+                std::printf("%s %s\n", command == QLatin1String("register") ? "+" : "-",
+                            qPrintable(n));
+        } catch (const ctl::AutomationError &e) {
+            std::fprintf(stderr, "Error %d: %s\n", e.number(), qPrintable(e.description()));
+            status = 1;
+        }
+    }
+    return status;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QStringList args;
+    for (int i = 1; i < argc; ++i)
+        args << QString::fromLocal8Bit(argv[i]);
+    const QString command = args.value(0);
+    bool unattended = args.contains(QStringLiteral("--unattended"));
+    args.removeAll(QStringLiteral("--unattended"));
+
+    const bool headless = !hasDisplay();
+    const bool batch = command == QLatin1String("register") ||
+                       command == QLatin1String("unregister") ||
+                       command == QLatin1String("classes");
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && (batch || unattended || headless))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("controlhost"));
+    if (unattended)
+        ctl::Unattended::setEnabled(true);
+
+    if (command == QLatin1String("register") || command == QLatin1String("unregister")) {
+        if (args.size() < 2) {
+            usage();
+            return 2;
+        }
+        return registration(command, args.mid(1));
+    }
+    if (command == QLatin1String("classes")) {
+        for (const ctl::RegisteredClass &c : ctl::ClassRegistry::classes())
+            std::printf("%s\t%s\n", qPrintable(c.className), qPrintable(c.library));
+        return 0;
+    }
+    if (command == QLatin1String("run")) {
+        if (args.size() < 2) {
+            usage();
+            return 2;
+        }
+        int status = 0;
+        {
+            ScriptHost host(args.mid(2));
+            status = host.runFile(args[1]);
+        }
+        return status;
+    }
+    if (command == QLatin1String("demo")) {
+        QString shots = QDir::current().filePath(QStringLiteral("demo-screenshots"));
+        const int i = args.indexOf(QStringLiteral("--screenshots"));
+        if (i > 0 && i + 1 < args.size())
+            shots = args[i + 1];
+        return runDemo(shots,
+                       headless || QApplication::platformName() == QLatin1String("offscreen"));
+    }
+    if (!command.isEmpty()) {
+        usage();
+        return 2;
+    }
+    ContainerWindow window;
+    window.show();
+    return QApplication::exec();
+}

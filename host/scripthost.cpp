@@ -1,0 +1,730 @@
+#include "scripthost.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QJSValueIterator>
+#include <cstdio>
+
+#include "automation/dispatch.h"
+#include "automation/registry.h"
+#include "core/automationerror.h"
+#include "form.h"
+#include "forms/modal.h"
+#include "forms/unattended.h"
+#include "system/folders.h"
+
+namespace {
+
+// The JavaScript face of a control: plain properties read and set as fields, methods and
+// properties that take arguments called as functions, events as `obj.Event.connect(fn)`;
+// `$get`, `$let` and `$call` reach any member by name (`$let(name, args..., value)`).
+const char *const kProxyMaker = R"JS(
+(function(raw) {
+  var info = raw.memberInfo();
+  var slice = Array.prototype.slice;
+  // Dispatch answers a failure with a record; it becomes the script's exception here, so that
+  // it is raised the same way on every path through the proxy.
+  function checked(r) {
+    if (r !== null && typeof r === 'object' && r.__ctlError === true) {
+      var e = new Error(r.description);
+      e.number = r.number; e.description = r.description; e.source = r.source;
+      throw e;
+    }
+    return r;
+  }
+  return new Proxy({}, {
+    get: function(t, prop) {
+      if (typeof prop !== 'string') return undefined;
+      switch (prop) {
+        case '__ctlObject': return raw;
+        case '$className': return raw.className;
+        case '$get': return function(name) { return checked(raw.get(name, slice.call(arguments, 1))); };
+        case '$let': return function(name) {
+          var a = slice.call(arguments, 1); var v = a.pop(); checked(raw.let(name, a, v)); };
+        case '$call': return function(name) { return checked(raw.call(name, slice.call(arguments, 1))); };
+        case 'toString': return function() { return '[' + raw.className + ']'; };
+        case 'then': case 'valueOf': case 'toJSON': return undefined;
+      }
+      var m = info[prop.toLowerCase()];
+      if (m && m.kind === 'event')
+        return { connect: function(fn) {
+          if (!raw.connectEvent(prop, fn)) throw new Error('No event ' + prop); } };
+      if (m && (m.kind === 'method' || m.maxArgs > 0))
+        return function() { return checked(raw.call(prop, slice.call(arguments))); };
+      if (!m) {
+        // Not a member of the class: a member of the container (Left, Move...) or error 438.
+        var r = raw.get(prop, []);
+        if (r !== null && typeof r === 'object' && r.__ctlError === true && r.number === 438)
+          return function() { return checked(raw.call(prop, slice.call(arguments))); };
+        return checked(r);
+      }
+      return checked(raw.get(prop, []));
+    },
+    set: function(t, prop, value) { checked(raw.let(prop, [], value)); return true; },
+    has: function(t, prop) { return typeof prop === 'string' && prop.toLowerCase() in info; }
+  });
+})
+)JS";
+
+const char *const kGlobals = R"JS(
+(function(host, api) {
+  var g = this;
+  g.print = function() {
+    host.printLine(Array.prototype.map.call(arguments, function(a) { return String(a); }).join(' '));
+  };
+  g.CreateObject = function(name) { return host.CreateObject(name); };
+  // Checks for test scripts: a failed one throws, so the script ends with status 1.
+  function same(a, b) {
+    if (a === b) return true;
+    if (Array.isArray(a) && Array.isArray(b))
+      return a.length === b.length && a.every(function(x, i) { return same(x, b[i]); });
+    return false;
+  }
+  g.assertTrue = function(cond, msg) { if (!cond) throw new Error('assertion failed: ' + (msg || '')); };
+  g.assertEqual = function(actual, expected, msg) {
+    if (!same(actual, expected))
+      throw new Error('assertion failed: ' + (msg ? msg + ': ' : '') + 'expected ' +
+                      JSON.stringify(expected) + ', got ' + JSON.stringify(actual));
+  };
+  // Runs fn, which must raise the automation error `number`; returns the error.
+  g.assertThrows = function(fn, number, msg) {
+    try { fn(); } catch (e) {
+      if (number !== undefined && e.number !== number)
+        throw new Error('assertion failed: ' + (msg ? msg + ': ' : '') + 'expected error ' + number +
+                        ', got ' + (e.number !== undefined ? e.number + ' ' + e.description : e));
+      return e;
+    }
+    throw new Error('assertion failed: ' + (msg ? msg + ': ' : '') + 'no error raised');
+  };
+  g.Host = new Proxy(api, {
+    get: function(t, prop) {
+      if (prop === 'answer') return function() {
+        for (var i = 0; i < arguments.length; ++i) api.answer(arguments[i]); };
+      return t[prop];
+    },
+    set: function(t, prop, v) { t[prop] = v; return true; }
+  });
+})
+)JS";
+
+void writeLine(FILE *f, const QString &text)
+{
+    const QByteArray bytes = text.toUtf8();
+    std::fwrite(bytes.constData(), 1, size_t(bytes.size()), f);
+    std::fputc('\n', f);
+    std::fflush(f);
+}
+
+} // namespace
+
+// --- ScriptObject ---------------------------------------------------------------------------
+
+ScriptObject::ScriptObject(ScriptHost *host, QObject *target)
+    : QObject(host), m_host(host), m_target(target)
+{}
+
+QString ScriptObject::className() const
+{
+    const QString n = ctl::ClassRegistry::classNameOf(m_target);
+    return n.isEmpty() && m_target ? QString::fromLatin1(m_target->metaObject()->className()) : n;
+}
+
+QJSValue ScriptObject::memberInfo() const
+{
+    QJSValue info = m_host->engine().newObject();
+    if (!m_target)
+        return info;
+    for (const ctl::Member &m : ctl::Dispatch::members(m_target->metaObject())) {
+        QJSValue o = m_host->engine().newObject();
+        o.setProperty("name", m.name);
+        o.setProperty("kind", m.kind == ctl::MemberKind::Property ? "property"
+                              : m.kind == ctl::MemberKind::Event  ? "event"
+                                                                  : "method");
+        o.setProperty("minArgs", m.minArgs);
+        o.setProperty("maxArgs", m.maxArgs);
+        info.setProperty(m.name.toLower(), o);
+    }
+    return info;
+}
+
+namespace {
+
+QVariantList argList(ScriptHost *host, const QJSValue &args)
+{
+    QVariantList out;
+    const int n = args.property("length").toInt();
+    for (int i = 0; i < n; ++i)
+        out << host->toVariant(args.property(quint32(i)));
+    // Trailing missing arguments are simply not given.
+    while (!out.isEmpty() && ctl::isMissing(out.last()))
+        out.removeLast();
+    return out;
+}
+
+void targetGone()
+{
+    ctl::raiseError(424, QStringLiteral("Object required"));
+}
+
+} // namespace
+
+QJSValue ScriptObject::get(const QString &name, const QJSValue &args)
+{
+    try {
+        if (!m_target)
+            targetGone();
+        return m_host->toScript(ctl::Dispatch::get(m_target, name, argList(m_host, args)));
+    } catch (...) {
+        return m_host->currentErrorRecord();
+    }
+}
+
+QJSValue ScriptObject::let(const QString &name, const QJSValue &args, const QJSValue &value)
+{
+    try {
+        if (!m_target)
+            targetGone();
+        ctl::Dispatch::let(m_target, name, argList(m_host, args), m_host->toVariant(value));
+        return {};
+    } catch (...) {
+        return m_host->currentErrorRecord();
+    }
+}
+
+QJSValue ScriptObject::call(const QString &name, const QJSValue &args)
+{
+    try {
+        if (!m_target)
+            targetGone();
+        return m_host->toScript(ctl::Dispatch::call(m_target, name, argList(m_host, args)));
+    } catch (...) {
+        return m_host->currentErrorRecord();
+    }
+}
+
+bool ScriptObject::connectEvent(const QString &event, const QJSValue &handler)
+{
+    if (!m_target || !handler.isCallable())
+        return false;
+    QList<bool> byRef;
+    for (const ctl::Member &m : ctl::Dispatch::members(m_target->metaObject()))
+        if (m.kind == ctl::MemberKind::Event && m.name.compare(event, Qt::CaseInsensitive) == 0)
+            for (const QString &p : m.parameters)
+                byRef << p.startsWith(QLatin1String("ByRef "));
+    ScriptHost *host = m_host;
+    auto *sink = new ctl::EventSink(
+        m_target,
+        [host, handler, byRef](const QString &, QVariantList &args) {
+            QJSValueList jsArgs;
+            for (qsizetype i = 0; i < args.size(); ++i) {
+                if (byRef.value(i)) {
+                    QJSValue box = host->engine().newObject();
+                    box.setProperty("value", host->toScript(args[i]));
+                    jsArgs << box;
+                } else {
+                    jsArgs << host->toScript(args[i]);
+                }
+            }
+            const QJSValue result = QJSValue(handler).call(jsArgs);
+            if (result.isError())
+                host->noteHandlerFailure(result.property("number").isUndefined()
+                                             ? result.toString()
+                                             : QStringLiteral("Error %1: %2")
+                                                   .arg(result.property("number").toInt())
+                                                   .arg(result.property("description").toString()));
+            for (qsizetype i = 0; i < args.size(); ++i)
+                if (byRef.value(i))
+                    args[i] = host->toVariant(jsArgs[i].property("value"));
+        },
+        this);
+    return sink->subscribe(event);
+}
+
+// --- ScriptArray ----------------------------------------------------------------------------
+
+ScriptArray::ScriptArray(ScriptHost *host, ctl::SafeArray array)
+    : QObject(host), m_host(host), m_array(std::move(array))
+{}
+
+QJSValue ScriptArray::lbound(int dimension) const
+{
+    try {
+        return m_array.lbound(dimension);
+    } catch (...) {
+        m_host->throwCurrent();
+    }
+    return {};
+}
+
+QJSValue ScriptArray::ubound(int dimension) const
+{
+    try {
+        return m_array.ubound(dimension);
+    } catch (...) {
+        m_host->throwCurrent();
+    }
+    return {};
+}
+
+QJSValue ScriptArray::itemAt(const QList<int> &subscripts) const
+{
+    try {
+        return m_host->toScript(m_array.at(subscripts));
+    } catch (...) {
+        m_host->throwCurrent();
+    }
+    return {};
+}
+
+QJSValue ScriptArray::item(int i) const
+{
+    return itemAt({i});
+}
+QJSValue ScriptArray::item(int i, int j) const
+{
+    return itemAt({i, j});
+}
+QJSValue ScriptArray::item(int i, int j, int k) const
+{
+    return itemAt({i, j, k});
+}
+
+QJSValue ScriptArray::toArray() const
+{
+    QJSValue out = m_host->engine().newArray(quint32(m_array.size()));
+    for (qsizetype i = 0; i < m_array.size(); ++i)
+        out.setProperty(quint32(i), m_host->toScript(m_array.values()[i]));
+    return out;
+}
+
+// --- HostApi --------------------------------------------------------------------------------
+
+HostApi::HostApi(ScriptHost *host) : QObject(host), m_host(host) {}
+
+bool HostApi::unattended() const
+{
+    return ctl::Unattended::enabled();
+}
+void HostApi::setUnattended(bool on)
+{
+    ctl::Unattended::setEnabled(on);
+}
+QStringList HostApi::args() const
+{
+    return m_host->args();
+}
+
+void HostApi::answer(const QJSValue &a, const QJSValue &b, const QJSValue &c, const QJSValue &d)
+{
+    for (const QJSValue *v : {&a, &b, &c, &d})
+        if (!v->isUndefined())
+            ctl::Unattended::queueAnswer(m_host->toVariant(*v));
+}
+
+QJSValue HostApi::shown() const
+{
+    const QList<ctl::Shown> list = ctl::Unattended::shown();
+    QJSValue out = m_host->engine().newArray(quint32(list.size()));
+    for (qsizetype i = 0; i < list.size(); ++i) {
+        QJSValue o = m_host->engine().newObject();
+        o.setProperty("kind", list[i].kind);
+        o.setProperty("title", list[i].title);
+        o.setProperty("prompt", list[i].prompt);
+        o.setProperty("icon", list[i].icon);
+        QJSValue buttons = m_host->engine().newArray(quint32(list[i].buttons.size()));
+        for (qsizetype j = 0; j < list[i].buttons.size(); ++j)
+            buttons.setProperty(quint32(j), list[i].buttons[j]);
+        o.setProperty("buttons", buttons);
+        out.setProperty(quint32(i), o);
+    }
+    return out;
+}
+
+void HostApi::clearShown()
+{
+    ctl::Unattended::clearShown();
+}
+
+void HostApi::pump(int ms)
+{
+    if (ms <= 0)
+        ctl::DoEvents();
+    else
+        ctl::pump(ms);
+}
+
+QJSValue HostApi::newForm()
+{
+    return m_host->wrapForm(m_host->newForm());
+}
+
+QJSValue HostApi::loadForm(const QString &path)
+{
+    Form *form = m_host->newForm();
+    try {
+        form->load(path);
+    } catch (...) {
+        m_host->throwCurrent();
+        return {};
+    }
+    return m_host->wrapForm(form);
+}
+
+bool HostApi::writeFile(const QString &path, const QString &bytes)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly))
+        return false;
+    return f.write(bytes.toLatin1()) == bytes.size();
+}
+
+QJSValue HostApi::readFile(const QString &path) const
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return QJSValue(QJSValue::NullValue);
+    return QString::fromLatin1(f.readAll());
+}
+
+bool HostApi::exists(const QString &path) const
+{
+    return QFileInfo::exists(path);
+}
+bool HostApi::remove(const QString &path) const
+{
+    return QFileInfo(path).isDir() ? QDir(path).removeRecursively() : QFile::remove(path);
+}
+bool HostApi::mkdir(const QString &path) const
+{
+    return QDir().mkpath(path);
+}
+QString HostApi::env(const QString &name) const
+{
+    return qEnvironmentVariable(name.toUtf8());
+}
+
+QString HostApi::folder(const QString &which) const
+{
+    static const QHash<QString, ctl::Folder> map = {
+        {"temp", ctl::Folder::Temporary},        {"system", ctl::Folder::System},
+        {"windows", ctl::Folder::Windows},       {"documents", ctl::Folder::Documents},
+        {"programs", ctl::Folder::ProgramFiles}, {"app", ctl::Folder::Application},
+        {"config", ctl::Folder::Config}};
+    return map.contains(which) ? ctl::folderPath(map.value(which)) : QString();
+}
+
+// --- ScriptForm -----------------------------------------------------------------------------
+
+ScriptForm::ScriptForm(ScriptHost *host, Form *form) : QObject(host), m_host(host), m_form(form) {}
+
+QJSValue ScriptForm::add(const QString &className, const QString &name)
+{
+    try {
+        return m_host->wrap(m_form->add(className, name));
+    } catch (...) {
+        m_host->throwCurrent();
+    }
+    return {};
+}
+
+QJSValue ScriptForm::control(const QString &name)
+{
+    QObject *o = m_form ? m_form->control(name) : nullptr;
+    return o ? m_host->wrap(o) : QJSValue(QJSValue::NullValue);
+}
+
+QStringList ScriptForm::names() const
+{
+    QStringList out;
+    if (m_form)
+        for (const Form::Placed &p : m_form->controls())
+            out << p.name;
+    return out;
+}
+
+void ScriptForm::remove(const QString &name)
+{
+    if (m_form)
+        m_form->remove(name);
+}
+
+void ScriptForm::save(const QString &path)
+{
+    try {
+        m_form->save(path);
+    } catch (...) {
+        m_host->throwCurrent();
+    }
+}
+
+void ScriptForm::load(const QString &path)
+{
+    try {
+        m_form->load(path);
+    } catch (...) {
+        m_host->throwCurrent();
+    }
+}
+
+void ScriptForm::show()
+{
+    if (m_form)
+        m_form->show();
+}
+
+void ScriptForm::close()
+{
+    if (m_form)
+        m_form->clear();
+}
+
+// --- ScriptHost -----------------------------------------------------------------------------
+
+class PrintSink : public QObject {
+    Q_OBJECT
+public:
+    using QObject::QObject;
+    Q_INVOKABLE void printLine(const QString &line) { writeLine(stdout, line); }
+    Q_INVOKABLE QJSValue CreateObject(const QString &name)
+    {
+        return static_cast<ScriptHost *>(parent())->CreateObject(name);
+    }
+};
+
+ScriptHost::ScriptHost(QStringList args, QObject *parent) : QObject(parent), m_args(std::move(args))
+{
+    m_engine.installExtensions(QJSEngine::ConsoleExtension);
+    m_makeProxy = m_engine.evaluate(QString::fromUtf8(kProxyMaker));
+    auto *sink = new PrintSink(this);
+    QJSValue setup = m_engine.evaluate(QString::fromUtf8(kGlobals));
+    setup.callWithInstance(m_engine.globalObject(),
+                           {m_engine.newQObject(sink), m_engine.newQObject(new HostApi(this))});
+}
+
+ScriptHost::~ScriptHost()
+{
+    // Controls end before the engine that holds their script faces, last created first.
+    for (auto it = m_forms.rbegin(); it != m_forms.rend(); ++it)
+        delete it->data();
+    for (auto it = m_created.rbegin(); it != m_created.rend(); ++it)
+        delete it->data();
+}
+
+Form *ScriptHost::newForm()
+{
+    auto *form = new Form;
+    form->setAttribute(Qt::WA_DontShowOnScreen, ctl::Unattended::enabled());
+    form->show();
+    m_forms << form;
+    return form;
+}
+
+QJSValue ScriptHost::CreateObject(const QString &className)
+{
+    try {
+        QObject *o = ctl::ClassRegistry::createObject(className);
+        m_created << o;
+        return wrap(o);
+    } catch (...) {
+        throwCurrent();
+    }
+    return {};
+}
+
+QJSValue ScriptHost::wrap(QObject *object)
+{
+    if (!object)
+        return QJSValue(QJSValue::NullValue);
+    auto it = m_wrappers.find(object);
+    if (it != m_wrappers.end())
+        return *it;
+    QJSValue raw = m_engine.newQObject(new ScriptObject(this, object));
+    QJSValue face = m_makeProxy.call({raw});
+    m_wrappers.insert(object, face);
+    connect(object, &QObject::destroyed, this, [this, object] { m_wrappers.remove(object); });
+    return face;
+}
+
+QJSValue ScriptHost::wrapForm(Form *form)
+{
+    return m_engine.newQObject(new ScriptForm(this, form));
+}
+
+QVariant ScriptHost::toVariant(const QJSValue &value) const
+{
+    if (value.isUndefined())
+        return {};
+    if (value.isNull())
+        return ctl::nullVariant();
+    if (value.isBool())
+        return value.toBool();
+    if (value.isNumber()) {
+        const double d = value.toNumber();
+        if (d == std::floor(d) && std::abs(d) <= 2147483647.0)
+            return int(d);
+        return d;
+    }
+    if (value.isString())
+        return value.toString();
+    if (value.isQObject()) {
+        if (auto *a = qobject_cast<ScriptArray *>(value.toQObject()))
+            return QVariant::fromValue(a->array());
+        if (auto *o = qobject_cast<ScriptObject *>(value.toQObject()))
+            return QVariant::fromValue<QObject *>(o->target());
+        return QVariant::fromValue(value.toQObject());
+    }
+    if (value.isObject()) {
+        const QJSValue raw = value.property("__ctlObject");
+        if (auto *o = qobject_cast<ScriptObject *>(raw.toQObject()))
+            return QVariant::fromValue<QObject *>(o->target());
+    }
+    if (value.isArray()) {
+        QVariantList list;
+        const int n = value.property("length").toInt();
+        for (int i = 0; i < n; ++i)
+            list << toVariant(value.property(quint32(i)));
+        return list;
+    }
+    return value.toVariant();
+}
+
+QJSValue ScriptHost::toScript(const QVariant &value)
+{
+    if (!value.isValid())
+        return QJSValue(QJSValue::UndefinedValue);
+    if (ctl::isNull(value))
+        return QJSValue(QJSValue::NullValue);
+    if (value.metaType() == QMetaType::fromType<ctl::SafeArray>())
+        return m_engine.newQObject(new ScriptArray(this, value.value<ctl::SafeArray>()));
+    if (value.metaType().flags() & QMetaType::PointerToQObject)
+        return wrap(value.value<QObject *>());
+    switch (value.typeId()) {
+    case QMetaType::QVariantList: {
+        const QVariantList list = value.toList();
+        QJSValue out = m_engine.newArray(quint32(list.size()));
+        for (qsizetype i = 0; i < list.size(); ++i)
+            out.setProperty(quint32(i), toScript(list[i]));
+        return out;
+    }
+    case QMetaType::Bool:
+        return value.toBool();
+    case QMetaType::QString:
+        return value.toString();
+    case QMetaType::QByteArray:
+        return QString::fromLatin1(value.toByteArray());
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::Long:
+    case QMetaType::UChar:
+    case QMetaType::Float:
+    case QMetaType::Double:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::ULong:
+        return value.toDouble();
+    default:
+        return m_engine.toScriptValue(value);
+    }
+}
+
+namespace {
+
+struct ErrorParts {
+    int number = 51;
+    QString description;
+    QString source;
+};
+
+ErrorParts currentError()
+{
+    ErrorParts p;
+    try {
+        throw;
+    } catch (const ctl::AutomationError &e) {
+        p = {e.number(), e.description(), e.source()};
+    } catch (const std::exception &e) {
+        p.description = QStringLiteral("Internal error: %1").arg(QString::fromUtf8(e.what()));
+    }
+    return p;
+}
+
+} // namespace
+
+void ScriptHost::throwCurrent()
+{
+    const ErrorParts p = currentError();
+    QJSValue err = m_engine.newErrorObject(QJSValue::GenericError, p.description);
+    err.setProperty("number", p.number);
+    err.setProperty("description", p.description);
+    err.setProperty("source", p.source);
+    m_engine.throwError(err);
+}
+
+QJSValue ScriptHost::currentErrorRecord()
+{
+    const ErrorParts p = currentError();
+    QJSValue record = m_engine.newObject();
+    record.setProperty("__ctlError", true);
+    record.setProperty("number", p.number);
+    record.setProperty("description", p.description);
+    record.setProperty("source", p.source);
+    return record;
+}
+
+void ScriptHost::noteHandlerFailure(const QString &message)
+{
+    m_handlerFailed = true;
+    writeLine(stderr, QStringLiteral("Error in event handler: %1").arg(message));
+}
+
+namespace {
+
+QString errorText(const QJSValue &error)
+{
+    const QJSValue number = error.property("number");
+    if (number.isNumber())
+        return QStringLiteral("Error %1: %2")
+            .arg(number.toInt())
+            .arg(error.property("description").toString());
+    const QString where =
+        error.property("lineNumber").isNumber()
+            ? QStringLiteral(" (line %1)").arg(error.property("lineNumber").toInt())
+            : QString();
+    return QStringLiteral("Error: %1%2").arg(error.toString(), where);
+}
+
+} // namespace
+
+int ScriptHost::runSource(const QString &source, const QString &fileName)
+{
+    const QJSValue result = m_engine.evaluate(source, fileName);
+    if (result.isError()) {
+        writeLine(stderr, errorText(result));
+        return 1;
+    }
+    return m_handlerFailed ? 1 : 0;
+}
+
+int ScriptHost::runFile(const QString &path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) {
+        writeLine(stderr, QStringLiteral("Error 53: File not found: %1").arg(path));
+        return 1;
+    }
+    return runSource(QString::fromUtf8(f.readAll()), QFileInfo(path).absoluteFilePath());
+}
+
+QString ScriptHost::evaluate(const QString &source, QJSValue *result)
+{
+    const QJSValue r = m_engine.evaluate(source);
+    if (result)
+        *result = r;
+    return r.isError() ? errorText(r) : QString();
+}
+
+#include "scripthost.moc"

@@ -1,0 +1,156 @@
+#pragma once
+
+#include <QJSEngine>
+#include <QJSValue>
+#include <QList>
+#include <QObject>
+#include <QPointer>
+#include <QStringList>
+
+#include "core/variants.h"
+
+class Form;
+class ScriptHost;
+
+// A control as a script sees it: late-bound members by published name (see prelude in
+// scripthost.cpp for the JavaScript face).
+class ScriptObject : public QObject {
+    Q_OBJECT
+    Q_PROPERTY(QString className READ className CONSTANT)
+public:
+    ScriptObject(ScriptHost *host, QObject *target);
+    QObject *target() const { return m_target; }
+    QString className() const;
+
+    Q_INVOKABLE QJSValue memberInfo() const;
+    Q_INVOKABLE QJSValue get(const QString &name, const QJSValue &args);
+    Q_INVOKABLE QJSValue let(const QString &name, const QJSValue &args, const QJSValue &value);
+    Q_INVOKABLE QJSValue call(const QString &name, const QJSValue &args);
+    Q_INVOKABLE bool connectEvent(const QString &event, const QJSValue &handler);
+
+private:
+    ScriptHost *m_host;
+    QPointer<QObject> m_target;
+};
+
+// An array that keeps its bounds.
+class ScriptArray : public QObject {
+    Q_OBJECT
+    Q_PROPERTY(int dimensions READ dimensions CONSTANT)
+    Q_PROPERTY(int length READ length CONSTANT)
+public:
+    ScriptArray(ScriptHost *host, ctl::SafeArray array);
+    int dimensions() const { return m_array.dimensions(); }
+    int length() const { return int(m_array.size()); }
+    const ctl::SafeArray &array() const { return m_array; }
+    Q_INVOKABLE QJSValue lbound(int dimension = 1) const;
+    Q_INVOKABLE QJSValue ubound(int dimension = 1) const;
+    Q_INVOKABLE QJSValue item(int i) const;
+    Q_INVOKABLE QJSValue item(int i, int j) const;
+    Q_INVOKABLE QJSValue item(int i, int j, int k) const;
+    // The elements in storage order, as a plain JavaScript array.
+    Q_INVOKABLE QJSValue toArray() const;
+
+private:
+    QJSValue itemAt(const QList<int> &subscripts) const;
+    ScriptHost *m_host;
+    ctl::SafeArray m_array;
+};
+
+// The `Host` object of scripts.
+class HostApi : public QObject {
+    Q_OBJECT
+    Q_PROPERTY(bool unattended READ unattended WRITE setUnattended)
+    Q_PROPERTY(QStringList args READ args CONSTANT)
+public:
+    explicit HostApi(ScriptHost *host);
+    bool unattended() const;
+    void setUnattended(bool on);
+    QStringList args() const;
+
+    // Queues answers for the next message boxes, dialogs and popup menus.
+    Q_INVOKABLE void answer(const QJSValue &a = {}, const QJSValue &b = {}, const QJSValue &c = {},
+                            const QJSValue &d = {});
+    // What was shown so far: [{kind, title, prompt, buttons, icon}].
+    Q_INVOKABLE QJSValue shown() const;
+    Q_INVOKABLE void clearShown();
+    // Runs the event loop for `ms` milliseconds.
+    Q_INVOKABLE void pump(int ms = 0);
+    // A new empty form, and a form loaded from a form file.
+    Q_INVOKABLE QJSValue newForm();
+    Q_INVOKABLE QJSValue loadForm(const QString &path);
+    // Small file helpers for test fixtures (bytes as a string of code units 0-255).
+    Q_INVOKABLE bool writeFile(const QString &path, const QString &bytes);
+    Q_INVOKABLE QJSValue readFile(const QString &path) const;
+    Q_INVOKABLE bool exists(const QString &path) const;
+    Q_INVOKABLE bool remove(const QString &path) const;
+    Q_INVOKABLE bool mkdir(const QString &path) const;
+    Q_INVOKABLE QString env(const QString &name) const;
+    // A folder of the run time: "temp", "system", "windows", "documents", "programs", "app".
+    Q_INVOKABLE QString folder(const QString &which) const;
+
+private:
+    ScriptHost *m_host;
+};
+
+// A form as a script sees it.
+class ScriptForm : public QObject {
+    Q_OBJECT
+public:
+    ScriptForm(ScriptHost *host, Form *form);
+    Form *form() const { return m_form; }
+    Q_INVOKABLE QJSValue add(const QString &className, const QString &name = {});
+    Q_INVOKABLE QJSValue control(const QString &name);
+    Q_INVOKABLE QStringList names() const;
+    Q_INVOKABLE void remove(const QString &name);
+    Q_INVOKABLE void save(const QString &path);
+    Q_INVOKABLE void load(const QString &path);
+    Q_INVOKABLE void show();
+    Q_INVOKABLE void close();
+
+private:
+    ScriptHost *m_host;
+    QPointer<Form> m_form;
+};
+
+// Runs JavaScript against controls: CreateObject, print, Host.
+class ScriptHost : public QObject {
+    Q_OBJECT
+public:
+    explicit ScriptHost(QStringList args = {}, QObject *parent = nullptr);
+    ~ScriptHost() override;
+
+    QJSEngine &engine() { return m_engine; }
+    const QStringList &args() const { return m_args; }
+
+    // Runs a script; returns the process exit status (1 after an uncaught error, which is
+    // written to standard error as "Error NUMBER: DESCRIPTION").
+    int runFile(const QString &path);
+    int runSource(const QString &source, const QString &fileName);
+    // Evaluates an expression for the container window; an error comes back as text.
+    QString evaluate(const QString &source, QJSValue *result = nullptr);
+
+    Q_INVOKABLE QJSValue CreateObject(const QString &className);
+
+    // Conversions between script values and variants.
+    QVariant toVariant(const QJSValue &value) const;
+    QJSValue toScript(const QVariant &value);
+    // The script face of an object (made once per object).
+    QJSValue wrap(QObject *object);
+    QJSValue wrapForm(Form *form);
+    // Turns the current C++ exception into a script exception.
+    void throwCurrent();
+    // The current C++ exception as a failure record the proxy turns into an exception.
+    QJSValue currentErrorRecord();
+    void noteHandlerFailure(const QString &message);
+    Form *newForm();
+
+private:
+    QJSEngine m_engine;
+    QStringList m_args;
+    QJSValue m_makeProxy;
+    QList<QPointer<QObject>> m_created;
+    QList<QPointer<Form>> m_forms;
+    QHash<QObject *, QJSValue> m_wrappers;
+    bool m_handlerFailed = false;
+};

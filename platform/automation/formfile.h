@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QList>
+#include <QRect>
+#include <QString>
+
+#include "controlrt_export.h"
+#include "propertybag.h"
+
+namespace ctl {
+
+// One control as a form file keeps it.
+struct FormControl {
+    QString className;
+    QString name;
+    QRect geometryTwips;
+    PropertyBag bag;
+};
+
+// A form file: the controls on a form with their saved properties (JSON).
+class CONTROLRT_EXPORT FormFile {
+public:
+    // Error 75 when the file cannot be written (the old file stays as it was).
+    static void save(const QString &path, const QList<FormControl> &controls);
+    // Error 53 when missing, 13 when it is not a form file.
+    static QList<FormControl> load(const QString &path);
+};
+
+} // namespace ctl

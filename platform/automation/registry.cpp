@@ -1,0 +1,168 @@
+#include "registry.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QHash>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLibrary>
+#include <QMutex>
+#include <map>
+#include <memory>
+
+#include "classlibrary.h"
+#include "control.h"
+#include "core/automationerror.h"
+#include "system/folders.h"
+#include "system/jsonfile.h"
+
+namespace ctl {
+
+namespace {
+
+const char *const kClassProperty = "_ctl_className";
+
+QMutex registryMutex;
+
+// Libraries stay loaded for the life of the process: their classes' meta-objects and code
+// must outlive every object made from them.
+// (A QLibrary does not unload on destruction, so the map may go at exit.)
+struct Loaded {
+    std::unique_ptr<QLibrary> library;
+    const LibraryEntry *entry = nullptr;
+};
+
+std::map<QString, Loaded> &loadedLibraries()
+{
+    static std::map<QString, Loaded> libs;
+    return libs;
+}
+
+const LibraryEntry *loadLibrary(const QString &path, QString *error)
+{
+    auto &libs = loadedLibraries();
+    if (auto it = libs.find(path); it != libs.end())
+        return it->second.entry;
+    auto lib = std::make_unique<QLibrary>(path);
+    lib->setLoadHints(QLibrary::ResolveAllSymbolsHint);
+    auto entry = reinterpret_cast<CtlLibraryEntryFn>(lib->resolve(CTL_LIBRARY_ENTRY_SYMBOL));
+    if (!entry) {
+        if (error)
+            *error = lib->errorString();
+        return nullptr;
+    }
+    const LibraryEntry *e = entry();
+    libs[path] = Loaded{std::move(lib), e};
+    return e;
+}
+
+QJsonObject readRegistry()
+{
+    return readJsonFile(ClassRegistry::registryFile());
+}
+
+void writeRegistry(const QJsonObject &root)
+{
+    writeJsonFile(ClassRegistry::registryFile(), root);
+}
+
+} // namespace
+
+QString ClassRegistry::registryFile()
+{
+    return joinPath(folderPath(Folder::Config), "classes.json");
+}
+
+QStringList ClassRegistry::registerLibrary(const QString &file)
+{
+    const QString path = QFileInfo(file).absoluteFilePath();
+    if (!QFileInfo(path).isFile())
+        raiseError(53, QStringLiteral("File not found: %1").arg(file));
+    QMutexLocker lock(&registryMutex);
+    QString error;
+    const LibraryEntry *entry = loadLibrary(path, &error);
+    if (!entry)
+        raiseError(48, QStringLiteral("Error in loading DLL: %1").arg(error));
+    QJsonObject root = readRegistry();
+    QJsonObject classes = root.value("classes").toObject();
+    QStringList names;
+    for (int i = 0; i < entry->classCount; ++i) {
+        const QString name = QString::fromUtf8(entry->classes[i].className);
+        classes.insert(name, path);
+        names << name;
+    }
+    root.insert("classes", classes);
+    writeRegistry(root);
+    return names;
+}
+
+QStringList ClassRegistry::unregisterLibrary(const QString &file)
+{
+    const QString path = QFileInfo(file).absoluteFilePath();
+    QMutexLocker lock(&registryMutex);
+    QJsonObject root = readRegistry();
+    QJsonObject classes = root.value("classes").toObject();
+    QStringList removed;
+    for (const QString &name : classes.keys()) {
+        if (classes.value(name).toString() == path) {
+            classes.remove(name);
+            removed << name;
+        }
+    }
+    root.insert("classes", classes);
+    writeRegistry(root);
+    return removed;
+}
+
+QList<RegisteredClass> ClassRegistry::classes()
+{
+    QMutexLocker lock(&registryMutex);
+    const QJsonObject classes = readRegistry().value("classes").toObject();
+    QList<RegisteredClass> out;
+    for (auto it = classes.constBegin(); it != classes.constEnd(); ++it)
+        out << RegisteredClass{it.key(), it.value().toString()};
+    return out;
+}
+
+QObject *ClassRegistry::createObject(const QString &className, QWidget *parent, Start start)
+{
+    const ClassEntry *found = nullptr;
+    {
+        QMutexLocker lock(&registryMutex);
+        const QJsonObject classes = readRegistry().value("classes").toObject();
+        QString path;
+        QString registered;
+        for (auto it = classes.constBegin(); it != classes.constEnd(); ++it)
+            if (it.key().compare(className, Qt::CaseInsensitive) == 0) {
+                path = it.value().toString();
+                registered = it.key();
+            }
+        if (path.isEmpty())
+            raiseError(429,
+                       QStringLiteral("ActiveX component can't create object: %1").arg(className));
+        QString error;
+        const LibraryEntry *entry = loadLibrary(path, &error);
+        if (!entry)
+            raiseError(429, QStringLiteral("ActiveX component can't create object: %1 (%2)")
+                                .arg(className, error));
+        for (int i = 0; i < entry->classCount; ++i)
+            if (registered == QString::fromUtf8(entry->classes[i].className))
+                found = &entry->classes[i];
+        if (!found)
+            raiseError(429,
+                       QStringLiteral("ActiveX component can't create object: %1").arg(className));
+    }
+    QObject *object = found->create(parent);
+    object->setProperty(kClassProperty, QString::fromUtf8(found->className));
+    if (start == Start::New)
+        if (auto *control = dynamic_cast<Control *>(object))
+            control->InitProperties();
+    return object;
+}
+
+QString ClassRegistry::classNameOf(const QObject *object)
+{
+    return object ? object->property(kClassProperty).toString() : QString();
+}
+
+} // namespace ctl

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <optional>
+
+#include "controlrt_export.h"
+
+namespace ctl {
+
+// What a dialog, message box, popup menu, help window or opened link showed.
+struct Shown {
+    QString kind; // "msgbox", "popup", "help", "open", "font", "color", ...
+    QString title;
+    QString prompt;
+    QStringList buttons; // button captions, menu items, ...
+    QString icon;
+};
+
+// Unattended mode: nothing waits for a person. Message boxes, dialogs and popup menus take
+// their answers from a queue the caller fills (the default or cancel answer when it is
+// empty), and every one of them is recorded. On by default under the offscreen platform or
+// with CONTROLRT_UNATTENDED=1.
+class CONTROLRT_EXPORT Unattended {
+public:
+    static bool enabled();
+    static void setEnabled(bool on);
+
+    static void queueAnswer(const QVariant &answer);
+    static std::optional<QVariant> takeAnswer();
+    static void clearAnswers();
+
+    static void record(const Shown &shown);
+    static QList<Shown> shown();
+    static void clearShown();
+};
+
+} // namespace ctl

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QString>
+
+#include "controlrt_export.h"
+
+namespace ctl {
+
+// The folders the controls used to take from the system, mapped to the user's XDG folders.
+// Each can be redirected by an environment variable, and CONTROLRT_HOME moves all of them under
+// one folder, so that tests never touch the real home folder.
+enum class Folder {
+    Temporary,    // CONTROLRT_TEMP: private to the user (mode 0700)
+    System,       // CONTROLRT_SYSTEM: the user's own "system" folder for support files
+    Windows,      // CONTROLRT_WINDOWS
+    Documents,    // CONTROLRT_DOCUMENTS
+    ProgramFiles, // CONTROLRT_PROGRAMFILES
+    Application,  // CONTROLRT_APPDIR: the host program's folder
+    Config,       // CONTROLRT_CONFIG: the run time's own settings (class registry, settings)
+};
+
+// The folder's path, without a trailing separator. It is created when missing (an error is
+// not raised here: a caller that writes into it meets the failure where it writes). The
+// temporary folder is made private (0700) and refused when someone else owns it.
+CONTROLRT_EXPORT QString folderPath(Folder folder);
+
+// Joins a folder and a name with the native separator; a name that is already absolute is
+// returned as it is.
+CONTROLRT_EXPORT QString joinPath(const QString &folder, const QString &name);
+
+} // namespace ctl

@@ -1,0 +1,91 @@
+// The whole chain from a script to a control and back, through the class registry.
+var p = CreateObject("Testlib.Probe");
+
+// Properties: defaults from InitProperties, let and get, names without regard to case.
+assertEqual(p.Caption, "Sonde", "InitProperties default");
+p.Caption = "Essai";
+assertEqual(p.caption, "Essai", "case-insensitive get");
+p.Count = 12.5;
+assertEqual(p.Count, 12, "16-bit let rounds half to even");
+assertThrows(function () { p.Count = 40000; }, 6, "16-bit overflow");
+assertThrows(function () { p.Count = "douze"; }, 13, "type mismatch");
+
+// Published name with an accent.
+p["EstCorrigé"] = true;
+assertEqual(p["EstCorrigé"], true, "alias");
+
+// Optional argument missing and given.
+assertEqual(p.Greet("Anne"), "Bonjour Anne", "missing optional argument");
+assertEqual(p.Greet("Anne", " !"), "Bonjour Anne !", "optional argument given");
+assertThrows(function () { p.Greet(); }, 449, "argument not optional");
+
+// Arrays keep their bounds.
+var sq = p.Squares(4);
+assertEqual([sq.lbound(1), sq.ubound(1)], [1, 4], "bounds from 1");
+assertEqual(sq.item(1), 1);
+assertEqual(sq.item(4), 16);
+assertThrows(function () { sq.item(0); }, 9, "below the lower bound");
+var g = p.Grid();
+assertEqual([g.lbound(1), g.ubound(1), g.lbound(2), g.ubound(2)], [0, 3, 1, 3], "(0 To 3, 1 To 3)");
+assertEqual(g.item(3, 2), 32);
+
+// Property with an argument, write-only property.
+p.$let("Item", 2, "deux");
+assertEqual(p.Item(2), "deux", "property with an argument");
+assertThrows(function () { p.Item(7); }, 9);
+p.$let("Secret", "abc");
+assertEqual(p.SecretLength(), 3, "write-only property");
+assertThrows(function () { return p.Secret; }, 451, "write-only property cannot be read");
+
+// An event whose by-reference argument the script changes, and the control then uses.
+var seen = [];
+p.KeyPress.connect(function (KeyAscii) {
+  seen.push(KeyAscii.value);
+  if (KeyAscii.value === 98) KeyAscii.value = 66;     // b -> B
+  if (KeyAscii.value === 120) KeyAscii.value = 0;     // x is swallowed
+});
+var changed = null;
+p.Changed.connect(function (what) { changed = what; });
+assertEqual(p.Type("abxc"), "aBc", "by-reference argument changed by the script");
+assertEqual(seen, [97, 98, 120, 99]);
+assertEqual(changed, "aBc", "by-value argument");
+
+// Automation errors carry number and description.
+var e = assertThrows(function () { p.Fail(1234); }, 1234);
+assertEqual(e.description, "Échec demandé");
+assertThrows(function () { p.NoSuchMember(); }, 438, "unknown member");
+assertThrows(function () { CreateObject("Testlib.Nothing"); }, 429, "unknown class");
+
+// A message box answered from the queue, and the one left to its default, both recorded.
+Host.clearShown();
+Host.answer("Non");
+assertEqual(p.Ask("Continuer ?"), 7, "answer from the queue");
+assertEqual(p.Ask("Encore ?"), 6, "default button without an answer");
+var shown = Host.shown();
+assertEqual(shown.length, 2);
+assertEqual([shown[0].kind, shown[0].title, shown[0].prompt], ["msgbox", "Sonde", "Continuer ?"]);
+assertEqual(shown[0].buttons, ["Oui", "Non"]);
+assertEqual(shown[0].icon, "question");
+
+// The property bag saved with a form and loaded back; an entry equal to its default is not
+// stored, so a control loaded from an empty bag has the defaults.
+var form = Host.newForm();
+var a = form.add("Testlib.Probe", "Sonde1");
+a.Caption = "Gardé";
+a.Count = -3;
+form.add("Testlib.Probe", "Sonde2");
+var path = Host.folder("temp") + "/probe.form";
+form.save(path);
+var saved = Host.readFile(path);
+assertTrue(saved.indexOf('"Sonde2"') > 0, "both controls saved");
+var loaded = Host.loadForm(path);
+assertEqual(loaded.names(), ["Sonde1", "Sonde2"]);
+assertEqual(loaded.control("Sonde1").Caption, "Gardé");
+assertEqual(loaded.control("Sonde1").Count, -3);
+assertEqual(loaded.control("Sonde2").Caption, "Sonde", "default from an empty bag");
+
+// A form file that cannot be written leaves the old one intact.
+Host.mkdir(Host.folder("temp") + "/blocked.form");
+assertThrows(function () { form.save(Host.folder("temp") + "/blocked.form"); }, 75);
+
+print("chain ok");

@@ -1,0 +1,43 @@
+#!/usr/bin/env bash
+# Registration through controlhost: register, list, unregister exactly that library's classes,
+# and the errors for a missing file and a file that is no control library.
+set -euo pipefail
+host=$1
+lib=$2
+home=$(mktemp -d)
+trap 'rm -rf "$home"' EXIT
+export CONTROLRT_HOME="$home" QT_QPA_PLATFORM=offscreen XDG_RUNTIME_DIR="$home/run"
+mkdir -m 0700 "$home/run"
+
+fail() { echo "FAIL: $*" >&2; exit 1; }
+
+"$host" register "$lib" | grep -qx '+ Testlib.Probe' || fail "register"
+"$host" classes | grep -q "^Testlib.Probe" || fail "classes after register"
+echo 'var p = CreateObject("Testlib.Probe"); print(p.Caption);' > "$home/create.js"
+[ "$("$host" run "$home/create.js")" = "Sonde" ] || fail "create by class name"
+
+# Unregistering a library that holds no registered class removes nothing.
+cp "$lib" "$home/libOther.so"
+[ -z "$("$host" unregister "$home/libOther.so")" ] || fail "unregister of another library"
+"$host" classes | grep -q "^Testlib.Probe" || fail "class kept"
+"$host" unregister "$lib" | grep -qx -- '- Testlib.Probe' || fail "unregister"
+[ -z "$("$host" classes)" ] || fail "classes after unregister"
+if "$host" run "$home/create.js" 2> "$home/err"; then fail "create after unregister"; fi
+grep -q '^Error 429: ' "$home/err" || fail "error 429 expected, got: $(cat "$home/err")"
+
+if "$host" register "$home/none.so" 2> "$home/err"; then fail "missing file registered"; fi
+grep -q '^Error 53: ' "$home/err" || fail "error 53 expected"
+echo "not a library" > "$home/bad.so"
+if "$host" register "$home/bad.so" 2> "$home/err"; then fail "bad file registered"; fi
+grep -q '^Error 48: ' "$home/err" || fail "error 48 expected"
+
+# An uncaught automation error ends the script with status 1 and its number and description.
+echo 'CreateObject("Testlib.Probe").Fail(70);' > "$home/fail.js"
+"$host" register "$lib" >/dev/null
+set +e
+"$host" run "$home/fail.js" 2> "$home/err"
+status=$?
+set -e
+[ $status -eq 1 ] || fail "exit status $status"
+grep -qx 'Error 70: Échec demandé' "$home/err" || fail "uncaught error text: $(cat "$home/err")"
+echo "registration ok"
