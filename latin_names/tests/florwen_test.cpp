@@ -2,8 +2,35 @@
 
 #include <QImage>
 
+#include "automation/dispatch.h"
 #include "florwen.h"
 #include "qstringprinter.h"
+
+// The interface as hosts see it: every member under its published name, in interface order;
+// the two flags and their readers are properties, the rest take an optional raw name by
+// reference.
+TEST(Florwen, PublishedInterface)
+{
+    const QList<ctl::Member> members = ctl::Dispatch::members(&Florwen::staticMetaObject);
+    QStringList names;
+    for (const ctl::Member &m : members)
+        names << m.name;
+    EXPECT_EQ(names.join(u' '),
+              u"EstCorrigé EstErreur bEstCorrigé bEstErreur vasMotbrut vasCombLin vaiIndic "
+              u"sNomLatSsAut sNomLatDerAut sNomLatAutPpal sDerAuteur sAuteurPpal sNomLatComplet "
+              u"sNomLatCpltCF sGenre sEspèce iRangTaxo sCrochetsFin");
+    for (const ctl::Member &m : members) {
+        const bool flag = m.name.contains(u"EstCorrig") || m.name.contains(u"EstErreur");
+        if (flag) {
+            EXPECT_EQ(m.kind, ctl::MemberKind::Property) << m.name.toStdString();
+            EXPECT_EQ(m.canLet, !m.name.startsWith(u'b')) << m.name.toStdString();
+        } else {
+            EXPECT_EQ(m.minArgs, 0) << m.name.toStdString();
+            EXPECT_EQ(m.maxArgs, 1) << m.name.toStdString();
+            EXPECT_EQ(m.parameters, QStringList{u"ByRef NomLatBrut"_qs}) << m.name.toStdString();
+        }
+    }
+}
 
 // The raw name is passed by reference: the caller's variable receives the name as analysed.
 TEST(Florwen, RawNameVariableReceivesTheNameAsAnalysed)

@@ -77,8 +77,7 @@ Member methodMember(const QMetaObject *meta, const QList<int> &indices, const QS
     const QMetaMethod widest = meta->method(indices.last());
     m.maxArgs = widest.parameterCount();
     m.minArgs = m.maxArgs;
-    for (int i = m.maxArgs - 1; i >= 0 && widest.parameterMetaType(i).id() == QMetaType::QVariant;
-         --i)
+    for (int i = m.maxArgs - 1; i >= 0 && valueType(widest, i).id() == QMetaType::QVariant; --i)
         m.minArgs = i;
     const QMetaMethod narrowest = meta->method(indices.first());
     m.minArgs = std::min(m.minArgs, narrowest.parameterCount());
