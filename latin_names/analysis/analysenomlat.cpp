@@ -57,24 +57,32 @@ void cutOffTails(QString &s)
 // Stage 2: markers written without their dot, and a cultivar in quotes needs no "cv.".
 void rewriteMarkersAndQuotes(QString &s)
 {
-    // Every text looked for here ends in a space; a look at what precedes each space tells
-    // which of them can occur at all (most names hold none).
+    // Every text looked for here ends in a space: the spaces of the name tell which of them
+    // occur at all (most names hold none), so that only those are searched and replaced.
     enum : unsigned { VarSpace = 1, SubspSpace = 2, ConvarDotSpace = 4, CultivarSign = 8 };
     unsigned present = 0;
-    const QChar *c = s.constData();
-    auto lowerAt = [&](qsizetype i) { return i >= 0 ? lowerChar(c[i].unicode()) : u'\0'; };
+    auto endsAt = [&](qsizetype space, QStringView what) {
+        const qsizetype at = space + 1 - what.size();
+        return at >= 0 && sameAt(s, at, what);
+    };
     for (qsizetype i = findChar(s, u' ', 1); i >= 0; i = findChar(s, u' ', i + 1)) {
-        const char16_t before = lowerAt(i - 1);
-        if (before == u'r' && lowerAt(i - 2) == u'a')
-            present |= VarSpace;
-        else if (before == u'p' && lowerAt(i - 2) == u's')
-            present |= SubspSpace;
-        else if (before == u'.') {
-            const char16_t letter = lowerAt(i - 2);
-            if (letter == u'r' && lowerAt(i - 3) == u'a')
+        switch (lowerChar(s[i - 1].unicode())) {
+        case u'r':
+            if (endsAt(i, u"var "))
+                present |= VarSpace;
+            break;
+        case u'p':
+            if (endsAt(i, u"subsp "))
+                present |= SubspSpace;
+            break;
+        case u'.':
+            if (endsAt(i, u" convar. "))
                 present |= ConvarDotSpace;
-            else if (letter == u'v' && lowerAt(i - 3) == u'c' && lowerAt(i - 4) == u' ')
+            else if (endsAt(i, u" cv. "))
                 present |= CultivarSign;
+            break;
+        default:
+            break;
         }
     }
     struct Rewrite {
@@ -92,7 +100,7 @@ void rewriteMarkersAndQuotes(QString &s)
         if ((present & r.needs) && replaceText(s, r.what, r.by) && r.needs == ConvarDotSpace)
             present |= CultivarSign;
     }
-    if (!(present & CultivarSign) || !containsText(s, u" cv. "))
+    if (!(present & CultivarSign))
         return;
     for (QChar &ch : s) {
         if (ch == u'"' || ch == u'\u00AB' || ch == u'\u00BB')

@@ -16,9 +16,11 @@ public:
     Joiner() : m_text(160, Qt::Uninitialized), m_out(begin()) {}
     void add(const QString &cell)
     {
-        reserve(cell.size() + 1);
-        for (QChar c : cell)
-            put(c.unicode());
+        if (!cell.isEmpty()) {
+            reserve(cell.size() + 1);
+            for (QChar c : cell)
+                put(c.unicode());
+        }
         put(u' ');
     }
     void addRow(const CombinationTable &t, int row, int lastColumn)

@@ -133,15 +133,4 @@ bool replaceText(QString &text, QStringView what, QStringView by)
     return true;
 }
 
-QStringView trimSpaces(QStringView text)
-{
-    qsizetype b = 0;
-    qsizetype e = text.size();
-    while (b < e && text[b] == u' ')
-        ++b;
-    while (e > b && text[e - 1] == u' ')
-        --e;
-    return text.mid(b, e - b);
-}
-
 } // namespace latin

@@ -96,7 +96,16 @@ bool replaceText(QString &text, QStringView what, QStringView by);
 
 // The text without leading and trailing spaces (only the space character: a no-break space
 // or a tab is text).
-QStringView trimSpaces(QStringView text);
+inline QStringView trimSpaces(QStringView text)
+{
+    qsizetype b = 0;
+    qsizetype e = text.size();
+    while (b < e && text[b] == u' ')
+        ++b;
+    while (e > b && text[e - 1] == u' ')
+        --e;
+    return text.mid(b, e - b);
+}
 inline bool isBlank(QStringView text)
 {
     return trimSpaces(text).isEmpty();
