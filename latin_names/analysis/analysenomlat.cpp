@@ -97,7 +97,12 @@ void rewriteMarkersAndQuotes(QString &s)
         {ConvarDotSpace, u" convar. ", u" cv. "},
     };
     for (const Rewrite &r : kRewrites) {
-        if ((present & r.needs) && replaceText(s, r.what, r.by) && r.needs == ConvarDotSpace)
+        if (!(present & r.needs) || !replaceText(s, r.what, r.by))
+            continue;
+        // "convar " has just become "convar. ", which the last rewrite makes " cv. ".
+        if (r.needs == VarSpace)
+            present |= ConvarDotSpace;
+        if (r.needs == ConvarDotSpace)
             present |= CultivarSign;
     }
     if (!(present & CultivarSign))

@@ -91,6 +91,9 @@ TEST_F(Analysis, NamesIntoWordsRowsIndicatorsAndRank)
          u"fa.|rubra|", u"0,0,0,1,2,3", 1011},
         {u"Brassica oleracea convar. capitata", u"", u"Brassica|oleracea|", u"||", u"||",
          u"cv.|capitata|", u"", 1001},
+        // "convar " first gains its dot, then becomes "cv.".
+        {u"Brassica oleracea convar capitata", u"Brassica|oleracea|cv.|capitata|fffff-|fin-"},
+        {u"Rosa cv. \"Peace\" \u00ABGold\u00BB", u"Rosa|___|__|'Peace'|'Gold'|fffff-|fin-"},
         {u"Rosa canina proles alba", u"", u"", u"||", u"||", u"proles|alba|"},
         {u"Rosa canina subsp. a proles b", u"", u"", u"subsp.|a|", u"||", u"proles|b|"},
         // A third marker outside the lowest ranks leaves only its authors.
