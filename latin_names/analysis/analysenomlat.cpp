@@ -13,6 +13,7 @@
 #include "nametext.h"
 #include "rankmarkers.h"
 #include "textcompare.h"
+#include "textstorage.h"
 
 namespace latin {
 
@@ -20,26 +21,6 @@ namespace {
 
 constexpr int kMaxWords = 27;
 constexpr qsizetype kMaxWorkingText = 32767;
-
-// Empties a text, keeping its storage for the next one unless another text shares it.
-void emptyText(QString &s)
-{
-    if (s.isDetached())
-        s.resize(0);
-    else
-        s.clear();
-}
-
-// Sets a text, in its own storage when that is large enough.
-void setText(QString &s, QStringView text)
-{
-    if (s.isDetached() && s.capacity() >= text.size()) {
-        s.resize(text.size());
-        std::copy(text.begin(), text.end(), s.begin());
-    } else {
-        s = text.toString();
-    }
-}
 
 // Stage 1: a comment behind " - " or a tail behind "|" is no part of the name.
 void cutOffTails(QString &s)
@@ -603,8 +584,8 @@ void LatinNameAnalysis::AnalyseNomLat(QString NomLatBrut)
 
     // Stages 6 and 7.
     const int k = splitWords(sNormEspaces(wrapQuotedCultivar(t), false), st.vasMotbrut);
-    st.vasMotbrut(k + 1) = QString::fromRawData(kFirstEndWord.data(), kFirstEndWord.size());
-    st.vasMotbrut(k + 2) = QString::fromRawData(kLastEndWord.data(), kLastEndWord.size());
+    setText(st.vasMotbrut(k + 1), kFirstEndWord);
+    setText(st.vasMotbrut(k + 2), kLastEndWord);
     for (int i = k + 3; i <= WordArray::upper; ++i)
         if (!st.vasMotbrut(i).isEmpty())
             st.vasMotbrut(i).clear();

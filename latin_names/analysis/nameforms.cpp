@@ -13,7 +13,7 @@ constexpr int kAuthors = 3;
 // normalised as they are joined, which gives the same text without a second pass.
 class Joiner {
 public:
-    Joiner() : m_text(160, Qt::Uninitialized), m_out(begin()) {}
+    Joiner() : m_text(160, Qt::Uninitialized) { m_begin = m_out = storage(); }
     void add(const QString &cell)
     {
         if (!cell.isEmpty()) {
@@ -30,31 +30,33 @@ public:
     }
     QString normalised()
     {
-        if (m_out != begin() && m_out[-1] == u' ')
+        if (m_out != m_begin && m_out[-1] == u' ')
             --m_out;
-        m_text.truncate(m_out - begin());
+        m_text.truncate(m_out - m_begin);
         return std::move(m_text);
     }
 
 private:
-    char16_t *begin() { return reinterpret_cast<char16_t *>(m_text.data()); }
+    char16_t *storage() { return reinterpret_cast<char16_t *>(m_text.data()); }
     void reserve(qsizetype more)
     {
-        const qsizetype used = m_out - begin();
+        const qsizetype used = m_out - m_begin;
         if (used + more > m_text.size()) {
             m_text.resize(2 * (used + more));
-            m_out = begin() + used;
+            m_begin = storage();
+            m_out = m_begin + used;
         }
     }
     void put(char16_t c)
     {
         if (c == 0xA0)
             c = u' ';
-        if (c == u' ' && (m_out == begin() || m_out[-1] == u' '))
+        if (c == u' ' && (m_out == m_begin || m_out[-1] == u' '))
             return;
         *m_out++ = c;
     }
     QString m_text;
+    char16_t *m_begin;
     char16_t *m_out;
 };
 

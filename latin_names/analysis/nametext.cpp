@@ -1,7 +1,9 @@
 #include "nametext.h"
 
 #include <algorithm>
-#include <cstdint>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "textcompare.h"
 
@@ -11,6 +13,44 @@ namespace {
 
 constexpr char16_t kNoBreakSpace = 0xA0;
 
+// True when the text has no no-break space, no `underscore`, no two spaces in a row and no
+// space at either end. Most texts passed here are normalised already, so this check runs over
+// eight characters at a time where the processor allows.
+bool isNormalised(const char16_t *t, qsizetype n, char16_t underscore)
+{
+    if (t[0] == u' ' || t[n - 1] == u' ')
+        return false;
+    qsizetype j = 1;
+#if defined(__SSE2__)
+    if (n >= 9) {
+        const __m128i spaces = _mm_set1_epi16(short(u' '));
+        const __m128i noBreakSpaces = _mm_set1_epi16(short(kNoBreakSpace));
+        const __m128i underscores = _mm_set1_epi16(short(underscore));
+        auto badBlock = [&](qsizetype at) {
+            const __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i *>(t + at));
+            const __m128i p = _mm_loadu_si128(reinterpret_cast<const __m128i *>(t + at - 1));
+            const __m128i bad = _mm_or_si128(
+                _mm_or_si128(_mm_cmpeq_epi16(c, noBreakSpaces), _mm_cmpeq_epi16(c, underscores)),
+                _mm_and_si128(_mm_cmpeq_epi16(c, spaces), _mm_cmpeq_epi16(p, spaces)));
+            return _mm_movemask_epi8(bad) != 0;
+        };
+        for (; j + 8 <= n; j += 8)
+            if (badBlock(j))
+                return false;
+        // The last characters in one more block, overlapping the one before.
+        if (j < n && badBlock(n - 8))
+            return false;
+        j = n;
+    }
+#endif
+    for (; j < n; ++j) {
+        const char16_t c = t[j];
+        if (c == kNoBreakSpace || c == underscore || (c == u' ' && t[j - 1] == u' '))
+            return false;
+    }
+    return t[0] != kNoBreakSpace && t[0] != underscore;
+}
+
 } // namespace
 
 QString sNormEspaces(const QString &text, bool removeUnderscores)
@@ -19,18 +59,7 @@ QString sNormEspaces(const QString &text, bool removeUnderscores)
     const char16_t *t = reinterpret_cast<const char16_t *>(text.constData());
     if (n == 0)
         return text;
-    // Most texts are normalised already; the check runs without a branch per character so
-    // that the compiler can run it over several characters at once.
-    const char16_t underscore = removeUnderscores ? u'_' : kNoBreakSpace;
-    std::uint16_t work =
-        (t[0] == u' ') | (t[n - 1] == u' ') | (t[0] == kNoBreakSpace) | (t[0] == underscore);
-    for (qsizetype j = 1; j < n; ++j) {
-        const char16_t c = t[j];
-        const char16_t p = t[j - 1];
-        work |=
-            std::uint16_t((c == kNoBreakSpace) | (c == underscore) | ((c == u' ') & (p == u' ')));
-    }
-    if (!work)
+    if (isNormalised(t, n, removeUnderscores ? u'_' : kNoBreakSpace))
         return text;
     qsizetype i = 0;
     // One pass does what the successive replacements do: "___" is deleted where a left to

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "textcompare.h"
+#include "textstorage.h"
 
 namespace latin {
 
@@ -85,10 +86,10 @@ struct FormIndex {
     }
 };
 
+const FormIndex kFormIndex;
 const FormIndex &formIndex()
 {
-    static const FormIndex index;
-    return index;
+    return kFormIndex;
 }
 
 // A word as the vocabulary compares it.
@@ -136,12 +137,6 @@ const Marker *findMarker(QStringView form, qsizetype *formLength)
     return nullptr;
 }
 
-// Texts written into the word array; raw data, so no copy is made per word.
-QString fixedText(QStringView text)
-{
-    return QString::fromRawData(text.data(), text.size());
-}
-
 } // namespace
 
 bool isRankMarker(QStringView word, int position)
@@ -168,7 +163,7 @@ qint16 iNormMarqueurRang(WordArray &vasMotbrut, const qint16 &start)
         const QStringView w = f.view();
         if (w == kFirstEndWord || w == kLastEndWord) {
             result = j;
-            vasMotbrut(j) = fixedText(w == kFirstEndWord ? kFirstEndWord : kLastEndWord);
+            setText(vasMotbrut(j), w == kFirstEndWord ? kFirstEndWord : kLastEndWord);
             continue; // the loop test now ends the scan
         }
         qsizetype formLength = 0;
@@ -177,12 +172,12 @@ qint16 iNormMarqueurRang(WordArray &vasMotbrut, const qint16 &start)
             continue;
         if (m->kind != MarkerKind::Rank && j == 2) {
             if (m->kind == MarkerKind::Group)
-                vasMotbrut(2) = fixedText(m->canonical);
+                setText(vasMotbrut(2), m->canonical);
             continue;
         }
         result = j;
         const bool shortForm = m->kind == MarkerKind::Rank || formLength == 3;
-        vasMotbrut(j) = fixedText(shortForm ? m->canonical : m->longCanonical);
+        setText(vasMotbrut(j), shortForm ? m->canonical : m->longCanonical);
         break;
     }
     if (result != 0 && bracketed)

@@ -2,6 +2,8 @@
 
 #include "qstringprinter.h"
 
+#include <cstdint>
+
 #include "nametext.h"
 
 using namespace latin;
@@ -35,6 +37,41 @@ TEST(NormEspaces, Cases)
     for (const Case &c : cases)
         EXPECT_EQ(sNormEspaces(q(c.text), c.removeUnderscores), q(c.expected))
             << q(c.text).toStdString();
+}
+
+// The routine as its steps read, on every text short enough to try all of some alphabet and
+// on longer random ones, so that no position in the text is treated apart.
+TEST(NormEspaces, AgreesWithItsStepsTakenOneByOne)
+{
+    auto bySteps = [](QString s, bool removeUnderscores) {
+        s.replace(QChar(0xA0), u' ');
+        if (removeUnderscores) {
+            s.replace(u"___"_qs, QString());
+            s.replace(u'_', u' ');
+        }
+        while (s.contains(u"  "_qs))
+            s.replace(u"  "_qs, u" "_qs);
+        while (s.startsWith(u' '))
+            s.remove(0, 1);
+        while (s.endsWith(u' '))
+            s.chop(1);
+        return s;
+    };
+    const char16_t alphabet[] = {u'a', u' ', u'_', 0xA0};
+    std::uint32_t seed = 12345;
+    for (int round = 0; round < 20000; ++round) {
+        seed = seed * 1664525u + 1013904223u;
+        const int length = int(seed >> 26); // 0 to 63
+        QString text;
+        for (int i = 0; i < length; ++i) {
+            seed = seed * 1664525u + 1013904223u;
+            // Mostly letters, as in names, so that long clean runs occur too.
+            const unsigned pick = seed >> 28;
+            text += QChar(pick < 10 ? u'a' : alphabet[pick % 4]);
+        }
+        for (bool remove : {false, true})
+            ASSERT_EQ(sNormEspaces(text, remove), bySteps(text, remove)) << text.toStdString();
+    }
 }
 
 TEST(ExtraitCrochetsFin, CutsOnlyTrailingGroupsInOrder)
