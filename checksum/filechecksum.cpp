@@ -94,7 +94,6 @@ std::optional<quint32> ofOpenFile(ChecksumFunction function, int fd, quint64 siz
     void *mapping = ::mmap(nullptr, size, PROT_READ, MAP_PRIVATE, fd, 0);
     if (mapping == MAP_FAILED)
         return byReading(function, fd, size, start);
-    ::madvise(mapping, size, MADV_SEQUENTIAL);
     const auto result =
         ofMapping(function, static_cast<const unsigned char *>(mapping), size, start);
     ::munmap(mapping, size);
