@@ -28,7 +28,9 @@ QLabel *linkLabel(QWidget *parent, const QString &text, bool enabled)
     font.setUnderline(true);
     label->setFont(font);
     QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, QColor(0x00, 0x00, 0x80));
+    palette.setColor(QPalette::Active, QPalette::WindowText, QColor(0x00, 0x00, 0x80));
+    palette.setColor(QPalette::Inactive, QPalette::WindowText, QColor(0x00, 0x00, 0x80));
+    palette.setColor(QPalette::Disabled, QPalette::WindowText, QColor(0x70, 0x70, 0x70));
     label->setPalette(palette);
     label->setAlignment(Qt::AlignCenter);
     label->setEnabled(enabled);

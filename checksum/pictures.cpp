@@ -54,7 +54,7 @@ QPixmap background(const QSize &size)
     fill.setColorAt(1, QColor(0xa8, 0xa8, 0xb0));
     p.fillRect(pixmap.rect(), fill);
     // Faint rows of hexadecimal digits, as a checksum prints them.
-    p.setPen(QColor(0, 0, 0, 18));
+    p.setPen(QColor(0, 0, 0, 12));
     QFont font(QStringLiteral("DejaVu Sans Mono"));
     font.setPixelSize(qMax(8, size.height() / 16));
     p.setFont(font);
