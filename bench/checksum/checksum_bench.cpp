@@ -3,11 +3,16 @@
 // written just before, so it is read from the page cache: the figures are the methods' own
 // cost, not the disk's. At the end the file methods' rates are given as a share of zlib's.
 //
-//     checksum_bench [--benchmark_repetitions=N] [google benchmark options]
+//     checksum_bench --benchmark_repetitions=7 --benchmark_report_aggregates_only=true
+//
+// With repetitions, the "min" rows hold the best time (their rate column holds the lowest rate,
+// the statistic applying to every column alike); the closing comparison takes the rates from the
+// median and from the best time.
 
 #include <QApplication>
 #include <QFile>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <benchmark/benchmark.h>
 #include <cstdio>
 #include <map>
@@ -149,27 +154,45 @@ void registerAll()
         {"zlib_adler32_in_memory_8192_chunks", BM_ZlibAdler32InMemoryChunks},
     };
     for (const auto &[name, function] : benchmarks)
-        benchmark::RegisterBenchmark(name, function)->Unit(benchmark::kMillisecond)->UseRealTime();
+        benchmark::RegisterBenchmark(name, function)
+            ->Unit(benchmark::kMillisecond)
+            ->UseRealTime()
+            ->ComputeStatistics("min", [](const std::vector<double> &v) {
+                return *std::min_element(v.begin(), v.end());
+            });
 }
 
-// Keeps each benchmark's rate (the median when repeated) for the closing comparison.
+// Keeps each benchmark's rate for the closing comparison: from its median time, and from its
+// best time, the one least disturbed by the rest of a busy machine.
 class RateReporter : public benchmark::ConsoleReporter {
 public:
+    explicit RateReporter(qsizetype bytes) : m_bytes(double(bytes)) {}
+
     void ReportRuns(const std::vector<Run> &runs) override
     {
         for (const Run &run : runs) {
             if (run.error_occurred)
                 continue;
-            const auto it = run.counters.find("bytes_per_second");
-            if (it == run.counters.end())
+            const double seconds =
+                run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit);
+            if (seconds <= 0)
                 continue;
-            const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
-            if (run.run_type == Run::RT_Iteration || median)
-                rates[run.run_name.function_name] = double(it->second);
+            const std::string &name = run.run_name.function_name;
+            if (run.run_type == Run::RT_Iteration) {
+                median[name] = best[name] = m_bytes / seconds;
+            } else if (run.aggregate_name == "median") {
+                median[name] = m_bytes / seconds;
+            } else if (run.aggregate_name == "min") {
+                best[name] = m_bytes / seconds;
+            }
         }
         ConsoleReporter::ReportRuns(runs);
     }
-    std::map<std::string, double> rates;
+    std::map<std::string, double> median;
+    std::map<std::string, double> best;
+
+private:
+    double m_bytes;
 };
 
 } // namespace
@@ -205,23 +228,32 @@ int main(int argc, char **argv)
     fixture.adler32 = hexText(adler32_z(1, data(), z_size_t(kFileSize)));
 
     registerAll();
-    RateReporter reporter;
+    RateReporter reporter(kFileSize);
     benchmark::RunSpecifiedBenchmarks(&reporter);
 
-    const auto share = [&](const char *method, const char *zlib) {
-        const auto m = reporter.rates.find(method);
-        const auto z = reporter.rates.find(zlib);
-        if (m == reporter.rates.end() || z == reporter.rates.end() || z->second <= 0)
+    const auto share = [](const std::map<std::string, double> &rates, const char *method,
+                          const char *zlib) {
+        const auto m = rates.find(method);
+        const auto z = rates.find(zlib);
+        if (m == rates.end() || z == rates.end())
             return;
-        std::printf("%-25s %7.0f MB/s = %5.1f %% of %s (%.0f MB/s)\n", method, m->second / 1e6,
+        std::printf("  %-25s %6.0f MB/s = %5.1f %% of %s (%.0f MB/s)\n", method, m->second / 1e6,
                     100.0 * m->second / z->second, zlib, z->second / 1e6);
     };
-    std::printf("\n");
-    share("CRC32FileCheck", "zlib_crc32_in_memory");
-    share("CRC32FileCheck", "zlib_crc32_in_memory_8192_chunks");
-    share("crc32_reading_8192_chunks", "zlib_crc32_in_memory");
-    share("Adler32FileCheck", "zlib_adler32_in_memory");
-    share("Adler32FileCheck", "zlib_adler32_in_memory_8192_chunks");
+    const std::pair<const char *, const char *> comparisons[] = {
+        {"CRC32FileCheck", "zlib_crc32_in_memory"},
+        {"CRC32FileCheck", "zlib_crc32_in_memory_8192_chunks"},
+        {"crc32_reading_8192_chunks", "zlib_crc32_in_memory"},
+        {"Adler32FileCheck", "zlib_adler32_in_memory"},
+        {"Adler32FileCheck", "zlib_adler32_in_memory_8192_chunks"},
+    };
+    const std::pair<const char *, const std::map<std::string, double> *> kinds[] = {
+        {"median", &reporter.median}, {"best", &reporter.best}};
+    for (const auto &[kind, rates] : kinds) {
+        std::printf("\nRates from the %s time:\n", kind);
+        for (const auto &[method, zlib] : comparisons)
+            share(*rates, method, zlib);
+    }
     g_fixture = nullptr;
     benchmark::Shutdown();
     return 0;
