@@ -1,6 +1,7 @@
 // CRC32FileCheck and Adler32FileCheck on a 256 MiB file, beside zlib's crc32 and adler32 on the
-// same bytes in memory, in the same run; the file methods read in 8,192-byte chunks. The file is
-// written just before, so it is read from the page cache: the figures are the methods' own
+// same bytes in memory, in the same run; the file methods take the file in 8,192-byte chunks
+// from a mapping of it, and one more benchmark reads the chunks into a buffer instead. The file
+// is written just before, so it comes from the page cache: the figures are the methods' own
 // cost, not the disk's. At the end the file methods' rates are given as a share of zlib's.
 //
 //     checksum_bench --benchmark_repetitions=7 --benchmark_report_aggregates_only=true
