@@ -1,5 +1,7 @@
 #include "latinnameanalysis.h"
 
+#include <utility>
+
 #include "nameforms.h"
 #include "nametext.h"
 #include "textcompare.h"
@@ -17,8 +19,7 @@ void LatinNameAnalysis::AnalyseSiNouveau(QString &NomLatBrut)
     // A graft chimaera's sign stays glued to its genus.
     if (NomLatBrut.startsWith(u"+ "))
         NomLatBrut.replace(0, 2, QStringLiteral("+_"));
-    const QString previous = m_state.cachedRawName;
-    m_state.cachedRawName = sNormEspaces(NomLatBrut, false);
+    QString previous = std::exchange(m_state.cachedRawName, sNormEspaces(NomLatBrut, false));
     if (NomLatBrut.endsWith(u' '))
         m_state.cachedRawName += u' ';
     NomLatBrut = m_state.cachedRawName;
@@ -26,7 +27,7 @@ void LatinNameAnalysis::AnalyseSiNouveau(QString &NomLatBrut)
         AnalyseNomLat(m_state.cachedRawName);
     } catch (...) {
         // Not analysed, so not cached: asking again must not answer another name's results.
-        m_state.cachedRawName = previous;
+        m_state.cachedRawName = std::move(previous);
         throw;
     }
 }
