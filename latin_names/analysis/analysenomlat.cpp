@@ -22,7 +22,7 @@ namespace {
 constexpr int kMaxWords = 27;
 constexpr qsizetype kMaxWorkingText = 32767;
 
-// Stage 1: a comment behind " - " or a tail behind "|" is no part of the name.
+// a comment behind " - " or a tail behind "|" is no part of the name.
 void cutOffTails(QString &s)
 {
     if (s.size() > 20) {
@@ -35,7 +35,7 @@ void cutOffTails(QString &s)
     }
 }
 
-// Stage 2: markers written without their dot, and a cultivar in quotes needs no "cv.".
+// markers written without their dot, and a cultivar in quotes needs no "cv.".
 void rewriteMarkersAndQuotes(QString &s)
 {
     // Every text looked for here ends in a space: the spaces of the name tell which of them
@@ -96,7 +96,7 @@ void rewriteMarkersAndQuotes(QString &s)
         replaceText(s, u" cv. ", u" ");
 }
 
-// Stage 3: 1 when the name ended with a space, except after a lone hybrid, comparison or
+// 1 when the name ended with a space, except after a lone hybrid, comparison or
 // cultivar sign at its very end.
 qint16 trailingSpaceIndicator(const QString &s)
 {
@@ -155,7 +155,7 @@ CharKind classify(char16_t c)
     }
 }
 
-// Stage 6: the first quoted part of the name becomes the words "___", "__" and the quoted
+// the first quoted part of the name becomes the words "___", "__" and the quoted
 // name, its inner spaces written "_" so that a cultivar name of several words stays one word.
 QString wrapQuotedCultivar(const QString &t)
 {
@@ -248,7 +248,7 @@ QString wrapQuotedCultivar(const QString &t)
     return outText;
 }
 
-// Stage 7: the words, with a glued hybrid sign ("x-") and a marker glued by its dot split off
+// the words, with a glued hybrid sign ("x-") and a marker glued by its dot split off
 // near the head of the name. Returns the number of words.
 int splitWords(const QString &text, WordArray &words)
 {
@@ -302,7 +302,7 @@ struct MarkerPositions {
     int end = 0;            // E: the last word that belongs to the name
 };
 
-// Stage 8: up to four rank markers, each rewritten in canonical form.
+// up to four rank markers, each rewritten in canonical form.
 MarkerPositions findMarkers(AnalysisState &st)
 {
     MarkerPositions m;
@@ -347,7 +347,7 @@ QString joinWords(const WordArray &words, int from, int to)
     return trimmed.size() == joined.size() ? joined : trimmed.toString();
 }
 
-// Stage 9: genus, species epithet and species authors.
+// genus, species epithet and species authors.
 void fillBinomial(AnalysisState &st, const MarkerPositions &m)
 {
     const WordArray &w = st.vasMotbrut;
@@ -436,7 +436,7 @@ MarkerGroup markerGroup(QStringView e)
     return MarkerGroup::Other;
 }
 
-// Stage 10: the rows of up to three infraspecific levels.
+// the rows of up to three infraspecific levels.
 void fillInfraspecificRows(AnalysisState &st, const MarkerPositions &m)
 {
     const WordArray &w = st.vasMotbrut;
@@ -502,7 +502,7 @@ void fillInfraspecificRows(AnalysisState &st, const MarkerPositions &m)
     }
 }
 
-// Stage 11: the end words leave the cells.
+// the end words leave the cells.
 void removeEndWords(CombinationTable &t)
 {
     for (QString &cell : t.values()) {
@@ -517,7 +517,7 @@ void removeEndWords(CombinationTable &t)
     }
 }
 
-// Stage 12: indicators 1 to 4; with an empty genus cell, 1 and 2 keep their values.
+// indicators 1 to 4; with an empty genus cell, 1 and 2 keep their values.
 void setIndicators(AnalysisState &st)
 {
     const CombinationTable &t = st.vasCombLin;
@@ -542,21 +542,21 @@ void LatinNameAnalysis::AnalyseNomLat(QString NomLatBrut)
 {
     AnalysisState &st = m_state;
 
-    // Stage 1.
+    // The working text, without its tails.
     QString s = std::move(NomLatBrut);
     st.EstCorrige = false;
     st.sCrochetsFin.clear();
     cutOffTails(s);
 
-    // Stage 2.
+    // Markers and cultivar quotes.
     rewriteMarkersAndQuotes(s);
 
-    // Stage 3. The analysis counts in 16 bits.
+    // The analysis counts in 16 bits, from the trailing-space indicator on.
     if (s.size() > kMaxWorkingText)
         throw WorkingTextTooLong();
     st.vaiIndic(4) = trailingSpaceIndicator(s);
 
-    // Stage 4.
+    // Bracket groups at the end, and markers glued to the next word.
     static const QString open = QStringLiteral("["), close = QStringLiteral("]");
     s = sExtraitCrochetsFin(open, close, s, st.sCrochetsFin);
     // A dotted marker can be in the name only where a dot follows its last letter: one look at
@@ -575,14 +575,14 @@ void LatinNameAnalysis::AnalyseNomLat(QString NomLatBrut)
     }
     const QString t = sNormEspaces(s, false);
 
-    // Stage 5. Cells share their text with words: emptied first, they leave the words their
+    // Clearing. Cells share their text with words: emptied first, they leave the words their
     // own, so that the new words are written into the same storage. The words of the name
     // replace the old ones; the words after them are emptied once it is known where they start.
     for (QString &cell : st.vasCombLin.values())
         if (!cell.isEmpty())
             emptyText(cell);
 
-    // Stages 6 and 7.
+    // The character pass and the word list.
     const int k = splitWords(sNormEspaces(wrapQuotedCultivar(t), false), st.vasMotbrut);
     setText(st.vasMotbrut(k + 1), kFirstEndWord);
     setText(st.vasMotbrut(k + 2), kLastEndWord);
@@ -590,14 +590,14 @@ void LatinNameAnalysis::AnalyseNomLat(QString NomLatBrut)
         if (!st.vasMotbrut(i).isEmpty())
             st.vasMotbrut(i).clear();
 
-    // Stages 8 to 12.
+    // Rank markers, the table and the indicators.
     const MarkerPositions markers = findMarkers(st);
     fillBinomial(st, markers);
     fillInfraspecificRows(st, markers);
     removeEndWords(st.vasCombLin);
     setIndicators(st);
 
-    // Stage 13.
+    // Results.
     st.completeName = sNomCompletCombi(st.vasCombLin);
     st.completeNameWithBrackets =
         st.sCrochetsFin.isEmpty() ? st.completeName // normalised already
