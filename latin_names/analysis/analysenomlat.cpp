@@ -22,7 +22,7 @@ namespace {
 constexpr int kMaxWords = 27;
 constexpr qsizetype kMaxWorkingText = 32767;
 
-// a comment behind " - " or a tail behind "|" is no part of the name.
+// A comment behind " - " or a tail behind "|" is no part of the name.
 void cutOffTails(QString &s)
 {
     if (s.size() > 20) {
@@ -35,7 +35,7 @@ void cutOffTails(QString &s)
     }
 }
 
-// markers written without their dot, and a cultivar in quotes needs no "cv.".
+// Markers written without their dot, and a cultivar in quotes needs no "cv.".
 void rewriteMarkersAndQuotes(QString &s)
 {
     // Every text looked for here ends in a space: the spaces of the name tell which of them
@@ -155,7 +155,7 @@ CharKind classify(char16_t c)
     }
 }
 
-// the first quoted part of the name becomes the words "___", "__" and the quoted
+// The first quoted part of the name becomes the words "___", "__" and the quoted
 // name, its inner spaces written "_" so that a cultivar name of several words stays one word.
 QString wrapQuotedCultivar(const QString &t)
 {
@@ -169,7 +169,8 @@ QString wrapQuotedCultivar(const QString &t)
 
     const qsizetype L = t.size();
     const QChar *chars = t.constData();
-    // Only the one opening quote writes more than one character per character read.
+    // Only the one opening quote and the quote that closes it write more than one character
+    // for a character read.
     static constexpr QStringView kOpening = u" ___ __ '";
     QString outText(L + kOpening.size() + 1, Qt::Uninitialized);
     char16_t *const begin = reinterpret_cast<char16_t *>(outText.data());
@@ -248,7 +249,7 @@ QString wrapQuotedCultivar(const QString &t)
     return outText;
 }
 
-// the words, with a glued hybrid sign ("x-") and a marker glued by its dot split off
+// The words, with a glued hybrid sign ("x-") and a marker glued by its dot split off
 // near the head of the name. Returns the number of words.
 int splitWords(const QString &text, WordArray &words)
 {
@@ -302,7 +303,7 @@ struct MarkerPositions {
     int end = 0;            // E: the last word that belongs to the name
 };
 
-// up to four rank markers, each rewritten in canonical form.
+// Up to four rank markers, each rewritten in canonical form.
 MarkerPositions findMarkers(AnalysisState &st)
 {
     MarkerPositions m;
@@ -347,7 +348,7 @@ QString joinWords(const WordArray &words, int from, int to)
     return trimmed.size() == joined.size() ? joined : trimmed.toString();
 }
 
-// genus, species epithet and species authors.
+// Genus, species epithet and species authors.
 void fillBinomial(AnalysisState &st, const MarkerPositions &m)
 {
     const WordArray &w = st.vasMotbrut;
@@ -436,7 +437,7 @@ MarkerGroup markerGroup(QStringView e)
     return MarkerGroup::Other;
 }
 
-// the rows of up to three infraspecific levels.
+// The rows of up to three infraspecific levels.
 void fillInfraspecificRows(AnalysisState &st, const MarkerPositions &m)
 {
     const WordArray &w = st.vasMotbrut;
@@ -502,7 +503,7 @@ void fillInfraspecificRows(AnalysisState &st, const MarkerPositions &m)
     }
 }
 
-// the end words leave the cells.
+// The end words leave the cells.
 void removeEndWords(CombinationTable &t)
 {
     for (QString &cell : t.values()) {
@@ -517,7 +518,7 @@ void removeEndWords(CombinationTable &t)
     }
 }
 
-// indicators 1 to 4; with an empty genus cell, 1 and 2 keep their values.
+// Indicators 1 to 4; with an empty genus cell, 1 and 2 keep their values.
 void setIndicators(AnalysisState &st)
 {
     const CombinationTable &t = st.vasCombLin;
