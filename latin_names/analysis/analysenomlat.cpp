@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <array>
-#include <bitset>
 #include <cstdint>
 
 #include "latinnameanalysis.h"
@@ -560,19 +559,21 @@ void LatinNameAnalysis::AnalyseNomLat(QString NomLatBrut)
     // Bracket groups at the end, and markers glued to the next word.
     static const QString open = QStringLiteral("["), close = QStringLiteral("]");
     s = sExtraitCrochetsFin(open, close, s, st.sCrochetsFin);
-    // A dotted marker can be in the name only where a dot follows its last letter: one look at
-    // the dots spares the searches for the others.
-    std::bitset<128> beforeDots;
-    for (qsizetype dot = findChar(s, u'.', 1); dot >= 0; dot = findChar(s, u'.', dot + 1)) {
-        if (const char16_t letter = lowerChar(s[dot - 1].unicode()); letter < 128)
-            beforeDots.set(letter);
-    }
+    // A dotted marker ends in a dot: a look at the dots tells which of them the name holds,
+    // and only those are spaced.
     static const std::array<QString, 4> kGlueableMarkers = {
         QStringLiteral("subsp."), QStringLiteral("var."), QStringLiteral("fa."),
         QStringLiteral("proles")};
-    for (const QString &marker : kGlueableMarkers) {
-        if (!marker.endsWith(u'.') || beforeDots.test(marker[marker.size() - 2].unicode()))
-            EspaceApresMarqueur(s, marker);
+    std::array<bool, 4> held{false, false, false, true};
+    for (qsizetype dot = findChar(s, u'.'); dot >= 0; dot = findChar(s, u'.', dot + 1)) {
+        for (std::size_t m = 0; m + 1 < kGlueableMarkers.size(); ++m) {
+            const qsizetype at = dot + 1 - kGlueableMarkers[m].size();
+            held[m] = held[m] || (at >= 0 && sameAt(s, at, kGlueableMarkers[m]));
+        }
+    }
+    for (std::size_t m = 0; m < kGlueableMarkers.size(); ++m) {
+        if (held[m])
+            EspaceApresMarqueur(s, kGlueableMarkers[m]);
     }
     const QString t = sNormEspaces(s, false);
 

@@ -188,7 +188,9 @@ QString sNomCompletCombi(const CombinationTable &vasCombLin)
 {
     Joiner j;
     for (int row = 0; row <= 3; ++row)
-        j.addRow(vasCombLin, row, 3);
+        if (row == 0 || !vasCombLin(row, 1).isEmpty() || !vasCombLin(row, 2).isEmpty() ||
+            !vasCombLin(row, 3).isEmpty()) // an empty row adds spaces only
+            j.addRow(vasCombLin, row, 3);
     return j.normalised();
 }
 
