@@ -49,7 +49,7 @@ constexpr RtfKeyword kKeywords[] = {
     {"template", A::Destination, K::Skip}, {"objdata", A::Destination, K::Skip},
     {"atnid", A::Destination, K::Skip}, {"atnauthor", A::Destination, K::Skip},
     {"pnseclvl", A::Destination, K::Skip}, {"picprop", A::Destination, K::Skip},
-    {"blipuid", A::Destination, K::Skip},
+    {"blipuid", A::Destination, K::Skip}, {"nonesttables", A::Destination, K::Skip},
     // Destinations read as plain document text.
     {"shppict", A::Destination, K::Transparent}, {"fldrslt", A::Destination, K::Transparent},
     // Destinations the reader parses.
