@@ -288,6 +288,7 @@ private:
 
     Picture m_picture;
     CodePageDecoder m_decoder;
+    QString m_decoded;
 
     // Text waiting to be inserted, all in one character format.
     QString m_text;
@@ -999,7 +1000,11 @@ void Parser::emitByte(unsigned char byte)
             flushText();
         if (m_text.isEmpty())
             m_textState = top().ch;
-        m_decoder.decode(byte, codePage, m_text);
+        m_decoded.resize(0);
+        m_decoder.decode(byte, codePage, m_decoded);
+        for (QChar c : std::as_const(m_decoded))
+            if (isTextChar(c.unicode()))
+                m_text.append(c);
         return;
     }
     if (dest != Keyword::FontTable && dest != Keyword::NumberBefore && dest != Keyword::NumberAfter)

@@ -89,6 +89,8 @@ INSTANTIATE_TEST_SUITE_P(
             QString::fromUtf8("\u00e9\u03b1\u03b2\u00e9")},
         TextCase{"DoubleByteCodePage", R"({\rtf1\ansi\ansicpg932 \'82\'a0\'82\'a2a\par})",
                  QString::fromUtf8("\u3042\u3044a")},
+        TextCase{"UnassignedByteOfCodePage", R"({\rtf1\ansi\ansicpg932 a\'80b\par})",
+                 QString::fromUtf8("a\ufffdb")},
         TextCase{"RawEightBitBytes", "{\\rtf1 caf\xe9\\par}", QString::fromUtf8("caf\u00e9")},
         TextCase{"UnicodeSkipsOneFallbackCharacter", R"({\rtf1 \u233e\u8364?x\par})",
                  QString::fromUtf8("\u00e9\u20acx")},
