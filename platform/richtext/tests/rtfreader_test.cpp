@@ -247,6 +247,15 @@ TEST(RtfReader, trailingParagraphMarkIsTheDocumentsLast)
     EXPECT_EQ(test::readRtf(R"({\rtf1})")->blockCount(), 1);
 }
 
+TEST(RtfReader, defaultTabWidth)
+{
+    const auto d = test::readRtf(R"({\rtf1\deftab567 a\tab b})");
+    EXPECT_DOUBLE_EQ(d->defaultTextOption().tabStopDistance(), layoutFromTwips(567));
+    // A document without one gets RTF's half inch, whatever the document held before.
+    ASSERT_TRUE(RtfReader::read(R"({\rtf1 a})", d.get()));
+    EXPECT_DOUBLE_EQ(d->defaultTextOption().tabStopDistance(), layoutFromTwips(720));
+}
+
 TEST(RtfReader, lineBreakCodeOfTheEditor)
 {
     // The editor's line-break command turns its marker into this control word.
