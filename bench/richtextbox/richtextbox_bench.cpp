@@ -7,8 +7,8 @@
 #include <benchmark/benchmark.h>
 #include <memory>
 
+#include "richtext/box/richtextbox.h"
 #include "richtext/boxlines.h"
-#include "richtext/richtextbox.h"
 
 namespace {
 
