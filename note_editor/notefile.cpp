@@ -22,6 +22,7 @@ ctl::TextFile::Encoding loadNoteFile(ctl::RichTextBox *box, const QString &path,
     if (!ctl::RtfReader::read(bytes, box->document()))
         ctl::raiseError(321, QStringLiteral("Invalid file format"));
     box->setFileName(path);
+    box->setSelStart(0); // a loaded note is edited from its start
     return ctl::TextFile::Encoding::Windows1252;
 }
 

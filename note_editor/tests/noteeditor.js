@@ -72,6 +72,7 @@ assertEqual(d.Prop(W + "/Fr_Notes", "title"), "Mes notes");
 assertEqual(d.Prop(W + "/Lb_Format", "text"), build.rtf);
 assertEqual(d.Prop(W + "/Panel1", "text"), "   " + p1 + "   ");
 assertTrue(box().Text.indexOf("Note de d\u00e9part") >= 0, "the note is in the box");
+assertEqual(box().SelStart, 0, "edited from its start");
 assertTrue(d.StaysOnTop(W), "kept on top from the start");
 // The popup of a file note offers the file commands.
 command("");
@@ -175,6 +176,24 @@ rows.forEach(function (row) {
   }
   Host.clearShown();
 });
+
+// A read-only note changed other than by typing (as a program working on the box would):
+// the changes are abandoned, with a warning, and neither the file nor the geometry is written.
+var locked = dir + "/verrou.rtf";
+Host.writeFile(locked, RTF0);
+d.SetReadOnly(locked, true);
+n.pSScléReg = "Verrou";
+open(locked);
+box().Text = "changé";
+d.CloseWindow(W);
+assertEqual(prompts(), ["Attribut 'Lecture Seule'\r\nAbandon des modifications"]);
+assertEqual([boxes()[0].title, boxes()[0].icon], ["Attention", "exclamation"]);
+assertEqual(n.pStrOrchm, locked);
+assertEqual(Host.readFile(locked), RTF0, "file unchanged");
+assertTrue(Host.readFile(Host.folder("config") + "/settings.json").indexOf("Verrou") < 0,
+           "no geometry stored");
+d.SetReadOnly(locked, false);
+n.pSScléReg = "Essai";
 
 // A plain-text note comes back exactly, however often it goes round.
 var exact = "ligne 1\r\nligne 2";
