@@ -19,7 +19,3 @@ ctl::TextFile::Encoding loadNoteFile(ctl::RichTextBox *box, const QString &path,
 // (raised as error 75) leaves the file as it was.
 void saveNoteFile(ctl::RichTextBox *box, const QString &path, bool plain,
                   ctl::TextFile::Encoding encoding);
-
-// The box's document as RTF text, and an RTF text put into the box.
-QString noteRtfText(const ctl::RichTextBox *box);
-void setNoteRtfText(ctl::RichTextBox *box, const QString &rtf);

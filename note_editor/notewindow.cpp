@@ -145,7 +145,7 @@ void NoteWindow::formLoad()
     e.NomsStyles = {QStringLiteral("Standard"), QStringLiteral("Para 1"), QStringLiteral("Para 2"),
                     QStringLiteral("Para 3")};
     e.FenParaChargee = false;
-    setNoteRtfText(m_ruler, rulerRtf());
+    m_ruler->setTextRTF(rulerRtf());
     m_ruler->hide();
     m_popup.setChecked(PopupId::MettreDessus, true);
     RetablirDessus();
@@ -295,7 +295,7 @@ void NoteWindow::boxMouseDown(short button, short, float x, float y)
 
 QString NoteWindow::boxRtf() const
 {
-    return noteRtfText(m_box);
+    return m_box->TextRTF();
 }
 
 void NoteWindow::openPopup(const QPoint &globalPos)

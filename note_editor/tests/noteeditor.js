@@ -196,12 +196,14 @@ d.SetReadOnly(locked, false);
 n.pSScléReg = "Essai";
 
 // A plain-text note comes back exactly, however often it goes round.
-var exact = "ligne 1\r\nligne 2";
-n.pStrOrchm = exact;
-for (var i = 0; i < 3; ++i) {
-  n.ShowPennot();
-  assertEqual(n.pStrOrchm, exact, "round trip " + i);
-}
+["ligne 1\r\nligne 2", "Cr\u00e8me br\u00fbl\u00e9e \u0153uf \u20ac", "\u0151 \u4e2d \u00e9",
+ "fin de ligne\r\n"].forEach(function (exact) {
+  n.pStrOrchm = exact;
+  for (var i = 0; i < 3; ++i) {
+    n.ShowPennot();
+    assertEqual(n.pStrOrchm, exact, "round trip " + i + " of " + JSON.stringify(exact));
+  }
+});
 
 // The text note's temporary file is private to the editor and goes with the window.
 open("Bonjour");
