@@ -97,6 +97,7 @@ NoteWindow::NoteWindow() : QWidget(nullptr, Qt::Window)
 {
     setObjectName(QString::fromLatin1(flavour().windowName));
     setWindowTitle(QStringLiteral("   Pennotel"));
+    setDesignGeometry(this);
 
     m_frame = new QGroupBox(this);
     m_frame->setObjectName(QStringLiteral("Fr_Notes"));

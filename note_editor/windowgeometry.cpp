@@ -34,27 +34,36 @@ float storedTwips(const QString &section, const GeometryKey &k)
     return ok ? value : k.defaultTwips;
 }
 
+void setSide(QWidget *window, Side side, double twips)
+{
+    switch (side) {
+    case Side::Height:
+        window->resize(window->width(), ctl::pixelsFromTwipsY(twips));
+        break;
+    case Side::Width:
+        window->resize(ctl::pixelsFromTwipsX(twips), window->height());
+        break;
+    case Side::Top:
+        window->move(window->x(), ctl::pixelsFromTwipsY(twips));
+        break;
+    case Side::Left:
+        window->move(ctl::pixelsFromTwipsX(twips), window->y());
+        break;
+    }
+}
+
 } // namespace
+
+void setDesignGeometry(QWidget *window)
+{
+    for (const GeometryKey &k : kKeys)
+        setSide(window, k.side, k.defaultTwips);
+}
 
 void restoreWindowGeometry(QWidget *window, const QString &section)
 {
-    for (const GeometryKey &k : kKeys) {
-        const double twips = storedTwips(section, k);
-        switch (k.side) {
-        case Side::Height:
-            window->resize(window->width(), ctl::pixelsFromTwipsY(twips));
-            break;
-        case Side::Width:
-            window->resize(ctl::pixelsFromTwipsX(twips), window->height());
-            break;
-        case Side::Top:
-            window->move(window->x(), ctl::pixelsFromTwipsY(twips));
-            break;
-        case Side::Left:
-            window->move(ctl::pixelsFromTwipsX(twips), window->y());
-            break;
-        }
-    }
+    for (const GeometryKey &k : kKeys)
+        setSide(window, k.side, storedTwips(section, k));
 }
 
 void saveWindowGeometry(const QWidget *window, const QString &section)

@@ -305,6 +305,16 @@ var g = stored();
 assertEqual([g.DimRtfH, g.DimRtfW, g.DimRtfT, g.DimRtfL],
             [String(px(4350, 1) * tpp[1]), String(px(5650, 0) * tpp[0]),
              String(px(3250, 1) * tpp[1]), String(px(5000, 0) * tpp[0])], "stored on close");
+// A note handed over and read back without being shown: the window that the hand-over loaded
+// closes with its designed geometry, the defaults.
+n.pSScléReg = "JamaisVue";
+n.pStrOrchm = "pas ouverte";
+assertEqual(n.pStrOrchm, "pas ouverte");
+g = JSON.parse(Host.readFile(Host.folder("config") + "/settings.json")).ZFenBxRtf.JamaisVue;
+assertEqual([g.DimRtfH, g.DimRtfW, g.DimRtfT, g.DimRtfL],
+            [String(px(4350, 1) * tpp[1]), String(px(5650, 0) * tpp[0]),
+             String(px(3250, 1) * tpp[1]), String(px(5000, 0) * tpp[0])], "designed geometry");
+n.pSScléReg = "Geometrie";
 // Stored values come back, and go back unchanged.
 var settings = JSON.parse(Host.readFile(Host.folder("config") + "/settings.json"));
 settings.ZFenBxRtf.Geometrie = { DimRtfH: "6000", DimRtfW: "7500", DimRtfT: "1500",
