@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QSet>
 #include <QString>
 #include <array>
 #include <cstdint>
@@ -34,11 +33,6 @@ struct EtatNote {
     std::array<QString, 4> NomsStyles;
 
     QString RepTmp; // the temporary folder, without a trailing separator
-
-    // The text mode's note as the host handed it, given back when the user declines the edits.
-    QString TexteHote;
-    // Files this editor wrote on this thread; only these may go as a note's sister file.
-    QSet<QString> FichiersProduits;
 };
 
 // This thread's state; fields start empty, zero or false.

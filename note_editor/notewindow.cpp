@@ -367,16 +367,16 @@ void NoteWindow::deleteTemporaryFiles()
 
 void NoteWindow::markProduced(const QString &path)
 {
-    etatNote().FichiersProduits.insert(QFileInfo(path).absoluteFilePath());
+    m_produced.insert(QFileInfo(path).absoluteFilePath());
 }
 
 void NoteWindow::deleteProducedSister(const QString &path)
 {
     const QString absolute = QFileInfo(path).absoluteFilePath();
-    if (!etatNote().FichiersProduits.contains(absolute))
+    if (!m_produced.contains(absolute))
         return;
     if (ctl::FileLayer::removeFile(path, false))
-        etatNote().FichiersProduits.remove(absolute);
+        m_produced.remove(absolute);
 }
 
 void NoteWindow::showCommandFailure(const QString &reason)

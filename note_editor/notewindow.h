@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QPointer>
+#include <QSet>
 #include <QString>
 #include <QWidget>
 #include <cstdint>
@@ -106,5 +107,7 @@ private:
     bool m_closing = false;
     bool m_unloaded = false;
     QString m_tempBase; // a text note's temporary file without its extension
+    // Files this window wrote; only these may go as the note's sister file.
+    QSet<QString> m_produced;
     ctl::TextFile::Encoding m_encoding = ctl::TextFile::Encoding::Windows1252; // of a plain file
 };

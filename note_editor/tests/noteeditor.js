@@ -467,7 +467,8 @@ Host.answer("Oui");
 d.CloseWindow(W);
 assertTrue(Host.readFile(again).indexOf("nouveau") >= 0, "the edits of the new note are saved");
 
-// Sister files: the host's own file of the other extension stays; one this editor wrote goes.
+// Sister files: the host's own file of the other extension stays, and so does a note the
+// editor created at an earlier opening: it is a note of its own, not a left-over of this one.
 var soeur = dir + "/soeur";
 Host.writeFile(soeur + ".rtf", RTF0);
 Host.writeFile(soeur + ".txt", "du host");
@@ -476,13 +477,17 @@ d.Type(BOX, "x");
 Host.answer("Oui");
 n.pStrOrchm;
 assertEqual(Host.readFile(soeur + ".txt"), "du host", "the host's sister file stays");
-var ours = dir + "/notre";
-open(ours + ".txt");
+var earlier = dir + "/avant";
+open(earlier + ".txt");
+d.Type(BOX, "garder");
+Host.answer("Oui");
 n.pStrOrchm;
-Host.writeFile(ours + ".rtf", RTF0);
-open(ours + ".rtf");
+Host.writeFile(earlier + ".rtf", RTF0);
+open(earlier + ".rtf");
+d.Type(BOX, "x");
+Host.answer("Oui");
 n.pStrOrchm;
-assertTrue(!Host.exists(ours + ".txt"), "the sister file the editor created goes");
+assertEqual(Host.readFile(earlier + ".txt"), "garder", "a note of an earlier opening stays");
 
 // --- Both libraries in one process ----------------------------------------------------------
 

@@ -1,9 +1,11 @@
 // The window and rich-edit routines of the note editor, on the editor window's own box.
+#include <QFile>
 #include <QTemporaryDir>
 #include <QWidget>
 #include <gtest/gtest.h>
 
 #include "core/conversions.h"
+#include "etatnote.h"
 #include "notewindow.h"
 #include "paragraphspacing.h"
 #include "richtext/richtextbox.h"
@@ -161,4 +163,38 @@ TEST_F(NoteRoutines, StoredGeometryThatIsNoNumberFallsBackToItsDefault)
     EXPECT_EQ(w.height(), ctl::pixelsFromTwipsY(4350));
     EXPECT_EQ(w.width(), ctl::pixelsFromTwipsX(6000));
     EXPECT_EQ(w.pos(), QPoint(ctl::pixelsFromTwipsX(5000), ctl::pixelsFromTwipsY(3250)));
+}
+
+TEST_F(NoteRoutines, OnlyASisterFileThisWindowWroteGoes)
+{
+    // A note file the window created, whose note then moves to the other extension (as a
+    // conversion does): saving the new file removes the left-over; the host's own does not go.
+    QTemporaryDir dir;
+    struct Case {
+        bool hostOwnsOld;
+        bool oldRemains;
+    };
+    const Case cases[] = {{false, false}, {true, true}};
+    for (const Case &c : cases) {
+        const QString old = dir.filePath(c.hostOwnsOld ? "hote.txt" : "cree.txt");
+        if (c.hostOwnsOld) {
+            QFile f(old);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write("texte du host");
+        }
+        EtatNote &e = etatNote();
+        e.pStrOrchm = old;
+        e.EstFichier = true;
+        e.CheminFch = old;
+        NoteWindow *w = NoteWindow::instance();
+        w->showNote();
+        ASSERT_TRUE(QFile::exists(old));
+        e.CheminFch = old.left(old.size() - 3) + "rtf";
+        e.ExtFch = "rtf";
+        w->box()->setText("nouveau");
+        ASSERT_TRUE(w->SauveFich(false));
+        EXPECT_TRUE(QFile::exists(e.CheminFch));
+        EXPECT_EQ(QFile::exists(old), c.oldRemains) << old.toStdString();
+        NoteWindow::release();
+    }
 }
