@@ -9,7 +9,7 @@
 #include "notemessage.h"
 #include "notepaths.h"
 #include "notewindow.h"
-#include "richtext/richtextbox.h"
+#include "richtext/box/richtextbox.h"
 #include "system/filefaults.h"
 #include "windowgeometry.h"
 

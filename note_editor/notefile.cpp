@@ -4,7 +4,7 @@
 
 #include "core/automationerror.h"
 #include "core/cp1252.h"
-#include "richtext/richtextbox.h"
+#include "richtext/box/richtextbox.h"
 #include "system/filefaults.h"
 
 ctl::TextFile::Encoding loadNoteFile(ctl::RichTextBox *box, const QString &path, bool plain)

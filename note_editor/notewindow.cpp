@@ -18,7 +18,7 @@
 #include "notefile.h"
 #include "notemessage.h"
 #include "notepaths.h"
-#include "richtext/richtextbox.h"
+#include "richtext/box/richtextbox.h"
 #include "system/filefaults.h"
 #include "tempnotes.h"
 #include "windowgeometry.h"

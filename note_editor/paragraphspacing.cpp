@@ -1,7 +1,7 @@
 #include "paragraphspacing.h"
 
 #include "notewindow.h"
-#include "richtext/richtextbox.h"
+#include "richtext/box/richtextbox.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include "textselection.h"
 
 #include "notewindow.h"
-#include "richtext/richtextbox.h"
+#include "richtext/box/richtextbox.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include "etatnote.h"
 #include "notewindow.h"
 #include "paragraphspacing.h"
-#include "richtext/richtextbox.h"
+#include "richtext/box/richtextbox.h"
 #include "specialfolders.h"
 #include "system/folders.h"
 #include "system/settings.h"
