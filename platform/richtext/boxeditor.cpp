@@ -1,0 +1,101 @@
+#include "richtext/boxeditor.h"
+
+#include <QKeyEvent>
+#include <QMimeData>
+#include <QTextCursor>
+
+#include "richtext/rtfreader.h"
+#include "richtext/rtfwriter.h"
+
+#include "richtext/undokinds.h"
+
+namespace ctl {
+
+namespace {
+
+const QString kRtfTypes[] = {QStringLiteral("text/rtf"), QStringLiteral("application/rtf")};
+
+QByteArray rtfOf(const QMimeData *source)
+{
+    for (const QString &type : kRtfTypes)
+        if (source->hasFormat(type))
+            return source->data(type);
+    return {};
+}
+
+UndoKind kindOfKey(const QKeyEvent *event)
+{
+    if (event->matches(QKeySequence::Cut))
+        return UndoKind::Cut;
+    if (event->matches(QKeySequence::Paste))
+        return UndoKind::Paste;
+    switch (event->key()) {
+    case Qt::Key_Backspace:
+    case Qt::Key_Delete:
+        return UndoKind::Delete;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Tab:
+        return UndoKind::Typing;
+    default:
+        break;
+    }
+    const QString text = event->text();
+    if (!text.isEmpty() && text.at(0).isPrint())
+        return UndoKind::Typing;
+    return UndoKind::Unknown;
+}
+
+} // namespace
+
+BoxEditor::BoxEditor(QWidget *parent) : QTextEdit(parent) {}
+
+void BoxEditor::keyPressEvent(QKeyEvent *event)
+{
+    if (!m_undoKinds) {
+        QTextEdit::keyPressEvent(event);
+        return;
+    }
+    UndoKinds::Scope scope(*m_undoKinds, kindOfKey(event));
+    QTextEdit::keyPressEvent(event);
+}
+
+void BoxEditor::dropEvent(QDropEvent *event)
+{
+    if (!m_undoKinds) {
+        QTextEdit::dropEvent(event);
+        return;
+    }
+    UndoKinds::Scope scope(*m_undoKinds, UndoKind::DragDrop);
+    QTextEdit::dropEvent(event);
+}
+
+QMimeData *BoxEditor::createMimeDataFromSelection() const
+{
+    QMimeData *data = QTextEdit::createMimeDataFromSelection();
+    const QTextCursor c = textCursor();
+    const QByteArray rtf = RtfWriter::write(document(), c.selectionStart(), c.selectionEnd());
+    for (const QString &type : kRtfTypes)
+        data->setData(type, rtf);
+    return data;
+}
+
+bool BoxEditor::canInsertFromMimeData(const QMimeData *source) const
+{
+    return RtfReader::isRtf(rtfOf(source)) || QTextEdit::canInsertFromMimeData(source);
+}
+
+void BoxEditor::insertFromMimeData(const QMimeData *source)
+{
+    const QByteArray rtf = rtfOf(source);
+    if (isReadOnly() || !RtfReader::isRtf(rtf)) {
+        QTextEdit::insertFromMimeData(source);
+        return;
+    }
+    QTextCursor c = textCursor();
+    RtfReader::insert(rtf, c);
+    setTextCursor(c);
+    ensureCursorVisible();
+}
+
+} // namespace ctl
