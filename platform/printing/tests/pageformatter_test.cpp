@@ -194,7 +194,7 @@ TEST_F(PageFormatterTest, NothingIsPlacedWithoutADeviceToLayOutAgainst)
     EXPECT_EQ(formatter.formatRange(range, false), 26);
 }
 
-TEST_F(PageFormatterTest, ThePreviewBreaksWherethePrinterDoes)
+TEST_F(PageFormatterTest, ThePreviewBreaksWhereThePrinterDoes)
 {
     // The preview draws into a picture but lays out against the printer, so that its pages
     // are those that print; and what it draws stays inside the region.

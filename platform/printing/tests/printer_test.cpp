@@ -169,34 +169,60 @@ TEST_F(PrinterTest, SettingsTakeOnlyValuesAPrinterKnows)
 {
     struct Case {
         const char *name;
-        void (Printer::*set)(short);
-        short (Printer::*get)() const;
+        std::function<void(short)> set;
+        std::function<short()> get;
         QList<short> good;
         QList<short> bad;
     };
+    Printer *p = printer;
     const Case cases[] = {
-        {"Orientation", &Printer::setOrientation, &Printer::Orientation, {2, 1}, {0, 3}},
-        {"Copies", &Printer::setCopies, &Printer::Copies, {3, 1}, {0, -2}},
-        {"PaperBin", &Printer::setPaperBin, &Printer::PaperBin, {1, 15, 7}, {0, -1}},
-        {"ColorMode", &Printer::setColorMode, &Printer::ColorMode, {1, 2}, {0, 3}},
-        {"Duplex", &Printer::setDuplex, &Printer::Duplex, {2, 3, 1}, {0, 4}},
+        {"Orientation",
+         [p](short v) { p->setOrientation(v); },
+         [p] { return p->Orientation(); },
+         {2, 1},
+         {0, 3}},
+        {"Copies", [p](short v) { p->setCopies(v); }, [p] { return p->Copies(); }, {3, 1}, {0, -2}},
+        {"PaperBin",
+         [p](short v) { p->setPaperBin(v); },
+         [p] { return p->PaperBin(); },
+         {1, 15, 7},
+         {0, -1}},
+        {"ColorMode",
+         [p](short v) { p->setColorMode(v); },
+         [p] { return p->ColorMode(); },
+         {1, 2},
+         {0, 3}},
+        {"Duplex",
+         [p](short v) { p->setDuplex(v); },
+         [p] { return p->Duplex(); },
+         {2, 3, 1},
+         {0, 4}},
         {"PrintQuality",
-         &Printer::setPrintQuality,
-         &Printer::PrintQuality,
+         [p](short v) { p->setPrintQuality(v); },
+         [p] { return p->PrintQuality(); },
          {-4, -1, 300, 600},
          {0, -5}},
-        {"ScaleMode", &Printer::setScaleMode, &Printer::ScaleMode, {7, 3, 1}, {0, 8}},
+        {"ScaleMode",
+         [p](short v) { p->setScaleMode(v); },
+         [p] { return p->ScaleMode(); },
+         {7, 3, 1},
+         {0, 8}},
+        {"PaperSize",
+         [p](short v) { p->setPaperSize(v); },
+         [p] { return p->PaperSize(); },
+         {1, 5, 9},
+         {0, 9999}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         for (short v : c.good) {
-            (printer->*c.set)(v);
-            EXPECT_EQ((printer->*c.get)(), v);
+            c.set(v);
+            EXPECT_EQ(c.get(), v);
         }
-        const short kept = (printer->*c.get)();
+        const short kept = c.get();
         for (short v : c.bad) {
-            EXPECT_EQ(errorNumber([&] { (printer->*c.set)(v); }), 380) << v;
-            EXPECT_EQ((printer->*c.get)(), kept);
+            EXPECT_EQ(errorNumber([&] { c.set(v); }), 380) << v;
+            EXPECT_EQ(c.get(), kept);
         }
     }
 }
