@@ -26,7 +26,6 @@ struct Scale {
 
 QTextBlockFormat scaled(QTextBlockFormat format, Scale s)
 {
-    format.clearProperty(QTextFormat::ObjectIndex); // list membership is rebuilt in the copy
     if (format.hasProperty(QTextFormat::BlockLeftMargin))
         format.setLeftMargin(format.leftMargin() * s.x);
     if (format.hasProperty(QTextFormat::BlockRightMargin))
@@ -44,23 +43,27 @@ QTextCharFormat scaled(QTextCharFormat format, Scale s)
     return format;
 }
 
-// Copies the text with its paragraph and character formats, lists and pictures, at the same
-// positions as in the original.
-void copyDocument(const QTextDocument &from, QTextDocument &to, Scale s)
+// Copies the text with its paragraph and character formats, lists and pictures, block by
+// block, at the same positions as in the original. The cells of a table (pasted from a web
+// page, say) follow one another as paragraphs: every block starts after one separator, a
+// paragraph's or a frame's, so positions stay those of the original, and no page break can
+// hide or repeat part of a table row.
+std::unique_ptr<QTextDocument> copyText(const QTextDocument &from, Scale s)
 {
-    to.setUndoRedoEnabled(false);
+    auto to = std::make_unique<QTextDocument>();
+    to->setUndoRedoEnabled(false);
     QFont font = from.defaultFont();
     if (font.pixelSize() > 0)
         font.setPixelSize(qRound(font.pixelSize() * s.y));
-    to.setDefaultFont(font);
-    to.setDefaultTextOption(from.defaultTextOption());
-    to.setIndentWidth(from.indentWidth());
-    to.setDocumentMargin(0); // the region given by the caller is the whole text area
-
-    QTextCursor cursor(&to);
+    to->setDefaultFont(font);
+    to->setDefaultTextOption(from.defaultTextOption());
+    to->setIndentWidth(from.indentWidth());
+    to->setDocumentMargin(0); // the region given by the caller is the whole text area
+    QTextCursor cursor(to.get());
     QHash<const QTextList *, QTextList *> lists;
     for (QTextBlock block = from.begin(); block.isValid(); block = block.next()) {
-        const QTextBlockFormat blockFormat = scaled(block.blockFormat(), s);
+        QTextBlockFormat blockFormat = scaled(block.blockFormat(), s);
+        blockFormat.clearProperty(QTextFormat::ObjectIndex); // lists are rebuilt below
         const QTextCharFormat blockCharFormat = scaled(block.charFormat(), s);
         if (block == from.begin()) {
             cursor.setBlockFormat(blockFormat);
@@ -79,21 +82,22 @@ void copyDocument(const QTextDocument &from, QTextDocument &to, Scale s)
             const QTextCharFormat format = fragment.charFormat();
             if (format.isImageFormat()) {
                 const QUrl name(format.toImageFormat().name());
-                to.addResource(QTextDocument::ImageResource, name,
-                               from.resource(QTextDocument::ImageResource, name));
+                to->addResource(QTextDocument::ImageResource, name,
+                                from.resource(QTextDocument::ImageResource, name));
             }
             cursor.insertText(fragment.text(), scaled(format, s));
         }
     }
+    return to;
 }
 
 } // namespace
 
 PageLayout::PageLayout(const QTextDocument &document, int dpi, qreal lineWidth)
-    : m_device(dpi, dpi), m_lineWidth(lineWidth), m_copy(std::make_unique<QTextDocument>())
+    : m_device(dpi, dpi), m_lineWidth(lineWidth)
 {
     const Scale s{dpi * twipsPerPixelX() / 1440.0, dpi * twipsPerPixelY() / 1440.0};
-    copyDocument(document, *m_copy, s);
+    m_copy = copyText(document, s);
     m_copy->documentLayout()->setPaintDevice(&m_device);
     m_copy->setTextWidth(lineWidth);
     m_copy->documentLayout()->documentSize(); // lays the whole text out now

@@ -6,6 +6,7 @@
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextList>
+#include <QTextTable>
 #include <cmath>
 #include <functional>
 #include <gtest/gtest.h>
@@ -443,6 +444,28 @@ TEST_F(FormatShows, APictureKeepsItsSizeOnPaper)
     const QRect ink = picture.ink();
     EXPECT_NEAR(ink.width(), Inch, Inch / 30);
     EXPECT_NEAR(ink.height(), Inch, Inch / 30);
+}
+
+TEST_F(PageFormatterTest, ATablePrintsCellAfterCellAtItsOwnPositions)
+{
+    // A table pasted from a web page: its cells and frame take positions of their own.
+    QTextCursor cursor(&document);
+    cursor.insertText(QStringLiteral("avant"));
+    QTextTable *table = cursor.insertTable(2, 2);
+    table->cellAt(0, 0).firstCursorPosition().insertText(QStringLiteral("un"));
+    table->cellAt(1, 1).firstCursorPosition().insertText(QStringLiteral("quatre"));
+    cursor.movePosition(QTextCursor::End);
+    cursor.insertText(QStringLiteral("après"));
+    const int after = document.characterCount() - 1 - 5;
+    ASSERT_EQ(document.toPlainText().right(5), QStringLiteral("après"));
+
+    const QList<int> starts = pageStarts(request(3 * Inch, linesTwips(1.2)));
+    EXPECT_EQ(starts.last(), after); // the last page is the line after the table
+    for (int page = 1; page < starts.size(); ++page)
+        EXPECT_GT(starts[page], starts[page - 1]);
+    PageFormatter formatter(&document);
+    EXPECT_EQ(formatter.formatRange(request(3 * Inch, 3 * Inch), false),
+              document.characterCount() - 1);
 }
 
 TEST_F(PageFormatterTest, AnEditOrAReleaseMakesTheLayoutAgain)
