@@ -7,6 +7,8 @@
 #include <QWidget>
 #include <cfloat>
 #include <limits>
+#include <memory>
+#include <unordered_map>
 
 #include "core/automationerror.h"
 #include "core/conversions.h"
@@ -171,12 +173,12 @@ const ClassTable &table(const QMetaObject *meta)
     // Built once per class; controls live on the user-interface thread, but hosts may look
     // classes up from elsewhere.
     static QMutex mutex;
-    static QHash<const QMetaObject *, ClassTable *> tables;
+    static std::unordered_map<const QMetaObject *, std::unique_ptr<ClassTable>> tables;
     QMutexLocker lock(&mutex);
-    auto it = tables.find(meta);
-    if (it == tables.end())
-        it = tables.insert(meta, new ClassTable(buildTable(meta)));
-    return **it;
+    std::unique_ptr<ClassTable> &entry = tables[meta];
+    if (!entry)
+        entry = std::make_unique<ClassTable>(buildTable(meta));
+    return *entry;
 }
 
 QVariant invoke(QObject *object, const QMetaMethod &method, const QVariantList &args)

@@ -1,7 +1,7 @@
 #include "boxpageformatter.h"
 
+#include "richtext/box/richtextbox.h"
 #include "richtext/boxpositions.h"
-#include "richtext/richtextbox.h"
 
 namespace ctl {
 

@@ -82,9 +82,9 @@ const CodePageDecoder::Table &CodePageDecoder::table(int codePage)
         if (known && !(t.doubleByte && isLeadByte(codePage, static_cast<unsigned char>(b)))) {
             QStringDecoder decoder(name);
             const char byte = char(b);
+            // A byte the code page leaves unassigned is no character.
             const QString s = decoder.decode(QByteArrayView(&byte, 1));
-            if (s.size() == 1)
-                ch = s.at(0).unicode();
+            ch = s.size() == 1 && s.at(0).unicode() >= 0x20 ? s.at(0).unicode() : char16_t(0xFFFD);
         }
         t.high[b - 0x80] = ch;
     }

@@ -1,96 +1,28 @@
 #include "rtfreader.h"
 
-#include <QBuffer>
-#include <QCryptographicHash>
-#include <QHash>
-#include <QImageReader>
-#include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
-#include <QTextList>
-#include <algorithm>
-#include <array>
 #include <climits>
 #include <cstring>
 #include <vector>
 
 #include "codepagedecoder.h"
+#include "rtfdocumentbuilder.h"
 #include "rtfkeyword.h"
+#include "rtfstate.h"
 #include "textformats.h"
 
 namespace ctl {
 namespace {
 
+using namespace rtf;
 using Keyword = RtfKeyword;
 using Action = RtfKeyword::Action;
 
-// Bounds that keep malformed input cheap: groups deeper than this share their parent's state,
-// lengths stay within the largest page producers allow (22 inches), sizes within what the box
-// can show.
+// Groups deeper than this share their parent's state.
 constexpr int kMaxDepth = 200;
-constexpr int kMaxTabs = 32;
-constexpr int kMaxTwips = 31680;
-constexpr int kMaxHalfPoints = 3276;
 constexpr int kMaxNameLength = 256;
-constexpr int kMaxAffixLength = 8;
-constexpr int kMaxListLevel = 8;
 constexpr int kWindowsLatin = 1252;
-constexpr int kTwipsPerPicturePixel = 15; // pictures without a goal size are taken at 96 dpi
-
-int clampTwips(int v)
-{
-    return std::clamp(v, -kMaxTwips, kMaxTwips);
-}
-
-struct CharState {
-    int font = -1; // -1: the document's default font
-    int halfPoints = 24;
-    int foreground = -1; // colour table index; -1: automatic
-    int background = 0;  // colour table index; 0: none
-    int baseline = 0;    // half points, raised when positive
-    int bold = 0;
-    int italic = 0;
-    int underline = 0;
-    int strike = 0;
-    int hidden = 0;
-    int vertical = 0; // 1 superscript, 2 subscript
-    bool operator==(const CharState &) const = default;
-};
-static_assert(sizeof(CharState) == 11 * sizeof(int), "hashed as raw bytes: no padding");
-size_t qHash(const CharState &s, size_t seed = 0)
-{
-    return qHashBits(&s, sizeof s, seed);
-}
-
-struct PackedTab {
-    std::int16_t position = 0;
-    std::uint8_t kind = 0;
-    std::uint8_t leader = 0;
-    bool operator==(const PackedTab &) const = default;
-};
-
-enum class ListSource : std::uint8_t { None, Numbering, Override };
-
-struct ParaState {
-    std::array<int, 7> lengths{}; // by Keyword::ParaField
-    int alignment = 0;
-    bool pageBreakBefore = false;
-    std::uint8_t nextTabKind = 0;
-    std::uint8_t nextTabLeader = 0;
-    std::uint8_t tabCount = 0;
-    std::array<PackedTab, kMaxTabs> tabs{};
-    ListSource list = ListSource::None;
-    bool bullet = false;
-    int numberStyle = Keyword::Decimal;
-    int numberStart = 1;
-    int override = 0;
-    int level = 0;
-    std::uint8_t beforeLength = 0;
-    std::uint8_t afterLength = 0;
-    std::array<char16_t, kMaxAffixLength> before{};
-    std::array<char16_t, kMaxAffixLength> after{};
-    bool operator==(const ParaState &) const = default;
-};
 
 struct GroupState {
     CharState ch;
@@ -98,68 +30,6 @@ struct GroupState {
     int dest = Keyword::Text;
     int unicodeSkip = 1;
     bool ownsDest = false;
-};
-
-struct FontEntry {
-    QString name;
-    int charset = 0;
-};
-
-struct ListDefinition {
-    int id = 0;
-    struct Level {
-        int format = 0;
-        int start = 1;
-    };
-    std::vector<Level> levels;
-};
-
-struct ListOverrideEntry {
-    int override = 0;
-    int listId = 0;
-};
-
-struct Picture {
-    int kind = -1;
-    QByteArray data;
-    int nibble = -1;
-    int goalWidth = 0;
-    int goalHeight = 0;
-    int scaleX = 100;
-    int scaleY = 100;
-};
-
-// The list a numbered paragraph belongs to, as its RTF states it.
-struct NumberingKey {
-    bool bullet = false;
-    int style = 0;
-    int start = 1;
-    QString before;
-    QString after;
-    bool operator==(const NumberingKey &) const = default;
-};
-
-QTextListFormat::Style listStyle(int numberStyle)
-{
-    switch (numberStyle) {
-    case Keyword::UpperRoman:
-        return QTextListFormat::ListUpperRoman;
-    case Keyword::LowerRoman:
-        return QTextListFormat::ListLowerRoman;
-    case Keyword::UpperLetter:
-        return QTextListFormat::ListUpperAlpha;
-    case Keyword::LowerLetter:
-        return QTextListFormat::ListLowerAlpha;
-    default:
-        return QTextListFormat::ListDecimal;
-    }
-}
-
-// The paragraph lengths as block properties, in ParaField order up to the line spacing.
-constexpr int kParaProperties[] = {
-    TextProperty::LeftIndentTwips,      TextProperty::RightIndentTwips,
-    TextProperty::FirstLineIndentTwips, TextProperty::SpaceBeforeTwips,
-    TextProperty::SpaceAfterTwips,      TextProperty::LineSpacingTwips,
 };
 
 // Bytes that are document text as they stand.
@@ -201,11 +71,10 @@ class Parser {
 public:
     Parser(QByteArrayView rtf, QTextCursor &cursor, bool inserting)
         : m_p(reinterpret_cast<const unsigned char *>(rtf.data())), m_end(m_p + rtf.size()),
-          m_cursor(cursor), m_document(cursor.document()), m_inserting(inserting)
+          m_cursor(cursor), m_builder(cursor, inserting, m_tables)
     {
         m_stack.reserve(kMaxDepth + 1);
         m_stack.emplace_back();
-        m_insertFormat = m_cursor.blockFormat();
     }
 
     void run();
@@ -232,21 +101,6 @@ private:
     void emitByte(unsigned char byte);
     int codePageOfFont(int font);
 
-    // Document text.
-    void ensureBlock();
-    void beginContent();
-    template <typename Text> void appendText(Text s);
-    void flushText();
-    void endParagraph();
-    void pageBreak();
-    void insertPicture();
-    void finish();
-    const QTextCharFormat &charFormat(const CharState &s);
-    QTextBlockFormat blockFormat(const ParaState &p, bool listItem, bool pageBreak);
-    ListDefinition::Level levelOf(const ParaState &p) const;
-    QTextList *listOf(const ParaState &p);
-    void applyParagraph(const ParaState &p);
-
     // Tables of the header.
     void startFont(int number);
     void finishFont();
@@ -256,8 +110,8 @@ private:
     const unsigned char *m_p;
     const unsigned char *m_end;
     QTextCursor &m_cursor;
-    QTextDocument *m_document;
-    const bool m_inserting;
+    Tables m_tables;
+    RtfDocumentBuilder m_builder;
 
     std::vector<GroupState> m_stack;
     int m_excessDepth = 0;
@@ -268,56 +122,20 @@ private:
 
     // Document settings.
     int m_codePage = kWindowsLatin;
-    int m_defaultFont = 0;
     int m_defaultTabTwips = 0;
 
-    // Font and colour tables.
-    QHash<int, FontEntry> m_fonts;
+    // The font and colour table entries being read.
     bool m_fontOpen = false;
     int m_fontNumber = 0;
     FontEntry m_font;
-    QList<QColor> m_colors;
     std::array<int, 3> m_rgb{};
     bool m_rgbSeen = false;
     int m_cachedFont = INT_MIN;
     int m_cachedCodePage = kWindowsLatin;
 
-    // List definitions.
-    std::vector<ListDefinition> m_listDefinitions;
-    std::vector<ListOverrideEntry> m_listOverrides;
-
     Picture m_picture;
     CodePageDecoder m_decoder;
-
-    // Text waiting to be inserted, all in one character format.
-    QString m_text;
-    CharState m_textState;
-    QHash<CharState, QTextCharFormat> m_charFormats;
-
-    // Paragraph progress.
-    QTextBlockFormat m_insertFormat;
-    bool m_breakPending = false;
-    bool m_blockStarted = false;
-    bool m_paraHasContent = false;
-    bool m_pageBreakNext = false;
-    bool m_blockPageBreak = false;
-    bool m_absorbParagraphMark = false;
-    int m_pendingCells = 0;
-
-    // Paragraph formats and lists.
-    ParaState m_lastPara;
-    bool m_lastListItem = false;
-    bool m_lastPageBreak = false;
-    QTextBlockFormat m_lastBlockFormat;
-    bool m_haveLastBlockFormat = false;
-    QTextList *m_previousList = nullptr;
-    QTextList *m_numberingList = nullptr;
-    NumberingKey m_numberingKey;
-    struct OverrideList {
-        QTextList *list = nullptr;
-        int next = 1; // the number of its next item
-    };
-    QHash<int, OverrideList> m_overrideLists;
+    QString m_decoded;
 };
 
 void Parser::run()
@@ -348,7 +166,8 @@ void Parser::run()
             plainText();
         }
     }
-    finish();
+    m_decoder.reset();
+    m_builder.finish(top().para, top().ch, m_defaultTabTwips);
     m_cursor.endEditBlock();
 }
 
@@ -513,7 +332,7 @@ void Parser::controlSymbol(unsigned char c)
     case '\r':
     case '\n':
         if (top().dest == Keyword::Text)
-            endParagraph();
+            m_builder.paragraphMark(top().para, top().ch);
         break;
     case '\'': {
         int value = -1;
@@ -556,8 +375,8 @@ void Parser::plainText()
         while (m_p < m_end && kPlainText[*m_p])
             ++m_p;
         if (m_p > start) {
-            beginContent();
-            appendText(QLatin1StringView(reinterpret_cast<const char *>(start), m_p - start));
+            m_builder.text(QLatin1StringView(reinterpret_cast<const char *>(start), m_p - start),
+                           top().ch);
             return;
         }
     }
@@ -706,31 +525,25 @@ void Parser::keyword(const Keyword &k, bool hasParam, int param)
         emitChar(char16_t(k.arg));
         break;
     case Action::ParagraphMark:
-        if (inText)
-            endParagraph();
+        if (inText) {
+            m_decoder.reset();
+            m_builder.paragraphMark(para, ch);
+        }
         break;
     case Action::LineBreak:
         emitChar(0x2028);
         break;
     case Action::PageBreak:
         if (inText)
-            pageBreak();
+            m_builder.pageBreak(para, ch);
         break;
     case Action::CellEnd:
         if (inText)
-            ++m_pendingCells;
+            m_builder.cellEnd();
         break;
     case Action::RowEnd:
-        if (inText) {
-            // The last cell of the row needs no separator after it.
-            const int separators = m_pendingCells - 1;
-            m_pendingCells = 0;
-            if (separators > 0) {
-                beginContent();
-                appendText(QString(separators, QLatin1Char('\t')));
-            }
-            endParagraph();
-        }
+        if (inText)
+            m_builder.rowEnd(para, ch);
         break;
     case Action::Unicode:
         if (param >= -32768 && param <= 65535)
@@ -754,7 +567,7 @@ void Parser::keyword(const Keyword &k, bool hasParam, int param)
         tablesChanged();
         break;
     case Action::DefaultFont:
-        m_defaultFont = std::max(param, 0);
+        m_tables.defaultFont = std::max(param, 0);
         tablesChanged();
         break;
     case Action::DefaultTab:
@@ -789,8 +602,8 @@ void Parser::keyword(const Keyword &k, bool hasParam, int param)
         break;
     case Action::ListOverride:
         if (g.dest == Keyword::ListOverrideDef) {
-            if (!m_listOverrides.empty())
-                m_listOverrides.back().override = param;
+            if (!m_tables.overrides.empty())
+                m_tables.overrides.back().override = param;
         } else {
             para.list = ListSource::Override;
             para.override = param;
@@ -800,16 +613,16 @@ void Parser::keyword(const Keyword &k, bool hasParam, int param)
         para.level = std::clamp(param, 0, kMaxListLevel);
         break;
     case Action::ListId:
-        if (g.dest == Keyword::List && !m_listDefinitions.empty())
-            m_listDefinitions.back().id = param;
-        else if (g.dest == Keyword::ListOverrideDef && !m_listOverrides.empty())
-            m_listOverrides.back().listId = param;
+        if (g.dest == Keyword::List && !m_tables.lists.empty())
+            m_tables.lists.back().id = param;
+        else if (g.dest == Keyword::ListOverrideDef && !m_tables.overrides.empty())
+            m_tables.overrides.back().listId = param;
         break;
     case Action::LevelFormat:
     case Action::LevelStart:
-        if (g.dest == Keyword::ListLevelDef && !m_listDefinitions.empty() &&
-            !m_listDefinitions.back().levels.empty()) {
-            auto &level = m_listDefinitions.back().levels.back();
+        if (g.dest == Keyword::ListLevelDef && !m_tables.lists.empty() &&
+            !m_tables.lists.back().levels.empty()) {
+            auto &level = m_tables.lists.back().levels.back();
             if (k.action == Action::LevelFormat)
                 level.format = param;
             else
@@ -868,7 +681,7 @@ void Parser::beginDestination(int dest)
         break;
     case Keyword::ColorTable:
         enter(true);
-        m_colors.clear();
+        m_tables.colors.clear();
         m_rgb = {};
         m_rgbSeen = false;
         tablesChanged();
@@ -880,17 +693,17 @@ void Parser::beginDestination(int dest)
     case Keyword::List:
         enter(g.dest == Keyword::ListTable);
         if (g.dest == Keyword::List)
-            m_listDefinitions.emplace_back();
+            m_tables.lists.emplace_back();
         break;
     case Keyword::ListLevelDef:
         enter(g.dest == Keyword::List);
         if (g.dest == Keyword::ListLevelDef)
-            m_listDefinitions.back().levels.emplace_back();
+            m_tables.lists.back().levels.emplace_back();
         break;
     case Keyword::ListOverrideDef:
         enter(g.dest == Keyword::ListOverrideTable);
         if (g.dest == Keyword::ListOverrideDef)
-            m_listOverrides.emplace_back();
+            m_tables.overrides.emplace_back();
         break;
     case Keyword::Picture:
         enter(g.dest == Keyword::Text);
@@ -924,7 +737,9 @@ void Parser::endDestination(GroupState &group, GroupState &parent)
             finishColor();
         break;
     case Keyword::Picture:
-        insertPicture();
+        // The picture's group is still the current one; it goes to the enclosing text.
+        m_builder.picture(m_picture, parent.ch);
+        m_picture = Picture();
         break;
     case Keyword::Numbering: {
         ParaState &to = parent.para;
@@ -957,10 +772,8 @@ void Parser::emitChar(char16_t ch)
     GroupState &g = top();
     switch (g.dest) {
     case Keyword::Text:
-        if (isTextChar(ch)) {
-            beginContent();
-            appendText(QStringView(&ch, 1));
-        }
+        if (isTextChar(ch))
+            m_builder.text(QStringView(&ch, 1), g.ch);
         break;
     case Keyword::FontTable:
         if (ch == ';')
@@ -993,13 +806,11 @@ void Parser::emitByte(unsigned char byte)
         return;
     }
     if (dest == Keyword::Text) {
-        beginContent();
-        const int codePage = codePageOfFont(top().ch.font);
-        if (!m_text.isEmpty() && !(m_textState == top().ch))
-            flushText();
-        if (m_text.isEmpty())
-            m_textState = top().ch;
-        m_decoder.decode(byte, codePage, m_text);
+        m_decoded.resize(0);
+        m_decoder.decode(byte, codePageOfFont(top().ch.font), m_decoded);
+        m_decoded.removeIf([](QChar c) { return !isTextChar(c.unicode()); });
+        if (!m_decoded.isEmpty())
+            m_builder.text(QStringView(m_decoded), top().ch);
         return;
     }
     if (dest != Keyword::FontTable && dest != Keyword::NumberBefore && dest != Keyword::NumberAfter)
@@ -1023,10 +834,10 @@ void Parser::emitByte(unsigned char byte)
 int Parser::codePageOfFont(int font)
 {
     if (font < 0)
-        font = m_defaultFont;
+        font = m_tables.defaultFont;
     if (font != m_cachedFont) {
-        const auto it = m_fonts.constFind(font);
-        m_cachedCodePage = it == m_fonts.cend()
+        const auto it = m_tables.fonts.constFind(font);
+        m_cachedCodePage = it == m_tables.fonts.cend()
                                ? m_codePage
                                : CodePageDecoder::codePageForCharset(it->charset, m_codePage);
         m_cachedFont = font;
@@ -1048,13 +859,13 @@ void Parser::finishFont()
         return;
     m_fontOpen = false;
     m_font.name = m_font.name.trimmed();
-    m_fonts.insert(m_fontNumber, m_font);
+    m_tables.fonts.insert(m_fontNumber, m_font);
     tablesChanged();
 }
 
 void Parser::finishColor()
 {
-    m_colors.append(m_rgbSeen ? QColor(m_rgb[0], m_rgb[1], m_rgb[2]) : QColor());
+    m_tables.colors.append(m_rgbSeen ? QColor(m_rgb[0], m_rgb[1], m_rgb[2]) : QColor());
     m_rgb = {};
     m_rgbSeen = false;
     tablesChanged();
@@ -1062,298 +873,8 @@ void Parser::finishColor()
 
 void Parser::tablesChanged()
 {
-    m_charFormats.clear();
+    m_builder.tablesChanged();
     m_cachedFont = INT_MIN;
-}
-
-void Parser::ensureBlock()
-{
-    if (m_breakPending) {
-        m_cursor.insertBlock(m_inserting ? m_insertFormat : QTextBlockFormat(),
-                             charFormat(top().ch));
-        m_breakPending = false;
-    } else if (!m_blockStarted && !m_inserting) {
-        m_cursor.setBlockCharFormat(charFormat(top().ch));
-    }
-    if (!m_blockStarted) {
-        m_blockStarted = true;
-        m_blockPageBreak = m_pageBreakNext;
-        m_pageBreakNext = false;
-    }
-}
-
-void Parser::beginContent()
-{
-    ensureBlock();
-    m_paraHasContent = true;
-    m_absorbParagraphMark = false;
-    if (m_pendingCells > 0) {
-        const int cells = m_pendingCells;
-        m_pendingCells = 0;
-        appendText(QString(cells, QLatin1Char('\t')));
-    }
-}
-
-template <typename Text> void Parser::appendText(Text s)
-{
-    if (!m_text.isEmpty() && !(m_textState == top().ch))
-        flushText();
-    if (m_text.isEmpty())
-        m_textState = top().ch;
-    m_text.append(s);
-}
-
-void Parser::flushText()
-{
-    if (m_text.isEmpty())
-        return;
-    m_cursor.insertText(m_text, charFormat(m_textState));
-    m_text.resize(0);
-}
-
-const QTextCharFormat &Parser::charFormat(const CharState &s)
-{
-    auto it = m_charFormats.find(s);
-    if (it != m_charFormats.end())
-        return *it;
-
-    QTextCharFormat f;
-    const auto font = m_fonts.constFind(s.font < 0 ? m_defaultFont : s.font);
-    if (font != m_fonts.cend()) {
-        if (!font->name.isEmpty())
-            f.setFontFamilies(QStringList{font->name});
-        if (font->charset != 0)
-            f.setProperty(TextProperty::FontCharset, font->charset);
-    }
-    f.setFontPointSize(s.halfPoints / 2.0);
-    if (s.bold)
-        f.setFontWeight(QFont::Bold);
-    if (s.italic)
-        f.setFontItalic(true);
-    if (s.underline)
-        f.setFontUnderline(true);
-    if (s.strike)
-        f.setFontStrikeOut(true);
-    if (s.foreground >= 0 && s.foreground < m_colors.size() && m_colors[s.foreground].isValid())
-        f.setForeground(m_colors[s.foreground]);
-    if (s.background > 0 && s.background < m_colors.size() && m_colors[s.background].isValid())
-        f.setBackground(m_colors[s.background]);
-    if (s.vertical)
-        f.setVerticalAlignment(s.vertical == 1 ? QTextCharFormat::AlignSuperScript
-                                               : QTextCharFormat::AlignSubScript);
-    if (s.baseline) {
-        f.setProperty(TextProperty::BaselineOffsetHalfPoints, s.baseline);
-        applyCharLayout(f);
-    }
-    if (s.hidden)
-        f.setProperty(TextProperty::Hidden, true);
-    return *m_charFormats.insert(s, f);
-}
-
-void Parser::endParagraph()
-{
-    if (m_absorbParagraphMark && !m_paraHasContent) {
-        // The mark of a paragraph that held only a page break: the break already ended it.
-        m_absorbParagraphMark = false;
-        return;
-    }
-    ensureBlock();
-    flushText();
-    m_decoder.reset();
-    m_pendingCells = 0;
-    applyParagraph(top().para);
-    m_breakPending = true;
-    m_blockStarted = false;
-    m_paraHasContent = false;
-}
-
-void Parser::pageBreak()
-{
-    if (m_paraHasContent)
-        endParagraph();
-    m_pageBreakNext = true;
-    m_absorbParagraphMark = true;
-}
-
-QTextBlockFormat Parser::blockFormat(const ParaState &p, bool listItem, bool pageBreak)
-{
-    if (m_haveLastBlockFormat && p == m_lastPara && listItem == m_lastListItem &&
-        pageBreak == m_lastPageBreak)
-        return m_lastBlockFormat;
-
-    QTextBlockFormat f;
-    for (int i = 0; i <= Keyword::LineSpacing; ++i)
-        if (p.lengths[i] != 0)
-            f.setProperty(kParaProperties[i], p.lengths[i]);
-    if (p.lengths[Keyword::LineSpacing] != 0 && p.lengths[Keyword::LineMultiple] != 0)
-        f.setProperty(TextProperty::LineSpacingMultiple, true);
-    static constexpr Qt::Alignment kAlignments[] = {Qt::AlignLeft, Qt::AlignHCenter, Qt::AlignRight,
-                                                    Qt::AlignJustify};
-    if (p.alignment != 0)
-        f.setAlignment(kAlignments[p.alignment]);
-    if (p.tabCount > 0) {
-        QList<TabStop> stops;
-        stops.reserve(p.tabCount);
-        for (int i = 0; i < p.tabCount; ++i)
-            stops.append({p.tabs[i].position, TabStop::Kind(p.tabs[i].kind),
-                          TabStop::Leader(p.tabs[i].leader)});
-        f.setProperty(TextProperty::TabStops, QVariant::fromValue(stops));
-    }
-    if (pageBreak)
-        f.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
-    applyBlockLayout(f, listItem);
-
-    m_lastPara = p;
-    m_lastListItem = listItem;
-    m_lastPageBreak = pageBreak;
-    m_lastBlockFormat = f;
-    m_haveLastBlockFormat = true;
-    return f;
-}
-
-// Level formats of the list table: 0 decimal, 1 and 2 upper and lower roman, 3 and 4 upper and
-// lower letter, 23 bullet, 255 no number.
-constexpr int kBulletLevel = 23;
-constexpr int kUnnumberedLevel = 255;
-
-ListDefinition::Level Parser::levelOf(const ParaState &p) const
-{
-    for (const ListOverrideEntry &o : m_listOverrides) {
-        if (o.override != p.override)
-            continue;
-        for (const ListDefinition &d : m_listDefinitions)
-            if (d.id == o.listId && p.level < int(d.levels.size()))
-                return d.levels[p.level];
-        break;
-    }
-    return {kBulletLevel, 1}; // a bullet when the tables do not say otherwise
-}
-
-QTextList *Parser::listOf(const ParaState &p)
-{
-    QTextListFormat format;
-    format.setIndent(0);
-    if (p.list == ListSource::Numbering) {
-        NumberingKey key{p.bullet, p.numberStyle, p.numberStart,
-                         QString(reinterpret_cast<const QChar *>(p.before.data()), p.beforeLength),
-                         QString(reinterpret_cast<const QChar *>(p.after.data()), p.afterLength)};
-        // Consecutive paragraphs with the same numbering make one list.
-        if (m_numberingList && m_previousList == m_numberingList && key == m_numberingKey) {
-            m_numberingList->add(m_cursor.block());
-            return m_numberingList;
-        }
-        if (p.bullet) {
-            format.setStyle(QTextListFormat::ListDisc);
-        } else {
-            format.setStyle(listStyle(p.numberStyle));
-            format.setNumberPrefix(key.before);
-            format.setNumberSuffix(key.after);
-            if (p.numberStart != 1)
-                format.setProperty(TextProperty::ListStart, p.numberStart);
-        }
-        m_numberingList = m_cursor.createList(format);
-        m_numberingKey = key;
-        return m_numberingList;
-    }
-
-    // A list of the list table: paragraphs with the same list and level continue its numbering
-    // even when other paragraphs come between. A list here is a run of consecutive paragraphs,
-    // as a numbered paragraph of RTF's own numbering states it, so the continuation after other
-    // paragraphs is a new list that starts where the earlier one stopped.
-    const int key = p.override * (kMaxListLevel + 1) + p.level;
-    OverrideList &known = m_overrideLists[key];
-    if (known.list && known.list == m_previousList) {
-        known.list->add(m_cursor.block());
-        ++known.next;
-        return known.list;
-    }
-    auto [levelFormat, start] = levelOf(p);
-    if (known.list)
-        start = known.next;
-    switch (levelFormat) {
-    case kBulletLevel:
-        format.setStyle(QTextListFormat::ListDisc);
-        break;
-    default: {
-        static constexpr int kStyles[] = {Keyword::Decimal, Keyword::UpperRoman,
-                                          Keyword::LowerRoman, Keyword::UpperLetter,
-                                          Keyword::LowerLetter};
-        format.setStyle(listStyle(levelFormat >= 0 && levelFormat < 5 ? kStyles[levelFormat]
-                                                                      : Keyword::Decimal));
-        format.setNumberPrefix(QString());
-        format.setNumberSuffix(QStringLiteral("."));
-        if (start != 1)
-            format.setProperty(TextProperty::ListStart, start);
-        break;
-    }
-    }
-    known.list = m_cursor.createList(format);
-    known.next = start + 1;
-    return known.list;
-}
-
-void Parser::applyParagraph(const ParaState &p)
-{
-    const bool listItem = p.list == ListSource::Numbering ||
-                          (p.list == ListSource::Override && levelOf(p).format != kUnnumberedLevel);
-    m_cursor.setBlockFormat(blockFormat(p, listItem, p.pageBreakBefore || m_blockPageBreak));
-    m_previousList = listItem ? listOf(p) : nullptr;
-}
-
-void Parser::insertPicture()
-{
-    Picture &pic = m_picture;
-    if ((pic.kind != Keyword::Png && pic.kind != Keyword::Jpeg) || pic.data.isEmpty())
-        return;
-    QBuffer buffer(&pic.data);
-    buffer.open(QIODevice::ReadOnly);
-    QImageReader reader(&buffer, pic.kind == Keyword::Png ? "png" : "jpeg");
-    const QSize pixels = reader.size();
-    if (!pixels.isValid() || pixels.isEmpty())
-        return;
-    auto twips = [](int goal, int pixels, int scale) {
-        const long long base = goal > 0 ? goal : (long long)pixels * kTwipsPerPicturePixel;
-        return int(std::clamp<long long>(base * scale / 100, 1, kMaxTwips));
-    };
-    const int width = twips(pic.goalWidth, pixels.width(), pic.scaleX);
-    const int height = twips(pic.goalHeight, pixels.height(), pic.scaleY);
-
-    const QString name =
-        QStringLiteral("rtfimage:%1.%2")
-            .arg(QString::fromLatin1(
-                QCryptographicHash::hash(pic.data, QCryptographicHash::Sha1).toHex()))
-            .arg(pic.kind == Keyword::Png ? QLatin1String("png") : QLatin1String("jpg"));
-    m_document->addResource(QTextDocument::ImageResource, QUrl(name), pic.data);
-
-    QTextImageFormat image;
-    image.setName(name);
-    image.setWidth(layoutFromTwips(width));
-    image.setHeight(layoutFromTwips(height));
-    image.setProperty(TextProperty::ImageWidthTwips, width);
-    image.setProperty(TextProperty::ImageHeightTwips, height);
-
-    // The picture's group is still the current one; its content goes to the enclosing text.
-    beginContent();
-    flushText();
-    m_cursor.insertImage(image);
-    pic = Picture();
-}
-
-void Parser::finish()
-{
-    flushText();
-    if (m_inserting) {
-        if (m_breakPending)
-            m_cursor.insertBlock(m_insertFormat, charFormat(top().ch));
-        return;
-    }
-    if (m_blockStarted && !m_breakPending)
-        applyParagraph(top().para);
-    if (m_defaultTabTwips > 0) {
-        QTextOption option = m_document->defaultTextOption();
-        option.setTabStopDistance(layoutFromTwips(m_defaultTabTwips));
-        m_document->setDefaultTextOption(option);
-    }
 }
 
 } // namespace

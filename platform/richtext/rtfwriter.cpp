@@ -78,6 +78,12 @@ constexpr const char *kTabKindWords[] = {"", "\\tqc", "\\tqr", "\\tqdec", ""}; /
 constexpr const char *kTabLeaderWords[] = {"",       "\\tldot", "\\tlmdot", "\\tlhyph",
                                            "\\tlul", "\\tlth",  "\\tleq"}; // by TabStop::Leader
 
+// Characters written as they are.
+bool isPlainText(char16_t u)
+{
+    return u >= 0x20 && u < 0x7F && u != '\\' && u != '{' && u != '}';
+}
+
 bool isBullet(QTextListFormat::Style style)
 {
     return style == QTextListFormat::ListDisc || style == QTextListFormat::ListCircle ||
@@ -343,10 +349,12 @@ QByteArray Writer::run()
         bool empty = true;
         for (auto it = block.begin(); !it.atEnd(); ++it) {
             const QTextFragment fragment = it.fragment();
-            if (fragment.position() + fragment.length() <= m_from || fragment.position() >= m_to)
+            const int position = fragment.position();
+            const int length = fragment.length();
+            if (position + length <= m_from || position >= m_to)
                 continue;
             runProps(fragment.charFormatIndex());
-            characters += fragment.length();
+            characters += length;
             empty = false;
         }
         if (empty)
@@ -419,20 +427,22 @@ void Writer::writeBlock(const QTextBlock &block)
     bool empty = true;
     for (auto it = block.begin(); !it.atEnd(); ++it) {
         const QTextFragment fragment = it.fragment();
-        const int start = std::max(fragment.position(), m_from);
-        const int end = std::min(fragment.position() + fragment.length(), m_to);
+        const int position = fragment.position();
+        const int start = std::max(position, m_from);
+        const int end = std::min(position + fragment.length(), m_to);
         if (start >= end)
             continue;
         empty = false;
-        const QTextCharFormat format = fragment.charFormat();
-        if (format.isImageFormat()) {
+        const int formatIndex = fragment.charFormatIndex();
+        if (m_formats.value(formatIndex).isImageFormat()) {
+            const QTextImageFormat image = m_formats.value(formatIndex).toImageFormat();
             for (int i = start; i < end; ++i)
-                writePicture(format.toImageFormat());
+                writePicture(image);
             continue;
         }
-        changeRun(runProps(fragment.charFormatIndex()));
+        changeRun(runProps(formatIndex));
         const QString text = fragment.text();
-        writeText(QStringView(text).mid(start - fragment.position(), end - start));
+        writeText(QStringView(text).mid(start - position, end - start));
     }
     // An empty paragraph keeps the size of its mark, which gives the line its height.
     if (empty)
@@ -520,18 +530,25 @@ void Writer::writeText(QStringView text)
     const QChar *p = text.data();
     const QChar *end = p + text.size();
     while (p < end) {
-        const char16_t u = p->unicode();
-        if (u >= 0x20 && u < 0x7F && u != '\\' && u != '{' && u != '}') {
+        // Plain characters go out in one copy.
+        const QChar *run = p;
+        while (p < end && isPlainText(p->unicode()))
+            ++p;
+        if (p > run) {
             if (m_delimit) {
                 m_out.append(' ');
                 m_delimit = false;
             }
-            m_out.append(char(u));
-            ++p;
-            continue;
+            const qsizetype at = m_out.size();
+            m_out.resize(at + (p - run));
+            char *dst = m_out.data() + at;
+            for (const QChar *c = run; c < p; ++c)
+                *dst++ = char(c->unicode());
         }
-        writeEscapedText(QStringView(p, 1), isWindowsLatin(m_state.font));
-        ++p;
+        if (p < end) {
+            writeEscapedText(QStringView(p, 1), isWindowsLatin(m_state.font));
+            ++p;
+        }
     }
 }
 

@@ -9,8 +9,8 @@
 #include "printing/paintdevicecontext.h"
 #include "printing/printer.h"
 #include "printingtest.h"
+#include "richtext/box/richtextbox.h"
 #include "richtext/fontobject.h"
-#include "richtext/richtextbox.h"
 
 using namespace ctl;
 

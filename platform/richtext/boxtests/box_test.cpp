@@ -1,3 +1,5 @@
+#include <QApplication>
+#include <QImage>
 #include <QTextEdit>
 
 #include "boxtest.h"
@@ -94,6 +96,29 @@ TEST_F(BoxMembersTest, BoxProperties)
     box->setAutoVerbMenu(true);
     EXPECT_EQ(box->editor()->contextMenuPolicy(), Qt::DefaultContextMenu);
     EXPECT_TRUE(box->setTypographyOptions(1, 1));
+}
+
+TEST_F(BoxMembersTest, HiddenSelectionIsNotDrawnWithoutFocus)
+{
+    box->setText("select me");
+    select(0, 9);
+    const auto highlightedPixels = [&] {
+        if (QWidget *focused = QApplication::focusWidget())
+            focused->clearFocus();
+        QApplication::processEvents();
+        const QImage image = box->grab().toImage();
+        const QColor highlight =
+            QApplication::palette().color(QPalette::Inactive, QPalette::Highlight);
+        int n = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                n += image.pixelColor(x, y) == highlight;
+        return n;
+    };
+    EXPECT_TRUE(box->HideSelection());
+    EXPECT_EQ(highlightedPixels(), 0);
+    box->setHideSelection(false);
+    EXPECT_GT(highlightedPixels(), 0);
 }
 
 } // namespace

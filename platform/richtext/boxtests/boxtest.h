@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 #include <memory>
 
-#include "richtext/richtextbox.h"
+#include "richtext/box/richtextbox.h"
 
 namespace ctl::test {
 

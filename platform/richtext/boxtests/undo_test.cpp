@@ -3,6 +3,7 @@
 #include <QMimeData>
 #include <QTest>
 #include <QTextDocument>
+#include <QTextEdit>
 
 #include "boxtest.h"
 
@@ -70,6 +71,21 @@ TEST_F(UndoTest, KeyboardCutAndPasteAreNamedToo)
     QTest::keySequence(box->editor(), QKeySequence::Paste);
     EXPECT_EQ(box->Text(), "abc");
     EXPECT_EQ(box->undoKind(), UndoKind::Paste);
+}
+
+TEST_F(UndoTest, DroppedTextIsADragAndDropStep)
+{
+    box->setText("drop here");
+    QMimeData data;
+    data.setText("X");
+    QWidget *viewport = static_cast<QTextEdit *>(box->editor())->viewport();
+    const QPoint at(2, 2);
+    QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(viewport, &enter);
+    QDropEvent drop(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(viewport, &drop);
+    EXPECT_EQ(box->Text(), "Xdrop here");
+    EXPECT_EQ(box->undoKind(), UndoKind::DragDrop);
 }
 
 TEST_F(UndoTest, SingleLevelUndoReversesOnlyTheLastStep)

@@ -89,6 +89,8 @@ INSTANTIATE_TEST_SUITE_P(
             QString::fromUtf8("\u00e9\u03b1\u03b2\u00e9")},
         TextCase{"DoubleByteCodePage", R"({\rtf1\ansi\ansicpg932 \'82\'a0\'82\'a2a\par})",
                  QString::fromUtf8("\u3042\u3044a")},
+        TextCase{"UnassignedByteOfCodePage", R"({\rtf1\ansi\ansicpg932 a\'80b\par})",
+                 QString::fromUtf8("a\ufffdb")},
         TextCase{"RawEightBitBytes", "{\\rtf1 caf\xe9\\par}", QString::fromUtf8("caf\u00e9")},
         TextCase{"UnicodeSkipsOneFallbackCharacter", R"({\rtf1 \u233e\u8364?x\par})",
                  QString::fromUtf8("\u00e9\u20acx")},
@@ -243,6 +245,15 @@ TEST(RtfReader, trailingParagraphMarkIsTheDocumentsLast)
     EXPECT_EQ(test::readRtf(R"({\rtf1 a\par b})")->blockCount(), 2);
     EXPECT_EQ(test::readRtf(R"({\rtf1 a\par\par})")->blockCount(), 2);
     EXPECT_EQ(test::readRtf(R"({\rtf1})")->blockCount(), 1);
+}
+
+TEST(RtfReader, defaultTabWidth)
+{
+    const auto d = test::readRtf(R"({\rtf1\deftab567 a\tab b})");
+    EXPECT_DOUBLE_EQ(d->defaultTextOption().tabStopDistance(), layoutFromTwips(567));
+    // A document without one gets RTF's half inch, whatever the document held before.
+    ASSERT_TRUE(RtfReader::read(R"({\rtf1 a})", d.get()));
+    EXPECT_DOUBLE_EQ(d->defaultTextOption().tabStopDistance(), layoutFromTwips(720));
 }
 
 TEST(RtfReader, lineBreakCodeOfTheEditor)

@@ -1,4 +1,4 @@
-#include "richtext/richtextbox.h"
+#include "richtext/box/richtextbox.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -20,7 +20,8 @@
 #include "core/conversions.h"
 #include "core/cp1252.h"
 #include "core/variants.h"
-#include "richtext/boxeditor.h"
+#include "richtext/box/boxeditor.h"
+#include "richtext/box/zoomstage.h"
 #include "richtext/boxlines.h"
 #include "richtext/boxpositions.h"
 #include "richtext/fontobject.h"
@@ -29,7 +30,6 @@
 #include "richtext/selectionformats.h"
 #include "richtext/textsearch.h"
 #include "richtext/virtualkeys.h"
-#include "richtext/zoomstage.h"
 
 namespace ctl {
 

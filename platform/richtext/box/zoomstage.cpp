@@ -1,4 +1,4 @@
-#include "richtext/zoomstage.h"
+#include "richtext/box/zoomstage.h"
 
 #include <QEvent>
 #include <QGraphicsProxyWidget>

@@ -1,4 +1,4 @@
-#include "richtext/boxeditor.h"
+#include "richtext/box/boxeditor.h"
 
 #include <QKeyEvent>
 #include <QMimeData>

@@ -8,6 +8,7 @@
 
 #include "controlrt_export.h"
 #include "richtext/charformat.h"
+#include "richtext/fontobject.h"
 #include "richtext/paraformat.h"
 #include "richtext/textfile.h"
 #include "richtext/undokinds.h"
@@ -18,7 +19,6 @@ class QTextCursor;
 namespace ctl {
 
 class BoxEditor;
-class FontObject;
 class ZoomStage;
 
 // The rich text box: an editable rich-text document on Qt's text engine, with the members and

@@ -1,0 +1,96 @@
+#pragma once
+
+#include <QHash>
+#include <QLatin1StringView>
+#include <QString>
+#include <QStringView>
+#include <QTextBlockFormat>
+#include <QTextCharFormat>
+
+#include "rtfstate.h"
+
+class QTextCursor;
+class QTextDocument;
+class QTextList;
+
+namespace ctl::rtf {
+
+// Builds a QTextDocument from what the RTF reader meets: text runs in their character state,
+// paragraph marks with the paragraph state in force, page breaks, table cells and rows,
+// pictures. A paragraph mark does not open the next paragraph until something follows it, so the
+// document's last paragraph takes the place of a final mark.
+class RtfDocumentBuilder {
+public:
+    // Inserting: the text goes in at the cursor and the paragraph the cursor is in keeps its
+    // format, except where an RTF paragraph mark ends it. Otherwise the document is empty and
+    // its last paragraph takes the format in force at the end.
+    RtfDocumentBuilder(QTextCursor &cursor, bool inserting, const Tables &tables);
+
+    void text(QStringView s, const CharState &state);
+    void text(QLatin1StringView s, const CharState &state);
+    void paragraphMark(const ParaState &para, const CharState &state);
+    void pageBreak(const ParaState &para, const CharState &state);
+    void cellEnd() { ++m_pendingCells; }
+    void rowEnd(const ParaState &para, const CharState &state);
+    void picture(const Picture &picture, const CharState &state);
+    // The end of the RTF; defaultTabTwips is the document's \deftab, 0 when it has none.
+    void finish(const ParaState &para, const CharState &state, int defaultTabTwips);
+
+    // The font or colour tables changed: formats made from them are stale.
+    void tablesChanged() { m_charFormats.clear(); }
+
+private:
+    template <typename Text> void append(Text s, const CharState &state);
+    void ensureBlock(const CharState &state);
+    void beginContent(const CharState &state);
+    void flushText();
+    const QTextCharFormat &charFormat(const CharState &s);
+    QTextBlockFormat blockFormat(const ParaState &p, bool listItem, bool pageBreak);
+    QTextList *listOf(const ParaState &p);
+    void applyParagraph(const ParaState &p);
+
+    QTextCursor &m_cursor;
+    QTextDocument *m_document;
+    const bool m_inserting;
+    const Tables &m_tables;
+
+    // Text waiting to be inserted, all in one character format.
+    QString m_text;
+    CharState m_textState;
+    QHash<CharState, QTextCharFormat> m_charFormats;
+
+    // Paragraph progress.
+    QTextBlockFormat m_insertFormat;
+    bool m_breakPending = false;
+    bool m_blockStarted = false;
+    bool m_paraHasContent = false;
+    bool m_pageBreakNext = false;
+    bool m_blockPageBreak = false;
+    bool m_absorbParagraphMark = false;
+    int m_pendingCells = 0;
+
+    // Paragraph formats and lists.
+    ParaState m_lastPara;
+    bool m_lastListItem = false;
+    bool m_lastPageBreak = false;
+    QTextBlockFormat m_lastBlockFormat;
+    bool m_haveLastBlockFormat = false;
+    QTextList *m_previousList = nullptr;
+    QTextList *m_numberingList = nullptr;
+    struct NumberingKey {
+        bool bullet = false;
+        int style = 0;
+        int start = 1;
+        QString before;
+        QString after;
+        bool operator==(const NumberingKey &) const = default;
+    };
+    NumberingKey m_numberingKey;
+    struct OverrideList {
+        QTextList *list = nullptr;
+        int next = 1; // the number of its next item
+    };
+    QHash<int, OverrideList> m_overrideLists;
+};
+
+} // namespace ctl::rtf
