@@ -1,6 +1,7 @@
 # Compiler settings shared by every target of ours, and helpers to declare tests.
 
-set(CTL_WARNINGS -Wall -Wextra -Wpedantic -Werror -Wno-error=deprecated-declarations)
+set(CTL_WARNINGS -Wall -Wextra -Wpedantic -Werror -Wno-error=deprecated-declarations
+  -Wno-missing-field-initializers)
 
 set(CTL_SANITIZER_FLAGS)
 if(CTL_SANITIZE)
@@ -13,6 +14,14 @@ function(ctl_defaults target)
   target_link_options(${target} PRIVATE ${CTL_SANITIZER_FLAGS})
 endfunction()
 
+# The main of every test program (a QApplication, then GoogleTest).
+if(CTL_BUILD_TESTS)
+  add_library(ctl_test_main STATIC ${CMAKE_CURRENT_LIST_DIR}/../tests/support/test_main.cpp)
+  target_link_libraries(ctl_test_main PUBLIC Qt6::Widgets GTest::gtest)
+  target_include_directories(ctl_test_main PUBLIC ${CMAKE_CURRENT_LIST_DIR}/../tests/support)
+  target_compile_options(ctl_test_main PRIVATE ${CTL_SANITIZER_FLAGS})
+endif()
+
 # ctl_add_test(NAME name AREA label SOURCES ... LIBS ...): a GoogleTest executable run by CTest
 # under the offscreen platform, labelled by its area.
 function(ctl_add_test)
@@ -22,7 +31,7 @@ function(ctl_add_test)
   endif()
   add_executable(${T_NAME} ${T_SOURCES})
   ctl_defaults(${T_NAME})
-  target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main Qt6::Test)
+  target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} ctl_test_main GTest::gtest Qt6::Test)
   if(NOT T_TIMEOUT)
     set(T_TIMEOUT 300)
   endif()

@@ -533,16 +533,6 @@ QJSValue ScriptHost::CreateObject(const QString &className)
     return {};
 }
 
-void ScriptHost::print(const QJSValue &a, const QJSValue &b, const QJSValue &c, const QJSValue &d,
-                       const QJSValue &e)
-{
-    QStringList parts;
-    for (const QJSValue *v : {&a, &b, &c, &d, &e})
-        if (!v->isUndefined())
-            parts << v->toString();
-    writeLine(stdout, parts.join(QLatin1Char(' ')));
-}
-
 QJSValue ScriptHost::wrap(QObject *object)
 {
     if (!object)

@@ -131,8 +131,6 @@ public:
     QString evaluate(const QString &source, QJSValue *result = nullptr);
 
     Q_INVOKABLE QJSValue CreateObject(const QString &className);
-    Q_INVOKABLE void print(const QJSValue &a = {}, const QJSValue &b = {}, const QJSValue &c = {},
-                           const QJSValue &d = {}, const QJSValue &e = {});
 
     // Conversions between script values and variants.
     QVariant toVariant(const QJSValue &value) const;

@@ -175,7 +175,7 @@ const ClassTable &table(const QMetaObject *meta)
     static QMutex mutex;
     static std::unordered_map<const QMetaObject *, std::unique_ptr<ClassTable>> tables;
     QMutexLocker lock(&mutex);
-    std::unique_ptr<ClassTable> &entry = tables[meta];
+    auto &entry = tables[meta];
     if (!entry)
         entry = std::make_unique<ClassTable>(buildTable(meta));
     return *entry;

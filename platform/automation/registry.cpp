@@ -7,12 +7,14 @@
 #include <QJsonObject>
 #include <QLibrary>
 #include <QMutex>
+#include <map>
+#include <memory>
 
 #include "classlibrary.h"
 #include "control.h"
 #include "core/automationerror.h"
-#include "system/filefaults.h"
 #include "system/folders.h"
+#include "system/jsonfile.h"
 
 namespace ctl {
 
@@ -24,45 +26,44 @@ QMutex registryMutex;
 
 // Libraries stay loaded for the life of the process: their classes' meta-objects and code
 // must outlive every object made from them.
-QHash<QString, const LibraryEntry *> &loadedLibraries()
+// (A QLibrary does not unload on destruction, so the map may go at exit.)
+struct Loaded {
+    std::unique_ptr<QLibrary> library;
+    const LibraryEntry *entry = nullptr;
+};
+
+std::map<QString, Loaded> &loadedLibraries()
 {
-    static QHash<QString, const LibraryEntry *> libs;
+    static std::map<QString, Loaded> libs;
     return libs;
 }
 
 const LibraryEntry *loadLibrary(const QString &path, QString *error)
 {
     auto &libs = loadedLibraries();
-    if (auto it = libs.constFind(path); it != libs.constEnd())
-        return *it;
-    auto *lib = new QLibrary(path);
+    if (auto it = libs.find(path); it != libs.end())
+        return it->second.entry;
+    auto lib = std::make_unique<QLibrary>(path);
     lib->setLoadHints(QLibrary::ResolveAllSymbolsHint);
     auto entry = reinterpret_cast<CtlLibraryEntryFn>(lib->resolve(CTL_LIBRARY_ENTRY_SYMBOL));
     if (!entry) {
         if (error)
             *error = lib->errorString();
-        delete lib;
         return nullptr;
     }
     const LibraryEntry *e = entry();
-    libs.insert(path, e);
+    libs[path] = Loaded{std::move(lib), e};
     return e;
 }
 
 QJsonObject readRegistry()
 {
-    QFile f(ClassRegistry::registryFile());
-    if (!f.open(QIODevice::ReadOnly))
-        return {};
-    return QJsonDocument::fromJson(f.readAll()).object();
+    return readJsonFile(ClassRegistry::registryFile());
 }
 
 void writeRegistry(const QJsonObject &root)
 {
-    QString error;
-    if (!FileLayer::writeFile(ClassRegistry::registryFile(),
-                              QJsonDocument(root).toJson(QJsonDocument::Indented), &error))
-        raiseError(75, error);
+    writeJsonFile(ClassRegistry::registryFile(), root);
 }
 
 } // namespace

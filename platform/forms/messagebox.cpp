@@ -10,10 +10,6 @@ namespace ctl {
 
 namespace {
 
-struct ButtonSet {
-    QList<int> results;
-};
-
 QList<int> buttonsFor(int style)
 {
     using namespace MsgBoxResult;

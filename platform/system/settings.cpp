@@ -6,8 +6,8 @@
 #include <QMutex>
 
 #include "core/automationerror.h"
-#include "filefaults.h"
 #include "folders.h"
+#include "jsonfile.h"
 
 namespace ctl {
 
@@ -17,18 +17,12 @@ QMutex storeMutex;
 
 QJsonObject load()
 {
-    QFile f(Settings::storeFile());
-    if (!f.open(QIODevice::ReadOnly))
-        return {};
-    return QJsonDocument::fromJson(f.readAll()).object();
+    return readJsonFile(Settings::storeFile());
 }
 
 void save(const QJsonObject &root)
 {
-    QString error;
-    if (!FileLayer::writeFile(Settings::storeFile(),
-                              QJsonDocument(root).toJson(QJsonDocument::Indented), &error))
-        raiseError(75, error);
+    writeJsonFile(Settings::storeFile(), root);
 }
 
 // The stored spelling of a name that matches `name` without regard to case.

@@ -1,0 +1,7 @@
+#include "etatnote.h"
+
+EtatNote &etatNote()
+{
+    thread_local EtatNote state;
+    return state;
+}

@@ -1,0 +1,12 @@
+#pragma once
+
+// What differs between the two libraries built from these sources: Quorvin and its earlier build
+// Pellow (type library Dronfel). The build definition picks one with NOTE_EDITOR_PELLOW.
+struct Flavour {
+    const char *applicationTitle; // title of the message boxes that give none of their own
+    const char *windowName;       // object name of the editor window
+    const char *formatRtf;        // the format label of an RTF note
+    const char *formatTxt;        // and of a plain-text note
+};
+
+const Flavour &flavour();

@@ -1,0 +1,32 @@
+#include "notefile.h"
+
+#include <QFile>
+
+#include "core/automationerror.h"
+#include "core/cp1252.h"
+#include "richtext/box/richtextbox.h"
+#include "system/filefaults.h"
+
+ctl::TextFile::Encoding loadNoteFile(ctl::RichTextBox *box, const QString &path, bool plain)
+{
+    box->LoadFile(path, plain ? ctl::RichTextBox::TextFile : ctl::RichTextBox::RtfFile);
+    if (!plain)
+        return ctl::TextFile::Encoding::Windows1252;
+    // The box reads the encoding from the bytes; so does the save that writes them back.
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        ctl::raiseError(75, file.errorString());
+    return ctl::TextFile::decode(file.readAll()).encoding;
+}
+
+void saveNoteFile(ctl::RichTextBox *box, const QString &path, bool plain,
+                  ctl::TextFile::Encoding encoding)
+{
+    // Through the file layer rather than the box's own SaveFile, so that every write of a note
+    // passes the same atomic path (and the fault hook the tests use).
+    const QByteArray bytes =
+        plain ? ctl::TextFile::encode(box->Text(), encoding) : ctl::toCp1252(box->TextRTF());
+    QString error;
+    if (!ctl::FileLayer::writeFile(path, bytes, &error))
+        ctl::raiseError(75, error);
+}

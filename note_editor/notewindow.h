@@ -1,0 +1,113 @@
+#pragma once
+
+#include <QPointer>
+#include <QSet>
+#include <QString>
+#include <QWidget>
+#include <cstdint>
+
+#include "notepopup.h"
+#include "richtext/textfile.h"
+
+class QGroupBox;
+class QLabel;
+class QStatusBar;
+class QTimer;
+
+namespace ctl {
+class RichTextBox;
+}
+
+// The note editor window: one per thread, loaded when the launcher first touches it and
+// unloaded when it closes. Its first activation turns the host's note into the file the rich
+// text box loads; its close saves the note or hands it back (see noteclosing.cpp).
+class NoteWindow : public QWidget {
+    Q_OBJECT
+public:
+    // This thread's window, loaded when it is not.
+    static NoteWindow *instance();
+    // This thread's window when it is loaded, else null.
+    static NoteWindow *loaded();
+    // Closes the window when it is loaded, with its closing steps. False when it stayed open
+    // (a save that failed keeps the edits on screen).
+    static bool unloadIfLoaded();
+    // When the last launcher of the thread ends: closes the window and deletes it.
+    static void release();
+
+    ~NoteWindow() override;
+
+    void setDeleteCommandVisible(bool visible);
+    void setFrameCaption(const QString &caption);
+    void setBackColour(std::int32_t oleColour);
+    // Shows the window and gives it the focus; its first activation opens the note. The window
+    // may have unloaded when this returns (a note that cannot be opened).
+    void showNote();
+
+    // Loads CheminFch into the box; Err is set when it cannot be loaded.
+    void LoadFilAndIni(bool &Err);
+
+    // How a close routine ended.
+    enum class CloseOutcome { Done, EditsDeclined, SaveFailed };
+    CloseOutcome QuitterEdition();
+    // Saves the box into CheminFch when it was modified, asking first when AvecQuest. False when
+    // the user declined. A write that fails raises an automation error (the file is untouched).
+    bool SauveFich(bool AvecQuest);
+    void Maj_StrOrChm();
+
+    // Dessus from the window's own keep-on-top state and whether it is the active window.
+    void TesterDessus();
+
+    ctl::RichTextBox *box() const { return m_box; }
+    bool isModified() const { return m_estModifie; }
+    NotePopup &popup() { return m_popup; }
+
+    // Runs a popup command (also the entry the right button uses once the menu has answered).
+    void runCommand(PopupId id);
+
+signals:
+    // The window has run its unload steps (Ferme is True).
+    void unloaded();
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+    void changeEvent(QEvent *event) override;
+
+private:
+    NoteWindow();
+    void formLoad();
+    void firstActivation();
+    bool openFileNote();
+    bool openTextNote();
+    void unloadSteps();
+    void boxMouseDown(short button, short shift, float x, float y);
+    void openPopup(const QPoint &globalPos);
+    QString boxRtf() const;
+    void deleteTemporaryFiles();
+    void markProduced(const QString &path);
+    void deleteProducedSister(const QString &path);
+    void showCommandFailure(const QString &reason);
+
+    // Popup commands of this window.
+    void MnuPopQuitter();
+    void MnuPopEnregistrer();
+    void MnuPopSupprDoc();
+    void mnuPopMettreDessus();
+
+    ctl::RichTextBox *m_box = nullptr;   // Bx_RTF
+    ctl::RichTextBox *m_ruler = nullptr; // Bx_Règle
+    QGroupBox *m_frame = nullptr;        // Fr_Notes
+    QStatusBar *m_statusBar = nullptr;
+    QLabel *m_statusPanel = nullptr; // panel 1 of StatusBar1
+    QLabel *m_format = nullptr;      // Lb_Format
+    QTimer *m_timer1 = nullptr;
+    NotePopup m_popup;
+
+    bool m_estModifie = false;
+    bool m_noteLoaded = false; // the note reached the box (a text note is handed back only then)
+    bool m_closing = false;
+    bool m_unloaded = false;
+    QString m_tempBase; // a text note's temporary file without its extension
+    // Files this window wrote; only these may go as the note's sister file.
+    QSet<QString> m_produced;
+    ctl::TextFile::Encoding m_encoding = ctl::TextFile::Encoding::Windows1252; // of a plain file
+};

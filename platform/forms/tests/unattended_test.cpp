@@ -1,0 +1,53 @@
+#include <QApplication>
+#include <gtest/gtest.h>
+
+#include "forms/messagebox.h"
+#include "forms/popupmenu.h"
+#include "forms/unattended.h"
+
+using namespace ctl;
+
+TEST(Unattended, MessageBoxesAnswerFromTheQueueOrTheDefaultButton)
+{
+    ASSERT_TRUE(Unattended::enabled());
+    Unattended::clearShown();
+    struct Case {
+        int style;
+        QVariant answer; // invalid: no answer queued
+        int result;
+    };
+    const Case cases[] = {
+        {MsgBoxStyle::YesNo, QVariant(), MsgBoxResult::Yes},
+        {MsgBoxStyle::YesNo | MsgBoxStyle::DefaultButton2, QVariant(), MsgBoxResult::No},
+        {MsgBoxStyle::YesNoCancel, QStringLiteral("Annuler"), MsgBoxResult::Cancel},
+        {MsgBoxStyle::YesNoCancel, QStringLiteral("no"), MsgBoxResult::No},
+        {MsgBoxStyle::OKCancel, MsgBoxResult::Cancel, MsgBoxResult::Cancel},
+        {MsgBoxStyle::OKOnly, MsgBoxResult::Yes, MsgBoxResult::OK}, // not one of its buttons
+    };
+    for (const Case &c : cases) {
+        if (c.answer.isValid())
+            Unattended::queueAnswer(c.answer);
+        EXPECT_EQ(MsgBox("?", c.style, "T"), c.result) << c.style;
+    }
+    const QList<Shown> shown = Unattended::shown();
+    ASSERT_EQ(shown.size(), 6);
+    EXPECT_EQ(shown[2].buttons, QStringList({"Oui", "Non", "Annuler"}));
+    EXPECT_EQ(shown[0].title, "T");
+}
+
+TEST(Unattended, PopupMenusReturnTheChosenCommandOrNone)
+{
+    const QList<PopupItem> items = {{"&Couper", 1},
+                                    {"-", 0},
+                                    {"Format", 0, {{"Gras", 21}, {"Italique", 22}}},
+                                    {"Coller", 3, {}, false}};
+    EXPECT_EQ(showPopupMenu(items, {10, 10}), 0);
+    Unattended::queueAnswer(22);
+    EXPECT_EQ(showPopupMenu(items, {10, 10}), 22);
+    Unattended::queueAnswer("Couper");
+    EXPECT_EQ(showPopupMenu(items, {10, 10}), 1);
+    Unattended::queueAnswer(3); // disabled
+    EXPECT_EQ(showPopupMenu(items, {10, 10}), 0);
+    EXPECT_EQ(Unattended::shown().last().buttons,
+              QStringList({"&Couper", "-", "Gras", "Italique", "Coller"}));
+}
