@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "core/automationerror.h"
+#include "errornumber.h"
 #include "printing/devicecontext.h"
 #include "printing/pdfprinterdevice.h"
 #include "printing/printer.h"
@@ -20,19 +21,8 @@ namespace {
 
 using PrinterTest = printingtest::PdfPrinterTest;
 
-int errorNumber(const std::function<void()> &call)
-{
-    try {
-        call();
-    } catch (const AutomationError &e) {
-        return e.number();
-    }
-    return 0;
-}
-
 TEST(Printers, TheSystemPrintersAndThePdfPrinterWhichIsTheDefaultWithoutThem)
 {
-    printingtest::ensureApplication();
     const QList<QPrinterInfo> system = QPrinterInfo::availablePrinters();
     ASSERT_EQ(Printers::Count(), system.size() + 1);
     for (int i = 0; i < system.size(); ++i)

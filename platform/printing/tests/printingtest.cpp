@@ -1,6 +1,5 @@
 #include "printingtest.h"
 
-#include <QApplication>
 #include <QDir>
 #include <QProcess>
 #include <QRegularExpression>
@@ -9,15 +8,6 @@
 #include "printing/printers.h"
 
 namespace printingtest {
-
-void ensureApplication()
-{
-    static int argc = 1;
-    static char name[] = "printing_test";
-    static char *argv[] = {name, nullptr};
-    if (!QCoreApplication::instance())
-        new QApplication(argc, argv); // lives as long as the test program
-}
 
 QString runTool(const QString &program, const QStringList &arguments)
 {
@@ -57,7 +47,6 @@ QStringList pdfFiles(const QString &folder)
 
 void PdfPrinterTest::SetUp()
 {
-    ensureApplication();
     ASSERT_TRUE(folder.isValid());
     ctl::Printers::setPdfFolder(folder.path());
     printer = ctl::Printers::Item(ctl::Printers::Count() - 1);

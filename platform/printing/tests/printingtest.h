@@ -18,9 +18,6 @@ inline void PrintTo(const QString &text, std::ostream *out)
 
 namespace printingtest {
 
-// The application every test of the area runs in (made once).
-void ensureApplication();
-
 // Runs a tool of poppler-utils and gives what it wrote; fails the test when it cannot run.
 QString runTool(const QString &program, const QStringList &arguments);
 int pdfPageCount(const QString &path);
