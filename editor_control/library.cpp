@@ -1,0 +1,4 @@
+#include "automation/classlibrary.h"
+#include "zrtb.h"
+
+CTL_DEFINE_LIBRARY("Velmar", CTL_CLASS("Velmar", zRTB))

@@ -1,0 +1,91 @@
+#include "zrtb.h"
+
+#include <QFont>
+
+#include "core/conversions.h"
+#include "picturebox.h"
+#include "twipsgeometry.h"
+#include "zrtbstate.h"
+
+namespace {
+
+// Design-time sizes, twips.
+constexpr double kWidth = 8175;
+constexpr double kHeight = 3000;
+constexpr double kRulerHeight = 255;
+constexpr double kGutterWidth = 600;
+constexpr double kIndentMarkerWidth = 135;
+constexpr double kIndentMarkerHeight = 120;
+constexpr double kTabMarkerSize = 75;
+constexpr double kHiddenMarkerLeft = -200;
+
+constexpr std::uint32_t kWindowText = 0x80000008;
+constexpr std::uint32_t kWindowBackground = 0x80000005;
+constexpr std::uint32_t kButtonText = 0x80000012;
+constexpr std::uint32_t kInactiveCaptionText = 0x80000013;
+
+QWidget *marker(QWidget *parent, double width, double height)
+{
+    auto *w = new QWidget(parent);
+    twips::move(w, kHiddenMarkerLeft, 0, width, height);
+    return w;
+}
+
+} // namespace
+
+zRTB::zRTB(QWidget *parent) : QWidget(parent), d(std::make_unique<zRTBState>())
+{
+    twips::move(this, 0, 0, kWidth, kHeight);
+
+    d->Ruler = new PictureBox(this);
+    d->Ruler->setFont(QFont(QStringLiteral("Tahoma"), 6.75));
+    d->Ruler->setBackColor(kInactiveCaptionText);
+    d->Ruler->setForeColor(kButtonText);
+    d->Ruler->setAppearance(0);
+    d->Ruler->setBorderStyle(1);
+    twips::move(d->Ruler, 0, 0, kWidth, kRulerHeight);
+
+    d->picLines = new PictureBox(this);
+    d->picLines->setFont(QFont(QStringLiteral("Courier New"), 9.75));
+    d->picLines->setAppearance(0);
+    d->picLines->setBorderStyle(0);
+    twips::move(d->picLines, 0, kRulerHeight, kGutterWidth, kHeight - kRulerHeight);
+    d->picLines->hide();
+
+    d->Rtb = new QWidget(this);
+    twips::move(d->Rtb, 0, kRulerHeight, kWidth, kHeight - kRulerHeight);
+
+    d->LeftIndentTab = marker(this, kIndentMarkerWidth, kIndentMarkerHeight);
+    d->RightIndentTab = marker(this, kIndentMarkerWidth, kIndentMarkerHeight);
+    d->Ln1IndentTab = marker(this, kIndentMarkerWidth, kIndentMarkerHeight);
+    d->TabTaq[0] = marker(this, kTabMarkerSize, kTabMarkerSize);
+
+    d->TimerCmd.setSingleShot(true);
+    connect(&d->TimerCmd, &QTimer::timeout, this, &zRTB::runPendingCommand);
+
+    // Initialize.
+    d->IndentChangeBusy = false;
+    d->GridX = ctl::toInt16(4 * ctl::twipsPerPixelX());
+    d->GridY = ctl::toInt16(4 * ctl::twipsPerPixelY());
+    d->picLines->setForeColor(kWindowText);
+    DrawLineNumbers();
+    d->picLines->setBackColor(kWindowBackground);
+    DrawLineNumbers();
+    d->PixelTwipsX = ctl::toInt32(ctl::twipsPerPixelX());
+    for (QWidget *w : {d->RightIndentTab, d->LeftIndentTab, d->Ln1IndentTab})
+        twips::setWidth(w, kIndentMarkerWidth);
+    d->HalfMarkerWidth = float(kIndentMarkerWidth / 2);
+    d->RulerUnit = float(1440 / 2.54);
+    d->PendingCommand = QStringLiteral("DrawRuler");
+    d->DeltaTaquets = 0;
+    d->TimerCmd.start(1);
+    SetAdvancedTypography();
+    d->SelTabOffVal = float(twips::width(this) / 8);
+    twips::setLeft(d->TabTaq[0], kHiddenMarkerLeft);
+    for (std::size_t i = 1; i < d->TabTaq.size(); ++i)
+        d->TabTaq[i] = marker(this, twips::width(d->TabTaq[0]), twips::height(d->TabTaq[0]));
+    RtbTabsToRuler();
+    RtbIndentsToRuler();
+}
+
+zRTB::~zRTB() = default;

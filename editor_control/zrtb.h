@@ -1,0 +1,75 @@
+#pragma once
+
+#include <QVariant>
+#include <QWidget>
+#include <cstdint>
+#include <memory>
+
+#include "automation/control.h"
+
+struct zRTBState;
+
+// The ruled rich-text editor control: a document box under a ruler that shows the current
+// paragraph's indents and tab stops, with an optional line-number gutter at its left.
+//
+// Its events, in the order of their identifiers, pass every parameter by reference: what a
+// host's handler writes is what the control and its document box then use.
+class zRTB : public QWidget, public ctl::Control {
+    Q_OBJECT
+public:
+    // Builds the children and the run-time state (the control's Initialize).
+    explicit zRTB(QWidget *parent = nullptr);
+    // The control ends (its Terminate): its scroll notifications end with it.
+    ~zRTB() override;
+
+    void InitProperties() override;
+    void ReadProperties(ctl::PropertyBag &bag) override;
+    void WriteProperties(ctl::PropertyBag &bag) override;
+
+    // The children and shared fields, for the control's own parts and its tests.
+    zRTBState &state() const { return *d; }
+
+signals:
+    void Alignment(short &idx); // never raised
+    void Change();
+    void Click();
+    void DblClick();
+    void KeyDown(short &KeyCode, short &Shift);
+    void KeyPress(short &KeyAscii);
+    void KeyUp(short &KeyCode, short &Shift);
+    void MouseDown(short &Button, short &Shift, float &x, float &y);
+    void MouseMove(short &Button, short &Shift, float &x, float &y);
+    void MouseUp(short &Button, short &Shift, float &x, float &y);
+    void SelChange();
+    void vScroll();
+    void hScroll();
+    void RulerIndentChange();
+    void StyCollectChange(QVariant &StyNames);
+    void KeyDownAlt(short &KeyCode);
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    // Lays the children out in the control's size; a step the size makes impossible is
+    // skipped. Ends by arming the ruler's drawing.
+    void Resize();
+    // x plus, or minus, the gutter's width while the gutter shows.
+    std::int32_t PlusGutterWidth(const std::int32_t &x) const;
+    std::int32_t MinusGutterWidth(const std::int32_t &x) const;
+
+    // The pending command's timer fired.
+    void runPendingCommand();
+    // The ruler: its drawing and its height (which places the markers and draws).
+    void DrawRuler();
+    void SetRulerHeight(std::int32_t h);
+    // The markers from the current paragraph's tab stops and indents.
+    void RtbTabsToRuler();
+    void RtbIndentsToRuler();
+    // The gutter's numbers for the first visible lines.
+    void DrawLineNumbers();
+    // The document box's advanced typography; true when it took.
+    bool SetAdvancedTypography();
+
+    std::unique_ptr<zRTBState> d;
+};

@@ -1,0 +1,5 @@
+#include "zrtb.h"
+
+void zRTB::RtbTabsToRuler() {}
+
+void zRTB::RtbIndentsToRuler() {}

@@ -1,0 +1,6 @@
+#include "zrtb.h"
+
+bool zRTB::SetAdvancedTypography()
+{
+    return false;
+}
