@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QTextEdit>
+
+namespace ctl {
+
+class UndoKinds;
+
+// The editing widget inside the rich text box: Qt's text editor, telling the box's undo record
+// which kind of edit each key, drop and clipboard command makes.
+class BoxEditor : public QTextEdit {
+    Q_OBJECT
+public:
+    explicit BoxEditor(QWidget *parent = nullptr);
+    void setUndoKinds(UndoKinds *undoKinds) { m_undoKinds = undoKinds; }
+    // Whether the clipboard contents can be pasted.
+    bool canInsert(const QMimeData *source) const { return canInsertFromMimeData(source); }
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+    void dropEvent(QDropEvent *event) override;
+
+private:
+    UndoKinds *m_undoKinds = nullptr;
+};
+
+} // namespace ctl

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QString>
+
+#include "controlrt_export.h"
+
+class QTextDocument;
+
+namespace ctl {
+
+// The one mapping between the positions of the rich text box and those of its QTextDocument.
+//
+// The box counts a paragraph break as two characters (CR LF), as its Text shows it; the
+// document counts one separator per block. A box position is therefore the document position
+// plus the number of the block that holds it. A box position that falls between the CR and the
+// LF of a break stands for the end of that paragraph (before the CR). A line separator inside a
+// paragraph (a manual line break) is one character in both, shown in Text as a vertical tab.
+class CONTROLRT_EXPORT BoxPositions {
+public:
+    // Box position of a document position.
+    static int toBox(const QTextDocument *document, int documentPosition);
+    // Document position of a box position, clamped to the text.
+    static int toDocument(const QTextDocument *document, int boxPosition);
+    // Number of characters of the box's text (its end position).
+    static int length(const QTextDocument *document);
+
+    // The box's text of the document range [from, to) (document positions): paragraph breaks
+    // as CR LF, manual line breaks as vertical tabs.
+    static QString text(const QTextDocument *document, int from, int to);
+    static QString text(const QTextDocument *document);
+    // Text as the box takes it in: CR LF, CR and LF each break a paragraph, a vertical tab is a
+    // manual line break.
+    static QString fromBoxText(const QString &text);
+};
+
+} // namespace ctl

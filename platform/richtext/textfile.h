@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+namespace ctl {
+
+// The text files of the rich text box: Windows-1252, except a file that is valid UTF-8 and holds
+// characters outside ASCII, which is read as UTF-8 and written back the same way.
+class TextFile {
+public:
+    enum class Encoding { Windows1252, Utf8, Utf8WithMark };
+    struct Decoded {
+        QString text;
+        Encoding encoding = Encoding::Windows1252;
+    };
+    static Decoded decode(const QByteArray &bytes);
+    static QByteArray encode(const QString &text, Encoding encoding);
+};
+
+} // namespace ctl
