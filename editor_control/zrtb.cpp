@@ -1,9 +1,14 @@
 #include "zrtb.h"
 
+#include <QAbstractScrollArea>
 #include <QFont>
+#include <QScrollBar>
 
 #include "core/conversions.h"
 #include "picturebox.h"
+#include "richtext/fontobject.h"
+#include "richtext/richtextbox.h"
+#include "scrollnotifier.h"
 #include "twipsgeometry.h"
 #include "zrtbstate.h"
 
@@ -23,6 +28,14 @@ constexpr std::uint32_t kWindowText = 0x80000008;
 constexpr std::uint32_t kWindowBackground = 0x80000005;
 constexpr std::uint32_t kButtonText = 0x80000012;
 constexpr std::uint32_t kInactiveCaptionText = 0x80000013;
+
+ctl::RichTextBox *richTextBox(QWidget *parent, const QString &fontName, double fontSize)
+{
+    auto *box = new ctl::RichTextBox(parent);
+    box->Font()->setName(fontName);
+    box->Font()->setSize(fontSize);
+    return box;
+}
 
 QWidget *marker(QWidget *parent, double width, double height)
 {
@@ -52,8 +65,13 @@ zRTB::zRTB(QWidget *parent) : QWidget(parent), d(std::make_unique<zRTBState>())
     twips::move(d->picLines, 0, kRulerHeight, kGutterWidth, kHeight - kRulerHeight);
     d->picLines->hide();
 
-    d->Rtb = new QWidget(this);
+    d->rtbtmp = richTextBox(this, QStringLiteral("Courier New"), 9.75);
+    d->rtbtmp->hide();
+    d->RTFPivot = new ctl::RichTextBox(this);
+    d->RTFPivot->hide();
+    d->Rtb = richTextBox(this, QStringLiteral("Verdana"), 8.25);
     twips::move(d->Rtb, 0, kRulerHeight, kWidth, kHeight - kRulerHeight);
+    connectDocumentBox();
 
     d->LeftIndentTab = marker(this, kIndentMarkerWidth, kIndentMarkerHeight);
     d->RightIndentTab = marker(this, kIndentMarkerWidth, kIndentMarkerHeight);
@@ -63,7 +81,13 @@ zRTB::zRTB(QWidget *parent) : QWidget(parent), d(std::make_unique<zRTBState>())
     d->TimerCmd.setSingleShot(true);
     connect(&d->TimerCmd, &QTimer::timeout, this, &zRTB::runPendingCommand);
 
-    // Initialize.
+    // Initialize. The scroll notifications of the document window come from its scroll bars;
+    // they end with the control.
+    if (auto *area = qobject_cast<QAbstractScrollArea *>(d->Rtb->editor())) {
+        d->scrollHook =
+            new ScrollNotifier(area->verticalScrollBar(), area->horizontalScrollBar(), this);
+        connect(d->scrollHook, &ScrollNotifier::scrolled, this, &zRTB::rtbScrolled);
+    }
     d->IndentChangeBusy = false;
     d->GridX = ctl::toInt16(4 * ctl::twipsPerPixelX());
     d->GridY = ctl::toInt16(4 * ctl::twipsPerPixelY());

@@ -8,6 +8,9 @@
 #include "automation/control.h"
 
 struct zRTBState;
+namespace zrtbbag {
+struct Table;
+}
 
 // The ruled rich-text editor control: a document box under a ruler that shows the current
 // paragraph's indents and tab stops, with an optional line-number gutter at its left.
@@ -16,7 +19,16 @@ struct zRTBState;
 // host's handler writes is what the control and its document box then use.
 class zRTB : public QWidget, public ctl::Control {
     Q_OBJECT
+    Q_PROPERTY(qint32 ViewMode READ ViewMode WRITE setViewMode)
 public:
+    // How the document's lines wrap.
+    enum RtbViewModeConstants : qint32 {
+        NoWrap = 0,   // not at all
+        WordWrap = 1, // at the window's edge
+        WYSIWYG = 2,  // at the width of the current printer's page
+    };
+    Q_ENUM(RtbViewModeConstants)
+
     // Builds the children and the run-time state (the control's Initialize).
     explicit zRTB(QWidget *parent = nullptr);
     // The control ends (its Terminate): its scroll notifications end with it.
@@ -25,6 +37,11 @@ public:
     void InitProperties() override;
     void ReadProperties(ctl::PropertyBag &bag) override;
     void WriteProperties(ctl::PropertyBag &bag) override;
+
+    // The view mode last set. Setting a mode other than the kept one wraps the document box
+    // accordingly; any other value is kept and changes nothing.
+    std::int32_t ViewMode() const;
+    void setViewMode(std::int32_t mode);
 
     // The children and shared fields, for the control's own parts and its tests.
     zRTBState &state() const { return *d; }
@@ -71,5 +88,22 @@ private:
     // The document box's advanced typography; true when it took.
     bool SetAdvancedTypography();
 
+    // Wraps both boxes for `mode` when it differs from the kept mode, or always when
+    // `evenIfKept`; then keeps it. Reports the change either way.
+    void applyViewMode(std::int32_t mode, bool evenIfKept);
+
+    // The relays of the document box's events.
+    void connectDocumentBox();
+    void rtbKeyDown(short &KeyCode, short Shift);
+    void rtbKeyUp(short &KeyCode, short Shift);
+    void rtbClick();
+    void rtbSelChange();
+    void rtbScrolled(Qt::Orientation orientation);
+    // Replaces the document box's selection by a tab character, unless the box is locked or
+    // read-only.
+    void typeTab();
+
     std::unique_ptr<zRTBState> d;
+
+    friend struct zrtbbag::Table;
 };

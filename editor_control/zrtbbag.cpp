@@ -9,6 +9,8 @@
 #include "core/conversions.h"
 #include "core/variants.h"
 #include "picturebox.h"
+#include "richtext/fontobject.h"
+#include "richtext/richtextbox.h"
 #include "twipsgeometry.h"
 #include "zrtb.h"
 #include "zrtbstate.h"
@@ -48,11 +50,24 @@ std::uint32_t toColor(const QVariant &v)
 {
     return std::uint32_t(v.toInt());
 }
+// An absent entry read without a default is empty, whose number is 0.
+QVariant emptyAsZero(const QVariant &v)
+{
+    return ctl::isMissing(v) ? QVariant(0) : v;
+}
+// The box's own enabled state, whatever its parents'.
+bool ownEnabled(const QWidget *w)
+{
+    return !w->testAttribute(Qt::WA_ForceDisabled);
+}
 
-QList<Entry> buildEntries()
+} // namespace
+
+QList<Entry> Table::build()
 {
     using R = ReadAs;
     const double defaultRulerHeight = 15 * ctl::twipsPerPixelY();
+    const QVariant ambientFont = QVariant::fromValue(AmbientFont());
     return {
         {"CancelErreur"_L1, R::Boolean, 0, 1, 0,
          [](zRTB &c, const QVariant &v) { st(c).dialog.CancelErreur = v.toBool(); },
@@ -82,6 +97,56 @@ QList<Entry> buildEntries()
         {"RulerHeight"_L1, R::Single, 270, 8, 270,
          [](zRTB &c, const QVariant &v) { twips::setHeight(st(c).Ruler, v.toDouble()); },
          [](const zRTB &c) { return single(twips::height(st(c).Ruler)); }},
+        {"AutoVerbMenu"_L1, R::Boolean, false, 9, false,
+         [](zRTB &c, const QVariant &v) { st(c).Rtb->setAutoVerbMenu(v.toBool()); },
+         [](const zRTB &c) { return QVariant(st(c).Rtb->AutoVerbMenu()); }},
+        {"BackColor"_L1, R::Int32, color(0x80000005), 10, color(0x80000005),
+         [](zRTB &c, const QVariant &v) { st(c).Rtb->setBackColor(toColor(v)); },
+         [](const zRTB &c) { return color(st(c).Rtb->BackColor()); }},
+        {"SelIndent"_L1, R::AsStored, 0, 11, 0,
+         [](zRTB &c, const QVariant &v) { st(c).Rtb->setSelIndent(v); },
+         [](const zRTB &c) { return st(c).Rtb->SelIndent(); }},
+        {"SelHangingIndent"_L1, R::AsStored, 0, 12, 0,
+         [](zRTB &c, const QVariant &v) { st(c).Rtb->setSelHangingIndent(v); },
+         [](const zRTB &c) { return st(c).Rtb->SelHangingIndent(); }},
+        {"SelRightIndent"_L1, R::AsStored, 0, 13, 0,
+         [](zRTB &c, const QVariant &v) { st(c).Rtb->setSelRightIndent(v); },
+         [](const zRTB &c) { return st(c).Rtb->SelRightIndent(); }},
+        {"RightMargin"_L1, R::Single, QVariant(), 14, 0,
+         [](zRTB &c, const QVariant &v) { st(c).Rtb->setRightMargin(v.toFloat()); },
+         [](const zRTB &c) { return single(st(c).Rtb->RightMargin()); }},
+        {"SelAlignment"_L1, R::AsStored, QVariant(), 15, 0,
+         [](zRTB &c, const QVariant &v) { st(c).Rtb->setSelAlignment(emptyAsZero(v)); },
+         [](const zRTB &c) { return st(c).Rtb->SelAlignment(); }},
+        {"BulletIndent"_L1, R::Single, 0, 16, 0,
+         [](zRTB &c, const QVariant &v) { st(c).Rtb->setBulletIndent(v.toFloat()); },
+         [](const zRTB &c) { return single(st(c).Rtb->BulletIndent()); }},
+        {"Border"_L1, R::Int32, 0, 17, 0,
+         [](zRTB &c, const QVariant &v) { st(c).Rtb->setBorderStyle(ctl::toInt16(v)); },
+         [](const zRTB &c) { return int16(st(c).Rtb->BorderStyle()); }},
+        {"Enabled"_L1, R::Boolean, true, 18, true,
+         [](zRTB &c, const QVariant &v) { st(c).Rtb->setEnabled(v.toBool()); },
+         [](const zRTB &c) { return QVariant(ownEnabled(st(c).Rtb)); }},
+        {"FileName"_L1, R::String, QString(), 19, QString(),
+         [](zRTB &c, const QVariant &v) { st(c).Rtb->setFileName(v.toString()); },
+         [](const zRTB &c) { return QVariant(st(c).Rtb->FileName()); }},
+        {"Font"_L1, R::Font, ambientFont, 20, ambientFont,
+         [](zRTB &c, const QVariant &v) { st(c).Rtb->Font()->setFont(v.value<QFont>()); },
+         [](const zRTB &c) { return QVariant::fromValue(st(c).Rtb->Font()->font()); }},
+        {"HideSelection"_L1, R::Boolean, true, 21, true,
+         [](zRTB &c, const QVariant &v) { st(c).Rtb->setHideSelection(v.toBool()); },
+         [](const zRTB &c) { return QVariant(st(c).Rtb->HideSelection()); }},
+        {"Locked"_L1, R::Boolean, false, 22, false,
+         [](zRTB &c, const QVariant &v) { st(c).Rtb->setLocked(v.toBool()); },
+         [](const zRTB &c) { return QVariant(st(c).Rtb->Locked()); }},
+        {"Text"_L1, R::String, QString(), 23, QString(),
+         [](zRTB &c, const QVariant &v) { st(c).Rtb->setText(v.toString()); },
+         [](const zRTB &c) { return QVariant(st(c).Rtb->Text()); }},
+        // A loaded mode is applied even when it is the kept one: a saved NoWrap must unwrap
+        // the box, which is created wrapping at the window.
+        {"ViewMode"_L1, R::Int32, 0, 24, 0,
+         [](zRTB &c, const QVariant &v) { c.applyViewMode(v.toInt(), true); },
+         [](const zRTB &c) { return int32(c.ViewMode()); }},
         {"RulerRightOffset"_L1, R::Int32, 0, 30, 0,
          [](zRTB &c, const QVariant &v) { st(c).RulerRightOffset = v.toInt(); },
          [](const zRTB &c) { return int32(st(c).RulerRightOffset); }},
@@ -122,11 +187,9 @@ QList<Entry> buildEntries()
     };
 }
 
-} // namespace
-
 const QList<Entry> &entries()
 {
-    static const QList<Entry> table = buildEntries();
+    static const QList<Entry> table = Table::build();
     return table;
 }
 
@@ -142,6 +205,13 @@ const QList<const Entry *> &writeOrder()
         return out;
     }();
     return order;
+}
+
+QVariant resolve(const QVariant &defaultValue, const zRTB &control)
+{
+    if (defaultValue.metaType() == QMetaType::fromType<AmbientFont>())
+        return QVariant::fromValue(control.ambientFont());
+    return defaultValue;
 }
 
 QVariant convert(const Entry &entry, const QVariant &stored)

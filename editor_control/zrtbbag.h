@@ -10,6 +10,11 @@ class zRTB;
 // reading, writing and the defaults of both.
 namespace zrtbbag {
 
+// A default that is the container's ambient font at the time of reading or writing.
+struct AmbientFont {
+    bool operator==(const AmbientFont &) const { return true; }
+};
+
 // How a stored value is converted before it is applied.
 enum class ReadAs { Boolean, String, Int16, Int32, Single, AsStored, Font };
 
@@ -24,6 +29,10 @@ struct Entry {
 };
 
 const QList<Entry> &entries();
+// Builds the table; its entries reach the control's private members.
+struct Table {
+    static QList<Entry> build();
+};
 // The entries in the order of writing.
 const QList<const Entry *> &writeOrder();
 
@@ -31,5 +40,9 @@ const QList<const Entry *> &writeOrder();
 // with no default is empty: False, 0 or the empty string. Errors 6 and 13 for a value that
 // does not convert.
 QVariant convert(const Entry &entry, const QVariant &stored);
+// A default as it stands for `control` (the ambient font is its container's).
+QVariant resolve(const QVariant &defaultValue, const zRTB &control);
 
 } // namespace zrtbbag
+
+Q_DECLARE_METATYPE(zrtbbag::AmbientFont)

@@ -3,6 +3,7 @@
 
 #include "core/conversions.h"
 #include "picturebox.h"
+#include "richtext/richtextbox.h"
 #include "twipsgeometry.h"
 #include "zrtb.h"
 #include "zrtbstate.h"

@@ -3,6 +3,8 @@
 #include "automation/propertybag.h"
 #include "core/conversions.h"
 #include "picturebox.h"
+#include "richtext/fontobject.h"
+#include "richtext/richtextbox.h"
 #include "twipsgeometry.h"
 #include "zrtb.h"
 #include "zrtbbag.h"
@@ -23,6 +25,11 @@ template <class Step> void skipOnFailure(Step step)
 
 void zRTB::InitProperties()
 {
+    d->Rtb->setEnabled(true);
+    // The ambient font goes to the font's default property, its name: the size stays.
+    d->Rtb->Font()->setName(ambientFont().family());
+    d->Rtb->setText(QString());
+    d->rtbtmp->setFont(d->Rtb->Font());
     DialogSettings &s = d->dialog;
     s.CancelErreur = false;
     s.DialogTitle.clear();
@@ -43,8 +50,10 @@ void zRTB::InitProperties()
 void zRTB::ReadProperties(ctl::PropertyBag &bag)
 {
     for (const zrtbbag::Entry &e : zrtbbag::entries())
-        skipOnFailure(
-            [&] { e.apply(*this, zrtbbag::convert(e, bag.ReadProperty(e.key, e.readDefault))); });
+        skipOnFailure([&] {
+            const QVariant stored = bag.ReadProperty(e.key, zrtbbag::resolve(e.readDefault, *this));
+            e.apply(*this, zrtbbag::convert(e, stored));
+        });
     skipOnFailure([&] { DrawRuler(); });
     skipOnFailure([&] { SetRulerHeight(ctl::toInt32(twips::height(d->Ruler))); });
 }
@@ -52,6 +61,6 @@ void zRTB::ReadProperties(ctl::PropertyBag &bag)
 void zRTB::WriteProperties(ctl::PropertyBag &bag)
 {
     for (const zrtbbag::Entry *e : zrtbbag::writeOrder())
-        bag.WriteProperty(e->key, e->value(*this), e->writeDefault);
+        bag.WriteProperty(e->key, e->value(*this), zrtbbag::resolve(e->writeDefault, *this));
     Resize();
 }

@@ -11,6 +11,12 @@
 class PictureBox;
 class QWidget;
 class ScrollNotifier;
+namespace ctl {
+class RichTextBox;
+}
+namespace ctl {
+class RichTextBox;
+}
 
 // The settings behind the control's dialog properties.
 struct DialogSettings {
@@ -35,9 +41,11 @@ struct DialogSettings {
 // twips.
 struct zRTBState {
     // Children.
-    QWidget *Rtb = nullptr;         // the document box
-    PictureBox *Ruler = nullptr;    // across the top
-    PictureBox *picLines = nullptr; // the line-number gutter, left of the document box
+    ctl::RichTextBox *Rtb = nullptr;      // the document box
+    ctl::RichTextBox *rtbtmp = nullptr;   // kept in step with the document box, never shown
+    ctl::RichTextBox *RTFPivot = nullptr; // reads files as text, never shown
+    PictureBox *Ruler = nullptr;          // across the top
+    PictureBox *picLines = nullptr;       // the line-number gutter, left of the document box
     QWidget *LeftIndentTab = nullptr;
     QWidget *RightIndentTab = nullptr;
     QWidget *Ln1IndentTab = nullptr;

@@ -2,8 +2,18 @@
 
 var temp = Host.folder("temp");
 
+// The host's file helpers read and write bytes as Latin-1 text; form files are UTF-8.
+function readUtf8(path) {
+  return decodeURIComponent(escape(Host.readFile(path)));
+}
+function writeAsciiJson(path, value) {
+  Host.writeFile(path, JSON.stringify(value).replace(/[\u0080-\uffff]/g, function (c) {
+    return "\\u" + ("000" + c.charCodeAt(0).toString(16)).slice(-4);
+  }));
+}
+
 function savedProperties(path, name) {
-  var form = JSON.parse(Host.readFile(path));
+  var form = JSON.parse(readUtf8(path));
   for (var i = 0; i < form.controls.length; ++i)
     if (form.controls[i].name === name) return form.controls[i].properties;
   throw new Error("no control " + name + " in " + path);
@@ -13,7 +23,7 @@ function savedProperties(path, name) {
 function formWith(path, properties) {
   var form = { form: 1, controls: [{ "class": "Velmar.zRTB", name: "Editeur1",
                                      geometry: [120, 120, 8175, 3000], properties: properties }] };
-  Host.writeFile(path, JSON.stringify(form));
+  writeAsciiJson(path, form);
 }
 
 // Every entry of the bag, each unlike its defaults, is saved again as it was loaded.
@@ -26,6 +36,22 @@ var every = {
   FilterIndex: ["short", 2],
   MultiSelect: ["bool", true],
   RulerHeight: ["float", 300],
+  AutoVerbMenu: ["bool", true],
+  BackColor: ["int", 14544639],
+  SelIndent: ["int", 300],
+  SelHangingIndent: ["int", 150],
+  SelRightIndent: ["int", 600],
+  RightMargin: ["float", 9000],
+  SelAlignment: ["int", 2],
+  BulletIndent: ["float", 200],
+  Border: ["short", 1],
+  Enabled: ["bool", false],
+  FileName: ["QString", "/home/anne/lettre.rtf"],
+  Font: ["QFont", "Georgia,12,-1,5,400,0,0,0,0,0,0,0,0,0,0,1"],
+  HideSelection: ["bool", false],
+  Locked: ["bool", true],
+  Text: ["QString", "Cher ami,\r\nÀ bientôt."],
+  ViewMode: ["int", 2],
   RulerRightOffset: ["int", 45],
   RulerLeftOffset: ["int", 120],
   RulerForeColor: ["int", 255],
@@ -76,6 +102,9 @@ assertEqual(fromEmpty.RulerForeColor, undefined);
 assertEqual(fromEmpty.RulerBorderStyle, undefined);
 assertEqual(fromEmpty.RulerAppearance, undefined);
 assertEqual(fromEmpty.RulerHeight, undefined, "225 from an empty bag");
+["BackColor", "Enabled", "HideSelection", "Locked", "Text", "ViewMode", "Font"].forEach(function (k) {
+  assertEqual(fromEmpty[k], undefined, k + " from an empty bag");
+});
 assertEqual(savedProperties(fresh, "Neuf").FilterIndex, undefined, "a new control's FilterIndex");
 
 print("form ok");

@@ -7,6 +7,7 @@
 #include "automation/propertybag.h"
 #include "core/conversions.h"
 #include "picturebox.h"
+#include "richtext/richtextbox.h"
 #include "twipsgeometry.h"
 #include "zrtb.h"
 #include "zrtbbag.h"
@@ -36,6 +37,22 @@ const QVariantMap &samples()
         {"FilterIndex", QVariant::fromValue<short>(2)},
         {"MultiSelect", true},
         {"RulerHeight", QVariant::fromValue<float>(300)},
+        {"AutoVerbMenu", true},
+        {"BackColor", 0xDDEEFF},
+        {"SelIndent", 300},
+        {"SelHangingIndent", 150},
+        {"SelRightIndent", 600},
+        {"RightMargin", QVariant::fromValue<float>(9000)},
+        {"SelAlignment", 2},
+        {"BulletIndent", QVariant::fromValue<float>(200)},
+        {"Border", 1},
+        {"Enabled", false},
+        {"FileName", QStringLiteral("/home/anne/lettre.rtf")},
+        {"Font", QFont(QStringLiteral("Georgia"), 12)},
+        {"HideSelection", false},
+        {"Locked", true},
+        {"Text", QStringLiteral("Cher ami,\r\nÀ bientôt.")},
+        {"ViewMode", 1},
         {"RulerRightOffset", 45},
         {"RulerLeftOffset", 120},
         {"RulerForeColor", 0x0000FF},

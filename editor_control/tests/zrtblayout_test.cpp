@@ -8,6 +8,7 @@
 
 #include "core/conversions.h"
 #include "picturebox.h"
+#include "richtext/richtextbox.h"
 #include "twipsgeometry.h"
 #include "zrtb.h"
 #include "zrtbstate.h"
