@@ -1,12 +1,27 @@
 #include "richtext/boxeditor.h"
 
 #include <QKeyEvent>
+#include <QMimeData>
+#include <QTextCursor>
+
+#include "richtext/rtfreader.h"
+#include "richtext/rtfwriter.h"
 
 #include "richtext/undokinds.h"
 
 namespace ctl {
 
 namespace {
+
+const QString kRtfTypes[] = {QStringLiteral("text/rtf"), QStringLiteral("application/rtf")};
+
+QByteArray rtfOf(const QMimeData *source)
+{
+    for (const QString &type : kRtfTypes)
+        if (source->hasFormat(type))
+            return source->data(type);
+    return {};
+}
 
 UndoKind kindOfKey(const QKeyEvent *event)
 {
@@ -53,6 +68,34 @@ void BoxEditor::dropEvent(QDropEvent *event)
     }
     UndoKinds::Scope scope(*m_undoKinds, UndoKind::DragDrop);
     QTextEdit::dropEvent(event);
+}
+
+QMimeData *BoxEditor::createMimeDataFromSelection() const
+{
+    QMimeData *data = QTextEdit::createMimeDataFromSelection();
+    const QTextCursor c = textCursor();
+    const QByteArray rtf = RtfWriter::write(document(), c.selectionStart(), c.selectionEnd());
+    for (const QString &type : kRtfTypes)
+        data->setData(type, rtf);
+    return data;
+}
+
+bool BoxEditor::canInsertFromMimeData(const QMimeData *source) const
+{
+    return RtfReader::isRtf(rtfOf(source)) || QTextEdit::canInsertFromMimeData(source);
+}
+
+void BoxEditor::insertFromMimeData(const QMimeData *source)
+{
+    const QByteArray rtf = rtfOf(source);
+    if (isReadOnly() || !RtfReader::isRtf(rtf)) {
+        QTextEdit::insertFromMimeData(source);
+        return;
+    }
+    QTextCursor c = textCursor();
+    RtfReader::insert(rtf, c);
+    setTextCursor(c);
+    ensureCursorVisible();
 }
 
 } // namespace ctl

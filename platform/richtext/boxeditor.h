@@ -19,6 +19,11 @@ public:
 protected:
     void keyPressEvent(QKeyEvent *event) override;
     void dropEvent(QDropEvent *event) override;
+    // The clipboard and drag and drop carry RTF besides Qt's own formats, and RTF is what they
+    // take first.
+    QMimeData *createMimeDataFromSelection() const override;
+    bool canInsertFromMimeData(const QMimeData *source) const override;
+    void insertFromMimeData(const QMimeData *source) override;
 
 private:
     UndoKinds *m_undoKinds = nullptr;

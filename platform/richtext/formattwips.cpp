@@ -2,144 +2,117 @@
 
 #include <QTextBlockFormat>
 #include <QTextCharFormat>
-#include <algorithm>
+#include <cmath>
 
-#include "core/conversions.h"
+#include "richtext/textformats.h"
 
 namespace ctl::formattwips {
 
 namespace {
 
-enum Property : int {
-    LeftIndentTwips = QTextFormat::UserProperty + 0x5300,
-    RightIndentTwips,
-    FirstLineIndentTwips,
-    SpaceBeforeTwips,
-    SpaceAfterTwips,
-    LineSpacingTwips,
-    LineSpacingMultiple,
-    TabPositionsTwips,
-    BaselineOffsetTwips,
-};
-
 int propertyOf(Length length)
 {
     switch (length) {
     case Length::LeftIndent:
-        return LeftIndentTwips;
+        return TextProperty::LeftIndentTwips;
     case Length::RightIndent:
-        return RightIndentTwips;
+        return TextProperty::RightIndentTwips;
     case Length::FirstLineIndent:
-        return FirstLineIndentTwips;
+        return TextProperty::FirstLineIndentTwips;
     case Length::SpaceBefore:
-        return SpaceBeforeTwips;
+        return TextProperty::SpaceBeforeTwips;
     case Length::SpaceAfter:
         break;
     }
-    return SpaceAfterTwips;
+    return TextProperty::SpaceAfterTwips;
 }
 
-qreal pixelsX(int twips)
-{
-    return twips / twipsPerPixelX();
-}
+// The offset exactly as the box was given it, next to the codec's half points (RTF cannot hold
+// an odd number of twips); it counts only while the half points still agree with it.
+constexpr int kBaselineOffsetTwips = QTextFormat::UserProperty + 0x5300;
 
-qreal pixelsY(int twips)
+int halfPointsOf(int twips)
 {
-    return twips / twipsPerPixelY();
+    return int(std::lround(twips / 10.0));
 }
 
 } // namespace
 
 int get(const QTextBlockFormat &format, Length length)
 {
-    return format.intProperty(propertyOf(length));
+    return blockTwips(format, propertyOf(length));
 }
 
 void set(QTextBlockFormat &format, Length length, int twips)
 {
-    if (twips == 0)
-        format.clearProperty(propertyOf(length));
-    else
-        format.setProperty(propertyOf(length), twips);
+    setBlockTwips(format, propertyOf(length), twips);
 }
 
 LineSpacing lineSpacing(const QTextBlockFormat &format)
 {
-    return {format.intProperty(LineSpacingTwips), format.boolProperty(LineSpacingMultiple)};
+    return {format.intProperty(TextProperty::LineSpacingTwips),
+            format.boolProperty(TextProperty::LineSpacingMultiple)};
 }
 
 void setLineSpacing(QTextBlockFormat &format, LineSpacing spacing)
 {
-    if (spacing.twips == 0) {
-        format.clearProperty(LineSpacingTwips);
-        format.clearProperty(LineSpacingMultiple);
-        return;
-    }
-    format.setProperty(LineSpacingTwips, spacing.twips);
-    if (spacing.multiple)
-        format.setProperty(LineSpacingMultiple, true);
+    if (spacing.twips == 0)
+        format.clearProperty(TextProperty::LineSpacingTwips);
     else
-        format.clearProperty(LineSpacingMultiple);
+        format.setProperty(TextProperty::LineSpacingTwips, spacing.twips);
+    if (spacing.twips != 0 && spacing.multiple)
+        format.setProperty(TextProperty::LineSpacingMultiple, true);
+    else
+        format.clearProperty(TextProperty::LineSpacingMultiple);
 }
 
 QList<int> tabPositions(const QTextBlockFormat &format)
 {
-    return format.property(TabPositionsTwips).value<QList<int>>();
+    QList<int> positions;
+    for (const TabStop &stop : tabStops(format))
+        positions.append(stop.positionTwips);
+    return positions;
 }
 
 void setTabPositions(QTextBlockFormat &format, const QList<int> &positions)
 {
-    if (positions.isEmpty())
-        format.clearProperty(TabPositionsTwips);
-    else
-        format.setProperty(TabPositionsTwips, QVariant::fromValue(positions));
+    // Stops keep their kind and leader where a position stays at the same index.
+    const QList<TabStop> old = tabStops(format);
+    QList<TabStop> stops;
+    for (qsizetype i = 0; i < positions.size(); ++i) {
+        TabStop stop = i < old.size() ? old.at(i) : TabStop{};
+        stop.positionTwips = positions.at(i);
+        stops.append(stop);
+    }
+    setTabStops(format, stops);
 }
 
 void applyLayout(QTextBlockFormat &format, bool listItem)
 {
-    const int left = get(format, Length::LeftIndent);
-    const int first = get(format, Length::FirstLineIndent);
-    format.setLeftMargin(pixelsX(left));
-    format.setTextIndent(listItem && first < 0 ? 0 : pixelsX(first));
-    format.setRightMargin(pixelsX(get(format, Length::RightIndent)));
-    format.setTopMargin(pixelsY(get(format, Length::SpaceBefore)));
-    format.setBottomMargin(pixelsY(get(format, Length::SpaceAfter)));
-
-    const LineSpacing spacing = lineSpacing(format);
-    if (spacing.twips == 0)
-        format.setLineHeight(100, QTextBlockFormat::SingleHeight);
-    else if (spacing.multiple)
-        format.setLineHeight(spacing.twips * 100.0 / 240, QTextBlockFormat::ProportionalHeight);
-    else if (spacing.twips > 0)
-        format.setLineHeight(pixelsY(spacing.twips), QTextBlockFormat::MinimumHeight);
-    else
-        format.setLineHeight(pixelsY(-spacing.twips), QTextBlockFormat::FixedHeight);
-
-    QList<int> positions = tabPositions(format);
-    std::sort(positions.begin(), positions.end());
-    QList<QTextOption::Tab> tabs;
-    for (int position : positions)
-        tabs.append(QTextOption::Tab(pixelsX(position), QTextOption::LeftTab));
-    format.setTabPositions(tabs);
+    applyBlockLayout(format, listItem);
 }
 
 int baselineOffset(const QTextCharFormat &format)
 {
-    return format.intProperty(BaselineOffsetTwips);
+    const int halfPoints = format.intProperty(TextProperty::BaselineOffsetHalfPoints);
+    if (format.hasProperty(kBaselineOffsetTwips)) {
+        const int twips = format.intProperty(kBaselineOffsetTwips);
+        if (halfPointsOf(twips) == halfPoints)
+            return twips;
+    }
+    return halfPoints * 10;
 }
 
 void setBaselineOffset(QTextCharFormat &format, int twips)
 {
     if (twips == 0) {
-        format.clearProperty(BaselineOffsetTwips);
-        format.clearProperty(QTextFormat::TextBaselineOffset);
-        return;
+        format.clearProperty(TextProperty::BaselineOffsetHalfPoints);
+        format.clearProperty(kBaselineOffsetTwips);
+    } else {
+        format.setProperty(TextProperty::BaselineOffsetHalfPoints, halfPointsOf(twips));
+        format.setProperty(kBaselineOffsetTwips, twips);
     }
-    format.setProperty(BaselineOffsetTwips, twips);
-    const qreal points =
-        format.hasProperty(QTextFormat::FontPointSize) ? format.fontPointSize() : 12;
-    format.setBaselineOffset(twips / (points * 20) * 100);
+    applyCharLayout(format);
 }
 
 } // namespace ctl::formattwips

@@ -14,6 +14,7 @@
 #include <QTextDocument>
 #include <QVBoxLayout>
 #include <cmath>
+#include <utility>
 
 #include "core/automationerror.h"
 #include "core/conversions.h"
@@ -23,6 +24,8 @@
 #include "richtext/boxlines.h"
 #include "richtext/boxpositions.h"
 #include "richtext/fontobject.h"
+#include "richtext/rtfreader.h"
+#include "richtext/rtfwriter.h"
 #include "richtext/selectionformats.h"
 #include "richtext/textsearch.h"
 #include "richtext/virtualkeys.h"
@@ -217,6 +220,37 @@ void RichTextBox::replaceAll(const QString &documentText)
     setCursor(QTextCursor(doc));
 }
 
+QString RichTextBox::TextRTF() const
+{
+    return QString::fromLatin1(RtfWriter::write(document()));
+}
+
+void RichTextBox::setTextRTF(const QString &rtf)
+{
+    const QByteArray bytes = toCp1252(rtf);
+    if (!RtfReader::read(bytes, document())) {
+        setText(rtf);
+        return;
+    }
+    m_undoFloor = 0;
+    setCursor(QTextCursor(document()));
+}
+
+QString RichTextBox::SelRTF() const
+{
+    const QTextCursor c = cursor();
+    return QString::fromLatin1(RtfWriter::write(document(), c.selectionStart(), c.selectionEnd()));
+}
+
+void RichTextBox::setSelRTF(const QString &rtf)
+{
+    UndoKinds::Scope scope(*m_undoKinds, UndoKind::Unknown);
+    QTextCursor c = cursor();
+    if (!RtfReader::insert(toCp1252(rtf), c))
+        c.insertText(BoxPositions::fromBoxText(rtf));
+    setCursor(c);
+}
+
 QString RichTextBox::SelText() const
 {
     const QTextCursor c = cursor();
@@ -225,6 +259,7 @@ QString RichTextBox::SelText() const
 
 void RichTextBox::setSelText(const QString &text)
 {
+    UndoKinds::Scope scope(*m_undoKinds, UndoKind::Unknown);
     QTextCursor c = cursor();
     c.insertText(BoxPositions::fromBoxText(text));
     setCursor(c);
@@ -703,8 +738,15 @@ void RichTextBox::LoadFile(const QString &Path, const QVariant &FileType)
     if (!file.open(QIODevice::ReadOnly))
         raiseError(75, QStringLiteral("Path/File access error"));
     const QByteArray bytes = file.readAll();
-    if (type == RtfFile)
-        raiseError(321, QStringLiteral("Invalid file format"));
+    if (type == RtfFile) {
+        if (!RtfReader::read(bytes, document()))
+            raiseError(321, QStringLiteral("Invalid file format"));
+        m_undoFloor = 0;
+        setCursor(QTextCursor(document()));
+        m_textEncoding = TextFile::Encoding::Windows1252;
+        m_fileName = Path;
+        return;
+    }
     const TextFile::Decoded decoded = TextFile::decode(bytes);
     replaceAll(BoxPositions::fromBoxText(decoded.text));
     m_textEncoding = decoded.encoding;
@@ -716,9 +758,8 @@ void RichTextBox::SaveFile(const QString &Path, const QVariant &FileType)
     const int type = isMissing(FileType) ? int(RtfFile) : int(toInt16(FileType));
     if (type != RtfFile && type != TextFile)
         invalidValue();
-    if (type == RtfFile)
-        raiseError(321, QStringLiteral("Invalid file format"));
-    const QByteArray bytes = TextFile::encode(Text(), m_textEncoding);
+    const QByteArray bytes =
+        type == RtfFile ? RtfWriter::write(document()) : TextFile::encode(Text(), m_textEncoding);
     QSaveFile file(Path);
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
         raiseError(75, QStringLiteral("Path/File access error"));
@@ -751,7 +792,7 @@ void RichTextBox::redo()
 
 bool RichTextBox::canRedo() const
 {
-    return document()->availableRedoSteps() > 0;
+    return document()->isRedoAvailable();
 }
 
 UndoKind RichTextBox::undoKind() const
@@ -1051,10 +1092,8 @@ bool RichTextBox::filterMouse(QMouseEvent *event)
         break;
     case QEvent::MouseButtonRelease:
         emit MouseUp(buttonMask(event->button()), shift, x, y);
-        if (m_pressed && event->button() == Qt::LeftButton) {
-            m_pressed = false;
+        if (std::exchange(m_pressed, false) && event->button() == Qt::LeftButton)
             emit Click();
-        }
         break;
     case QEvent::MouseButtonDblClick:
         m_pressed = false;

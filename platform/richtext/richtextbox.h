@@ -34,6 +34,8 @@ class ZoomStage;
 class CONTROLRT_EXPORT RichTextBox : public QFrame {
     Q_OBJECT
     Q_PROPERTY(QString Text READ Text WRITE setText)
+    Q_PROPERTY(QString TextRTF READ TextRTF WRITE setTextRTF)
+    Q_PROPERTY(QString SelRTF READ SelRTF WRITE setSelRTF)
     Q_PROPERTY(QString SelText READ SelText WRITE setSelText)
     Q_PROPERTY(int SelStart READ SelStart WRITE setSelStart)
     Q_PROPERTY(int SelLength READ SelLength WRITE setSelLength)
@@ -92,6 +94,12 @@ public:
     // --- Text and selection ---
     QString Text() const;
     void setText(const QString &text);
+    // The document as RTF; text that is not RTF is taken as plain text.
+    QString TextRTF() const;
+    void setTextRTF(const QString &rtf);
+    // The selection as RTF; writing replaces the selection.
+    QString SelRTF() const;
+    void setSelRTF(const QString &rtf);
     QString SelText() const;
     void setSelText(const QString &text);
     int SelStart() const;

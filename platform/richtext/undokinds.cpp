@@ -18,6 +18,13 @@ void UndoKinds::recordStep()
     m_kinds[steps - 1] = m_pending;
 }
 
+void UndoKinds::separateFrom(UndoKind kind)
+{
+    // The document merges an edit into its last step only while it counts as modified.
+    if (kind != undoKind())
+        m_document->setModified(false);
+}
+
 UndoKind UndoKinds::undoKind() const
 {
     const int steps = m_document->availableUndoSteps();
@@ -26,7 +33,8 @@ UndoKind UndoKinds::undoKind() const
 
 UndoKind UndoKinds::redoKind() const
 {
-    if (m_document->availableRedoSteps() <= 0)
+    // availableRedoSteps() reads 0 after an undo in this Qt; the redo state is right.
+    if (!m_document->isRedoAvailable())
         return UndoKind::Unknown;
     return m_kinds.value(m_document->availableUndoSteps(), UndoKind::Unknown);
 }

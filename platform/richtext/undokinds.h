@@ -24,6 +24,7 @@ public:
         Scope(UndoKinds &kinds, UndoKind kind) : m_kinds(kinds), m_previous(kinds.m_pending)
         {
             kinds.m_pending = kind;
+            kinds.separateFrom(kind);
         }
         ~Scope() { m_kinds.m_pending = m_previous; }
         Scope(const Scope &) = delete;
@@ -41,6 +42,8 @@ public:
 
 private:
     void recordStep();
+    // Keeps an edit of `kind` from being merged into a last step of another kind.
+    void separateFrom(UndoKind kind);
 
     QTextDocument *m_document;
     QList<UndoKind> m_kinds; // one per step, oldest first, redo steps after the undo steps

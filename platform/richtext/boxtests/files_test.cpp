@@ -1,0 +1,101 @@
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include "boxtest.h"
+#include "core/automationerror.h"
+
+namespace ctl::test {
+namespace {
+
+class FilesTest : public BoxTest {
+protected:
+    QString write(const QString &name, const QByteArray &bytes)
+    {
+        const QString path = dir.filePath(name);
+        QFile f(path);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+        return path;
+    }
+    static QByteArray read(const QString &path)
+    {
+        QFile f(path);
+        EXPECT_TRUE(f.open(QIODevice::ReadOnly));
+        return f.readAll();
+    }
+    static int errorOf(const std::function<void()> &fn)
+    {
+        try {
+            fn();
+        } catch (const AutomationError &e) {
+            return e.number();
+        }
+        return 0;
+    }
+    QTemporaryDir dir;
+};
+
+TEST_F(FilesTest, TextFilesLoadAndSaveInTheirEncoding)
+{
+    struct Case {
+        const char *name;
+        QByteArray bytes;
+        QString text;
+    } cases[] = {
+        {"ansi.txt", QByteArray("caf\xE9 \x80\r\nx"), QStringLiteral("café €\r\nx")},
+        {"utf8.txt", QByteArray("caf\xC3\xA9 \xE2\x82\xAC\r\nx"), QStringLiteral("café €\r\nx")},
+        {"mark.txt", QByteArray("\xEF\xBB\xBF\xC3\xA9t\xC3\xA9"), QStringLiteral("été")},
+        {"ascii.txt", QByteArray("plain\r\n"), QStringLiteral("plain\r\n")},
+        {"bad-utf8.txt", QByteArray("\xC3\x28"), QStringLiteral("Ã(")},
+    };
+    for (const Case &c : cases) {
+        const QString path = write(c.name, c.bytes);
+        box->LoadFile(path, RichTextBox::TextFile);
+        EXPECT_EQ(box->Text(), c.text) << c.name;
+        EXPECT_EQ(box->FileName(), path);
+        const QString copy = dir.filePath(QString("copy-") + c.name);
+        box->SaveFile(copy, RichTextBox::TextFile);
+        EXPECT_EQ(read(copy), c.bytes) << c.name;
+    }
+}
+
+TEST_F(FilesTest, LineEndsOfTextFilesBecomeParagraphs)
+{
+    box->LoadFile(write("ends.txt", "a\nb\rc\r\nd"), RichTextBox::TextFile);
+    EXPECT_EQ(box->Text(), "a\r\nb\r\nc\r\nd");
+}
+
+TEST_F(FilesTest, RtfFilesLoadAndSave)
+{
+    const QString path =
+        write("doc.rtf",
+              "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\f0\\li720\\b bold\\b0  text\\par second}");
+    box->LoadFile(path); // RTF by default
+    EXPECT_EQ(box->Text(), "bold text\r\nsecond");
+    EXPECT_EQ(box->SelIndent(), QVariant(720));
+    box->SaveFile(dir.filePath("out.rtf"));
+    RichTextBox other;
+    other.LoadFile(dir.filePath("out.rtf"), RichTextBox::RtfFile);
+    EXPECT_EQ(other.Text(), box->Text());
+    other.setSelLength(4);
+    EXPECT_EQ(other.SelBold(), QVariant(true));
+}
+
+TEST_F(FilesTest, FailuresRaiseErrorsAndLeaveFilesIntact)
+{
+    EXPECT_EQ(errorOf([&] { box->LoadFile(dir.filePath("missing.rtf")); }), 53);
+    EXPECT_EQ(errorOf([&] { box->LoadFile(dir.path(), 1); }), 75); // a folder
+    const QString notRtf = write("note.doc", "plain words");
+    EXPECT_EQ(errorOf([&] { box->LoadFile(notRtf, 0); }), 321);
+    EXPECT_EQ(errorOf([&] { box->LoadFile(notRtf, 2); }), 380);
+
+    const QString kept = write("kept.txt", "old content");
+    box->setText("new");
+    // A file where a folder should be: nothing can be written under it.
+    EXPECT_EQ(errorOf([&] { box->SaveFile(kept + "/inner.txt", 1); }), 75);
+    EXPECT_EQ(read(kept), "old content");
+}
+
+} // namespace
+} // namespace ctl::test
