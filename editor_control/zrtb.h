@@ -20,6 +20,7 @@ struct Table;
 class zRTB : public QWidget, public ctl::Control {
     Q_OBJECT
     Q_PROPERTY(qint32 ViewMode READ ViewMode WRITE setViewMode)
+    Q_PROPERTY(QString TextRTF READ TextRTF WRITE setTextRTF)
 public:
     // How the document's lines wrap.
     enum RtbViewModeConstants : qint32 {
@@ -42,6 +43,10 @@ public:
     // accordingly; any other value is kept and changes nothing.
     std::int32_t ViewMode() const;
     void setViewMode(std::int32_t mode);
+
+    // The whole document as RTF.
+    QString TextRTF() const;
+    void setTextRTF(const QString &rtf);
 
     // The children and shared fields, for the control's own parts and its tests.
     zRTBState &state() const { return *d; }
