@@ -112,4 +112,11 @@ zRTB::zRTB(QWidget *parent) : QWidget(parent), d(std::make_unique<zRTBState>())
     RtbIndentsToRuler();
 }
 
-zRTB::~zRTB() = default;
+zRTB::~zRTB()
+{
+    // Terminate: the document window's scroll notifications end first, and nothing the box
+    // still reports while it goes reaches the control's state.
+    delete d->scrollHook;
+    d->scrollHook = nullptr;
+    d->Rtb->disconnect(this);
+}
