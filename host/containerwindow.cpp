@@ -33,6 +33,11 @@ QString display(const QVariant &v)
         const ctl::SafeArray a = v.value<ctl::SafeArray>();
         return QStringLiteral("(tableau %1 à %2)").arg(a.lbound()).arg(a.ubound());
     }
+    if (v.metaType().flags() & QMetaType::PointerToQObject) {
+        const QObject *o = v.value<QObject *>();
+        return o ? QStringLiteral("(objet %1)").arg(QString::fromLatin1(o->metaObject()->className()))
+                 : QStringLiteral("Nothing");
+    }
     return ctl::toText(v);
 }
 

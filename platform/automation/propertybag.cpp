@@ -31,12 +31,20 @@ bool isNumber(const QVariant &v)
     }
 }
 
+// Booleans compare as the numbers they are in the run time (True -1, False 0).
+double asNumber(const QVariant &v)
+{
+    return v.typeId() == QMetaType::Bool ? (v.toBool() ? -1.0 : 0.0) : v.toDouble();
+}
+
+bool isNumberOrBool(const QVariant &v) { return isNumber(v) || v.typeId() == QMetaType::Bool; }
+
 } // namespace
 
 bool sameValue(const QVariant &a, const QVariant &b)
 {
-    if (isNumber(a) && isNumber(b))
-        return a.toDouble() == b.toDouble();
+    if (isNumberOrBool(a) && isNumberOrBool(b))
+        return asNumber(a) == asNumber(b);
     if (a.typeId() != b.typeId())
         return false;
     return a == b;

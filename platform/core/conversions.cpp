@@ -159,8 +159,9 @@ QColor colorFromOle(std::uint32_t ole)
         case 16:
             return pal.color(QPalette::Mid);
         case 18:
-        case 19:
             return pal.color(QPalette::ButtonText);
+        case 19: // inactive caption text: light on the classic desktop
+            return pal.color(QPalette::Midlight);
         case 20:
             return pal.color(QPalette::Light);
         case 22:

@@ -9,6 +9,8 @@ TEST(PropertyBag, AnEntryEqualToItsDefaultIsNotStored)
     PropertyBag bag;
     bag.WriteProperty("Count", short(0), 0);
     bag.WriteProperty("Width", 1.0, 1);
+    bag.WriteProperty("Flag", false, 0); // False is 0, True is -1
+    bag.WriteProperty("Other", true, -1);
     EXPECT_TRUE(bag.isEmpty());
     bag.WriteProperty("Count", short(3), 0);
     EXPECT_EQ(bag.ReadProperty("Count", 0).toInt(), 3);

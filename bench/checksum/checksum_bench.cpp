@@ -1,0 +1,261 @@
+// CRC32FileCheck and Adler32FileCheck on a 256 MiB file, beside zlib's crc32 and adler32 on the
+// same bytes in memory, in the same run; the file methods take the file in 8,192-byte chunks
+// from a mapping of it, and one more benchmark reads the chunks into a buffer instead. The file
+// is written just before, so it comes from the page cache: the figures are the methods' own
+// cost, not the disk's. At the end the file methods' rates are given as a share of zlib's.
+//
+//     checksum_bench --benchmark_repetitions=7 --benchmark_report_aggregates_only=true
+//
+// With repetitions, the "min" rows hold the best time (their rate column holds the lowest rate,
+// the statistic applying to every column alike); the closing comparison takes the rates from the
+// median and from the best time.
+
+#include <QApplication>
+#include <QFile>
+#include <QTemporaryDir>
+#include <algorithm>
+#include <benchmark/benchmark.h>
+#include <cstdio>
+#include <map>
+#include <string>
+#include <zlib.h>
+
+#include "filechecksum.h"
+#include "forms/unattended.h"
+#include "jxcrc.h"
+
+namespace {
+
+constexpr qsizetype kFileSize = qsizetype(256) << 20;
+
+struct Fixture {
+    QByteArray bytes;
+    QString path;
+    JxCRC *control = nullptr;
+    QString crc32;
+    QString adler32;
+};
+
+Fixture *g_fixture = nullptr;
+
+QByteArray makeBytes(qsizetype n)
+{
+    QByteArray out(n, Qt::Uninitialized);
+    quint64 x = 0x9E3779B97F4A7C15ull;
+    for (qsizetype i = 0; i < n; i += 8) {
+        x ^= x << 13;
+        x ^= x >> 7;
+        x ^= x << 17;
+        std::memcpy(out.data() + i, &x, size_t(std::min<qsizetype>(8, n - i)));
+    }
+    return out;
+}
+
+QString hexText(uLong value)
+{
+    return QString::number(quint32(value), 16).toUpper();
+}
+
+const Bytef *data()
+{
+    return reinterpret_cast<const Bytef *>(g_fixture->bytes.constData());
+}
+
+void fileMethod(benchmark::State &state, QString (JxCRC::*method)(const QString &),
+                const QString &expected)
+{
+    for (auto _ : state) {
+        const QString result = (g_fixture->control->*method)(g_fixture->path);
+        if (result != expected) {
+            state.SkipWithError("the file's checksum differs from zlib's on the same bytes");
+            break;
+        }
+        benchmark::DoNotOptimize(result);
+    }
+    state.SetBytesProcessed(state.iterations() * kFileSize);
+}
+
+void BM_CRC32FileCheck(benchmark::State &state)
+{
+    fileMethod(state, &JxCRC::CRC32FileCheck, g_fixture->crc32);
+}
+
+void BM_Adler32FileCheck(benchmark::State &state)
+{
+    fileMethod(state, &JxCRC::Adler32FileCheck, g_fixture->adler32);
+}
+
+void BM_ZlibCrc32InMemory(benchmark::State &state)
+{
+    for (auto _ : state)
+        benchmark::DoNotOptimize(crc32_z(0, data(), z_size_t(kFileSize)));
+    state.SetBytesProcessed(state.iterations() * kFileSize);
+}
+
+void BM_ZlibAdler32InMemory(benchmark::State &state)
+{
+    for (auto _ : state)
+        benchmark::DoNotOptimize(adler32_z(1, data(), z_size_t(kFileSize)));
+    state.SetBytesProcessed(state.iterations() * kFileSize);
+}
+
+// zlib on the same bytes in memory, called per 8,192-byte chunk as the file methods call it.
+void BM_ZlibCrc32InMemoryChunks(benchmark::State &state)
+{
+    for (auto _ : state) {
+        uLong crc = 0;
+        for (qsizetype i = 0; i < kFileSize; i += 8192)
+            crc = crc32_z(crc, data() + i, 8192);
+        benchmark::DoNotOptimize(crc);
+    }
+    state.SetBytesProcessed(state.iterations() * kFileSize);
+}
+
+void BM_ZlibAdler32InMemoryChunks(benchmark::State &state)
+{
+    for (auto _ : state) {
+        uLong adler = 1;
+        for (qsizetype i = 0; i < kFileSize; i += 8192)
+            adler = adler32_z(adler, data() + i, 8192);
+        benchmark::DoNotOptimize(adler);
+    }
+    state.SetBytesProcessed(state.iterations() * kFileSize);
+}
+
+// The file read into one 8,192-byte buffer chunk by chunk, the way taken when a file cannot be
+// mapped: the copy of every chunk out of the page cache is what the mapping spares.
+std::int32_t zlibCrc32(std::int32_t running, const unsigned char *bytes, std::int32_t n)
+{
+    return std::int32_t(crc32_z(uLong(quint32(running)), bytes, z_size_t(n)));
+}
+
+void BM_Crc32ByReading(benchmark::State &state)
+{
+    for (auto _ : state) {
+        const FileChecksum::ReadOnlyFile file(g_fixture->path);
+        const auto crc = FileChecksum::byReading(&zlibCrc32, file.descriptor(), file.size(), 0);
+        if (!crc || hexText(*crc) != g_fixture->crc32) {
+            state.SkipWithError("the file's checksum differs from zlib's on the same bytes");
+            break;
+        }
+    }
+    state.SetBytesProcessed(state.iterations() * kFileSize);
+}
+
+// Interleaved, so that a busy moment of the machine weighs on every figure alike.
+void registerAll()
+{
+    const std::pair<const char *, void (*)(benchmark::State &)> benchmarks[] = {
+        {"CRC32FileCheck", BM_CRC32FileCheck},
+        {"zlib_crc32_in_memory", BM_ZlibCrc32InMemory},
+        {"zlib_crc32_in_memory_8192_chunks", BM_ZlibCrc32InMemoryChunks},
+        {"crc32_reading_8192_chunks", BM_Crc32ByReading},
+        {"Adler32FileCheck", BM_Adler32FileCheck},
+        {"zlib_adler32_in_memory", BM_ZlibAdler32InMemory},
+        {"zlib_adler32_in_memory_8192_chunks", BM_ZlibAdler32InMemoryChunks},
+    };
+    for (const auto &[name, function] : benchmarks)
+        benchmark::RegisterBenchmark(name, function)
+            ->Unit(benchmark::kMillisecond)
+            ->UseRealTime()
+            ->ComputeStatistics("min", [](const std::vector<double> &v) {
+                return *std::min_element(v.begin(), v.end());
+            });
+}
+
+// Keeps each benchmark's rate for the closing comparison: from its median time, and from its
+// best time, the one least disturbed by the rest of a busy machine.
+class RateReporter : public benchmark::ConsoleReporter {
+public:
+    explicit RateReporter(qsizetype bytes) : m_bytes(double(bytes)) {}
+
+    void ReportRuns(const std::vector<Run> &runs) override
+    {
+        for (const Run &run : runs) {
+            if (run.error_occurred)
+                continue;
+            const double seconds =
+                run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit);
+            if (seconds <= 0)
+                continue;
+            const std::string &name = run.run_name.function_name;
+            if (run.run_type == Run::RT_Iteration) {
+                median[name] = best[name] = m_bytes / seconds;
+            } else if (run.aggregate_name == "median") {
+                median[name] = m_bytes / seconds;
+            } else if (run.aggregate_name == "min") {
+                best[name] = m_bytes / seconds;
+            }
+        }
+        ConsoleReporter::ReportRuns(runs);
+    }
+    std::map<std::string, double> median;
+    std::map<std::string, double> best;
+
+private:
+    double m_bytes;
+};
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QTemporaryDir home;
+    if (!home.isValid())
+        return 1;
+    // The support library and the file go into a folder of the benchmark's own.
+    qputenv("CONTROLRT_HOME", QFile::encodeName(home.path()));
+    QApplication app(argc, argv);
+    ctl::Unattended::setEnabled(true);
+    benchmark::Initialize(&argc, argv);
+
+    Fixture fixture;
+    fixture.bytes = makeBytes(kFileSize);
+    fixture.path = home.filePath(QStringLiteral("256MiB.bin"));
+    {
+        QFile f(fixture.path);
+        if (!f.open(QIODevice::WriteOnly) || f.write(fixture.bytes) != kFileSize) {
+            std::fprintf(stderr, "cannot write %s\n", qPrintable(fixture.path));
+            return 1;
+        }
+    }
+    JxCRC control;
+    control.InitProperties();
+    fixture.control = &control;
+    g_fixture = &fixture;
+    fixture.crc32 = hexText(crc32_z(0, data(), z_size_t(kFileSize)));
+    fixture.adler32 = hexText(adler32_z(1, data(), z_size_t(kFileSize)));
+
+    registerAll();
+    RateReporter reporter(kFileSize);
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+
+    const auto share = [](const std::map<std::string, double> &rates, const char *method,
+                          const char *zlib) {
+        const auto m = rates.find(method);
+        const auto z = rates.find(zlib);
+        if (m == rates.end() || z == rates.end())
+            return;
+        std::printf("  %-25s %6.0f MB/s = %5.1f %% of %s (%.0f MB/s)\n", method, m->second / 1e6,
+                    100.0 * m->second / z->second, zlib, z->second / 1e6);
+    };
+    const std::pair<const char *, const char *> comparisons[] = {
+        {"CRC32FileCheck", "zlib_crc32_in_memory"},
+        {"CRC32FileCheck", "zlib_crc32_in_memory_8192_chunks"},
+        {"crc32_reading_8192_chunks", "zlib_crc32_in_memory"},
+        {"Adler32FileCheck", "zlib_adler32_in_memory"},
+        {"Adler32FileCheck", "zlib_adler32_in_memory_8192_chunks"},
+    };
+    const std::pair<const char *, const std::map<std::string, double> *> kinds[] = {
+        {"median", &reporter.median}, {"best", &reporter.best}};
+    for (const auto &[kind, rates] : kinds) {
+        std::printf("\nRates from the %s time:\n", kind);
+        for (const auto &[method, zlib] : comparisons)
+            share(*rates, method, zlib);
+    }
+    g_fixture = nullptr;
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,103 @@
+#include "filechecksum.h"
+
+#include <QFile>
+#include <algorithm>
+#include <array>
+#include <cerrno>
+#include <csetjmp>
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "buserrortrap.h"
+
+namespace FileChecksum {
+
+namespace {
+
+quint32 checksumChunks(ChecksumFunction function, const unsigned char *bytes, quint64 size,
+                       quint32 start)
+{
+    quint32 running = start;
+    for (quint64 offset = 0; offset < size; offset += kChunkSize) {
+        const auto length = std::int32_t(std::min(kChunkSize, size - offset));
+        running = quint32(function(std::int32_t(running), bytes + offset, length));
+    }
+    return running;
+}
+
+// Reads exactly `length` bytes; false at an early end or an error.
+bool readFully(int fd, unsigned char *buffer, std::size_t length)
+{
+    std::size_t got = 0;
+    while (got < length) {
+        const ssize_t n = ::read(fd, buffer + got, length - got);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        got += std::size_t(n);
+    }
+    return true;
+}
+
+} // namespace
+
+ReadOnlyFile::ReadOnlyFile(const QString &path)
+{
+    // Not blocking: a named pipe must not hang the caller waiting for a writer.
+    m_fd =
+        ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+    if (m_fd < 0)
+        return;
+    struct stat st {};
+    if (::fstat(m_fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(m_fd);
+        m_fd = -1;
+        return;
+    }
+    m_size = quint64(st.st_size);
+}
+
+ReadOnlyFile::~ReadOnlyFile()
+{
+    if (m_fd >= 0)
+        ::close(m_fd);
+}
+
+std::optional<quint32> ofMapping(ChecksumFunction function, const unsigned char *bytes,
+                                 quint64 size, quint32 start)
+{
+    BusErrorTrap trap;
+    if (sigsetjmp(trap.jump, 1) != 0)
+        return std::nullopt;
+    return checksumChunks(function, bytes, size, start);
+}
+
+std::optional<quint32> byReading(ChecksumFunction function, int fd, quint64 size, quint32 start)
+{
+    std::array<unsigned char, kChunkSize> buffer;
+    quint32 running = start;
+    for (quint64 offset = 0; offset < size; offset += kChunkSize) {
+        const std::size_t length = std::min(kChunkSize, size - offset);
+        if (!readFully(fd, buffer.data(), length))
+            return std::nullopt;
+        running = quint32(function(std::int32_t(running), buffer.data(), std::int32_t(length)));
+    }
+    return running;
+}
+
+std::optional<quint32> ofOpenFile(ChecksumFunction function, int fd, quint64 size, quint32 start)
+{
+    // A mapping spares the copy into a buffer that reading makes of every chunk.
+    void *mapping = ::mmap(nullptr, size, PROT_READ, MAP_PRIVATE, fd, 0);
+    if (mapping == MAP_FAILED)
+        return byReading(function, fd, size, start);
+    const auto result =
+        ofMapping(function, static_cast<const unsigned char *>(mapping), size, start);
+    ::munmap(mapping, size);
+    return result;
+}
+
+} // namespace FileChecksum

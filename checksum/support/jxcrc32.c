@@ -1,0 +1,26 @@
+/* The checksum control's support library: crc32 and adler32 with a 32-bit running value, the
+ * first byte of a buffer and its length in bytes, returning the new running value. The control
+ * writes this library out of its own resources and loads it by path; nothing links against it. */
+
+#include <stdint.h>
+
+#include "zlibchecksum.h"
+
+#define JXCRC32_EXPORT __attribute__((visibility("default")))
+
+JXCRC32_EXPORT int32_t crc32(int32_t running, const unsigned char *bytes, int32_t length);
+JXCRC32_EXPORT int32_t adler32(int32_t running, const unsigned char *bytes, int32_t length);
+
+int32_t crc32(int32_t running, const unsigned char *bytes, int32_t length)
+{
+    if (length <= 0)
+        return running;
+    return (int32_t)zlib_crc32_update((uint32_t)running, bytes, (uint32_t)length);
+}
+
+int32_t adler32(int32_t running, const unsigned char *bytes, int32_t length)
+{
+    if (length <= 0)
+        return running;
+    return (int32_t)zlib_adler32_update((uint32_t)running, bytes, (uint32_t)length);
+}

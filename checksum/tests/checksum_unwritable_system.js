@@ -1,0 +1,29 @@
+// A system folder that cannot be written (a file stands where it should be): a new control says
+// nothing, a loaded control and the string methods raise error 70, the file methods give "0".
+var description = "Unable to install and use the CRC32 OCX , please , contact the developer";
+var c = CreateObject("JxCRC32.JxCRC");
+
+var failing = [
+  ["CRC32StringCheck", function () { c.CRC32StringCheck("123456789"); }],
+  ["Adler32StringCheck", function () { c.Adler32StringCheck("123456789"); }],
+  ["loading a saved control", function () {
+    var form = Host.newForm();
+    form.add("JxCRC32.JxCRC", "Crc1");
+    var path = Host.folder("temp") + "/crc.form";
+    form.save(path);
+    Host.loadForm(path);
+  }],
+];
+failing.forEach(function (f) {
+  var e = assertThrows(f[1], 70, f[0]);
+  assertEqual([e.description, e.source], [description, "Error"], f[0]);
+});
+
+// Nothing to checksum needs no library.
+assertEqual(c.CRC32StringCheck(""), "0");
+assertEqual(c.Adler32StringCheck(""), "1");
+var file = Host.folder("temp") + "/data.txt";
+Host.writeFile(file, "123456789");
+assertEqual(c.CRC32FileCheck(file), "0");
+assertEqual(c.Adler32FileCheck(file), "0");
+print("checksum unwritable system ok");

@@ -1,0 +1,168 @@
+#include "supportlibrary.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "extratorderesfile.h"
+#include "system/filefaults.h"
+
+namespace {
+
+QByteArray carried()
+{
+    return ExtratorDeResFile::ResourceData(ExtratorDeResFile::kSupportLibrary);
+}
+
+QByteArray contentOf(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+bool put(const QString &path, const QByteArray &bytes)
+{
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(bytes) == bytes.size();
+}
+
+// The carried copy cut or padded to `size` bytes.
+QByteArray resized(qsizetype size)
+{
+    QByteArray b = carried().left(size);
+    b.append(QByteArray(size - b.size(), '\0'));
+    return b;
+}
+
+void expectComputes(const SupportFunctions *functions)
+{
+    ASSERT_NE(functions, nullptr);
+    const auto *bytes = reinterpret_cast<const unsigned char *>("123456789");
+    EXPECT_EQ(quint32(functions->crc32(0, bytes, 9)), 0xCBF43926u);
+    EXPECT_EQ(quint32(functions->adler32(1, bytes, 9)), 0x091E01DEu);
+}
+
+struct FaultHookReset {
+    ~FaultHookReset() { ctl::FileLayer::setFaultHook({}); }
+};
+
+} // namespace
+
+TEST(SupportLibrary, CarriedCopyIsALibraryOfOurs)
+{
+    const QByteArray bytes = carried();
+    ASSERT_GT(bytes.size(), 1000);
+    EXPECT_TRUE(bytes.startsWith("\x7F"
+                                 "ELF"));
+}
+
+// Installing looks only at the size: within two bytes of the carried copy's the file stays;
+// loading then accepts nothing but the carried bytes.
+TEST(SupportLibrary, SizeWindowAndContentBeforeLoading)
+{
+    const qsizetype n = carried().size();
+    QByteArray otherBytes = carried();
+    otherBytes[n / 2] = char(otherBytes[n / 2] ^ 0x5A);
+    struct Case {
+        const char *what;
+        std::optional<QByteArray> before; // no file when empty
+        bool keptByInstall;
+    };
+    const Case cases[] = {
+        {"missing", std::nullopt, false},
+        {"carried copy", carried(), true},
+        {"other bytes, same size", otherBytes, true},
+        {"two bytes short", resized(n - 2), true},
+        {"two bytes over", resized(n + 2), true},
+        {"three bytes short", resized(n - 3), false},
+        {"three bytes over", resized(n + 3), false},
+        {"empty", QByteArray(), false},
+    };
+    for (const Case &c : cases) {
+        QTemporaryDir dir;
+        const QString path = SupportLibrary::pathIn(dir.path());
+        EXPECT_EQ(QFileInfo(path).fileName(), QStringLiteral("~jxcrc32.so"));
+        if (c.before) {
+            ASSERT_TRUE(put(path, *c.before));
+        }
+
+        ASSERT_TRUE(SupportLibrary::install(dir.path())) << c.what;
+        EXPECT_EQ(contentOf(path), c.keptByInstall ? *c.before : carried()) << c.what;
+
+        expectComputes(SupportLibrary::load(dir.path()));
+        EXPECT_EQ(contentOf(path), carried()) << c.what << ": loaded only as the carried copy";
+    }
+}
+
+TEST(SupportLibrary, LoadedOncePerPath)
+{
+    QTemporaryDir dir;
+    const SupportFunctions *first = SupportLibrary::load(dir.path());
+    expectComputes(first);
+    // Once loaded, the file on disk no longer matters to this process.
+    QFile::remove(SupportLibrary::pathIn(dir.path()));
+    EXPECT_EQ(SupportLibrary::load(dir.path()), first);
+}
+
+TEST(SupportLibrary, FolderThatCannotHoldIt)
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("a-file"));
+    ASSERT_TRUE(put(file, "not a folder"));
+    EXPECT_FALSE(SupportLibrary::install(file));
+    EXPECT_EQ(SupportLibrary::load(file), nullptr);
+    EXPECT_EQ(contentOf(file), QByteArray("not a folder"));
+
+    EXPECT_FALSE(SupportLibrary::install(dir.filePath(QStringLiteral("missing"))));
+}
+
+TEST(SupportLibrary, FolderOfSomeoneElseIsRefused)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "giving a folder away needs the superuser";
+    QTemporaryDir dir;
+    const QString shared = dir.filePath(QStringLiteral("shared"));
+    ASSERT_TRUE(QDir().mkpath(shared));
+    ASSERT_EQ(::chown(QFile::encodeName(shared).constData(), 65534, 65534), 0);
+    EXPECT_FALSE(SupportLibrary::install(shared));
+    EXPECT_EQ(SupportLibrary::load(shared), nullptr);
+    EXPECT_FALSE(QFileInfo::exists(SupportLibrary::pathIn(shared)));
+}
+
+TEST(SupportLibrary, OwnFolderIsClosedToOthers)
+{
+    QTemporaryDir dir;
+    const QByteArray path = QFile::encodeName(dir.path());
+    ASSERT_EQ(::chmod(path.constData(), 0777), 0);
+    EXPECT_TRUE(SupportLibrary::install(dir.path()));
+    struct stat st {};
+    ASSERT_EQ(::stat(path.constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, mode_t(0755));
+}
+
+TEST(SupportLibrary, FailedWriteLeavesTheOldFile)
+{
+    FaultHookReset reset;
+    ctl::FileLayer::setFaultHook([](ctl::FileLayer::Operation op, const QString &) {
+        return op == ctl::FileLayer::Operation::Write;
+    });
+    QTemporaryDir dir;
+    const QString path = SupportLibrary::pathIn(dir.path());
+    EXPECT_FALSE(SupportLibrary::install(dir.path())) << "missing and cannot be written";
+    EXPECT_FALSE(QFileInfo::exists(path));
+
+    const QByteArray tooShort = resized(carried().size() - 3);
+    ASSERT_TRUE(put(path, tooShort));
+    EXPECT_FALSE(SupportLibrary::install(dir.path())) << "wrong size and cannot be written";
+    EXPECT_EQ(contentOf(path), tooShort);
+
+    QByteArray otherBytes = carried();
+    otherBytes[0] = 'X';
+    ASSERT_TRUE(put(path, otherBytes));
+    EXPECT_EQ(SupportLibrary::load(dir.path()), nullptr) << "other bytes that cannot be replaced";
+    EXPECT_EQ(contentOf(path), otherBytes);
+}

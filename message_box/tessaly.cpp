@@ -1,0 +1,5 @@
+// The message box library: its classes, as hosts create them by name.
+#include "automation/classlibrary.h"
+#include "iebutton.h"
+
+CTL_DEFINE_LIBRARY("Tessaly", CTL_CLASS("Tessaly", IeButton))
