@@ -9,6 +9,9 @@
 #include "richtext/fontobject.h"
 #include "richtext/richtextbox.h"
 #include "scrollnotifier.h"
+#include "tabdown.h"
+#include "tabstd.h"
+#include "tabup.h"
 #include "twipsgeometry.h"
 #include "zrtbstate.h"
 
@@ -37,10 +40,11 @@ ctl::RichTextBox *richTextBox(QWidget *parent, const QString &fontName, double f
     return box;
 }
 
-QWidget *marker(QWidget *parent, double width, double height)
+template <class Marker> Marker *marker(QWidget *parent, double width, double height)
 {
-    auto *w = new QWidget(parent);
-    twips::move(w, kHiddenMarkerLeft, 0, width, height);
+    auto *w = new Marker(parent);
+    twips::move(w, 0, 0, width, height);
+    w->setLeftTwips(kHiddenMarkerLeft);
     return w;
 }
 
@@ -72,11 +76,12 @@ zRTB::zRTB(QWidget *parent) : QWidget(parent), d(std::make_unique<zRTBState>())
     d->Rtb = richTextBox(this, QStringLiteral("Verdana"), 8.25);
     twips::move(d->Rtb, 0, kRulerHeight, kWidth, kHeight - kRulerHeight);
     connectDocumentBox();
+    connect(d->Ruler, &PictureBox::MouseDown, this, &zRTB::rulerMouseDown);
 
-    d->LeftIndentTab = marker(this, kIndentMarkerWidth, kIndentMarkerHeight);
-    d->RightIndentTab = marker(this, kIndentMarkerWidth, kIndentMarkerHeight);
-    d->Ln1IndentTab = marker(this, kIndentMarkerWidth, kIndentMarkerHeight);
-    d->TabTaq[0] = marker(this, kTabMarkerSize, kTabMarkerSize);
+    d->LeftIndentTab = marker<TabUp>(this, kIndentMarkerWidth, kIndentMarkerHeight);
+    d->RightIndentTab = marker<TabUp>(this, kIndentMarkerWidth, kIndentMarkerHeight);
+    d->Ln1IndentTab = marker<TabDown>(this, kIndentMarkerWidth, kIndentMarkerHeight);
+    d->TabTaq[0] = marker<TabStd>(this, kTabMarkerSize, kTabMarkerSize);
 
     d->TimerCmd.setSingleShot(true);
     connect(&d->TimerCmd, &QTimer::timeout, this, &zRTB::runPendingCommand);
@@ -96,7 +101,9 @@ zRTB::zRTB(QWidget *parent) : QWidget(parent), d(std::make_unique<zRTBState>())
     d->picLines->setBackColor(kWindowBackground);
     DrawLineNumbers();
     d->PixelTwipsX = ctl::toInt32(ctl::twipsPerPixelX());
-    for (QWidget *w : {d->RightIndentTab, d->LeftIndentTab, d->Ln1IndentTab})
+    for (QWidget *w :
+         {static_cast<QWidget *>(d->RightIndentTab), static_cast<QWidget *>(d->LeftIndentTab),
+          static_cast<QWidget *>(d->Ln1IndentTab)})
         twips::setWidth(w, kIndentMarkerWidth);
     d->HalfMarkerWidth = float(kIndentMarkerWidth / 2);
     d->RulerUnit = float(1440 / 2.54);
@@ -105,9 +112,11 @@ zRTB::zRTB(QWidget *parent) : QWidget(parent), d(std::make_unique<zRTBState>())
     d->TimerCmd.start(1);
     SetAdvancedTypography();
     d->SelTabOffVal = float(twips::width(this) / 8);
-    twips::setLeft(d->TabTaq[0], kHiddenMarkerLeft);
+    d->TabTaq[0]->setLeftTwips(kHiddenMarkerLeft);
     for (std::size_t i = 1; i < d->TabTaq.size(); ++i)
-        d->TabTaq[i] = marker(this, twips::width(d->TabTaq[0]), twips::height(d->TabTaq[0]));
+        d->TabTaq[i] =
+            marker<TabStd>(this, twips::width(d->TabTaq[0]), twips::height(d->TabTaq[0]));
+    connectMarkers();
     RtbTabsToRuler();
     RtbIndentsToRuler();
 }

@@ -3,10 +3,12 @@
 #include <QVariant>
 #include <QWidget>
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 #include "automation/control.h"
 
+class Api1;
 struct zRTBState;
 namespace zrtbbag {
 struct Table;
@@ -21,6 +23,13 @@ class zRTB : public QWidget, public ctl::Control {
     Q_OBJECT
     Q_PROPERTY(qint32 ViewMode READ ViewMode WRITE setViewMode)
     Q_PROPERTY(QString TextRTF READ TextRTF WRITE setTextRTF)
+    Q_PROPERTY(qint32 RulerHeight READ RulerHeight WRITE setRulerHeight)
+    Q_PROPERTY(qint32 RulerLeftOffset READ RulerLeftOffset WRITE setRulerLeftOffset)
+    Q_PROPERTY(qint32 RulerRightOffset READ RulerRightOffset WRITE setRulerRightOffset)
+    Q_PROPERTY(short RulerAppearance READ RulerAppearance WRITE setRulerAppearance)
+    Q_PROPERTY(short RulerBorderStyle READ RulerBorderStyle WRITE setRulerBorderStyle)
+    Q_PROPERTY(uint RulerBackColor READ RulerBackColor WRITE setRulerBackColor)
+    Q_PROPERTY(uint RulerForeColor READ RulerForeColor WRITE setRulerForeColor)
 public:
     // How the document's lines wrap.
     enum RtbViewModeConstants : qint32 {
@@ -47,6 +56,63 @@ public:
     // The whole document as RTF.
     QString TextRTF() const;
     void setTextRTF(const QString &rtf);
+
+    // Paragraph alignments.
+    enum RtbAlignment : qint32 { ALeft = 1, ARight = 2, ACenter = 3, AJustify = 4 };
+    Q_ENUM(RtbAlignment)
+    enum RtbSensIndent : qint32 { IPlus = 1, Imoins = -1 };
+    Q_ENUM(RtbSensIndent)
+    enum RtbAlignConstants : qint32 { cbsLeft = 0, cbsRight = 1, cbsCenter = 2, cbsJustify = 3 };
+    Q_ENUM(RtbAlignConstants)
+
+    // --- The ruler (twips) ---
+    // Redraws the ticks and numbers of the current unit.
+    Q_INVOKABLE void DrawRuler();
+    // The ruler's height, rounded; setting it places the markers and the document box below.
+    std::int32_t RulerHeight() const;
+    void setRulerHeight(std::int32_t h);
+    // An offset added to the marker tops at the next height change.
+    Q_INVOKABLE void SetDeltaTaquets(qint32 newDelta);
+    // Shows the markers' geometry in a message box.
+    Q_INVOKABLE void GetPosTaquets();
+    // Twips to millimetres, two decimals, rounded down.
+    Q_INVOKABLE float CStyTosiMm2d(qint32 T);
+    // Where the indent markers' origin stands on the ruler, and the correction on its right.
+    std::int32_t RulerLeftOffset() const;
+    void setRulerLeftOffset(std::int32_t value);
+    std::int32_t RulerRightOffset() const;
+    void setRulerRightOffset(std::int32_t value);
+    // The ruler's look; each change redraws it.
+    short RulerAppearance() const;
+    void setRulerAppearance(short value);
+    short RulerBorderStyle() const;
+    void setRulerBorderStyle(short value);
+    uint RulerBackColor() const;
+    void setRulerBackColor(uint color);
+    uint RulerForeColor() const;
+    void setRulerForeColor(uint color);
+
+    // --- Markers ---
+    // Adds a tab stop to the selection's paragraphs (refused beyond 16 stops).
+    Q_INVOKABLE void AjouterTab(float val);
+    // Writes the indent markers' places into the selection's indents.
+    Q_INVOKABLE void RulerIndentsToRtb();
+
+    // --- Paragraph commands: amounts in grid steps of 4 screen pixels ---
+    Q_INVOKABLE float GetSpaceBefore(const QVariant &lr = QVariant());
+    Q_INVOKABLE float GetSpaceAfter(const QVariant &lr = QVariant());
+    Q_INVOKABLE qint32 SetSpaceBefore(float mm, const QVariant &relative = QVariant());
+    Q_INVOKABLE qint32 SetSpaceAfter(float mm, const QVariant &relative = QVariant());
+    Q_INVOKABLE void SetLine1Indent(float mm, const QVariant &relative = QVariant());
+    Q_INVOKABLE void SetLeftIndent(float mm, const QVariant &relative = QVariant());
+    Q_INVOKABLE void SetRightIndent(float mm, const QVariant &relative = QVariant());
+    Q_INVOKABLE QVariant SetAlignment(qint32 eAlign);
+    Q_INVOKABLE short GetAlignment();
+    Q_INVOKABLE void SetLineSpacing(qint32 LineSpacing, const QVariant &lr = QVariant());
+    Q_INVOKABLE qint32 GetLineSpacing(const QVariant &lr = QVariant());
+    // Justified text shows only with the box's advanced typography on.
+    Q_INVOKABLE QVariant SetAdvancedTypography();
+    Q_INVOKABLE void SelectParagraph();
 
     // The children and shared fields, for the control's own parts and its tests.
     zRTBState &state() const { return *d; }
@@ -82,16 +148,44 @@ private:
 
     // The pending command's timer fired.
     void runPendingCommand();
-    // The ruler: its drawing and its height (which places the markers and draws).
-    void DrawRuler();
+    // The ruler's height (which places the markers and draws).
     void SetRulerHeight(std::int32_t h);
-    // The markers from the current paragraph's tab stops and indents.
+    // A look property of the ruler changed: reported, then drawn.
+    void rulerLookChanged(const char *name);
+    // The ruler's menus.
+    void rulerMouseDown(short button, short shift, float x, float y);
+    void chooseUnit(int index);
+    void changeHeight(int index);
+
+    // The markers from the current paragraph's tab stops and indents, and back.
     void RtbTabsToRuler();
     void RtbIndentsToRuler();
+    void RulerTabsToRtb();
+    void SupprTab(short idx);
+    // Writes `stops` (sorted here) as the selection's tab stops and shows the first 16.
+    void writeTabStops(QList<double> stops);
+    void showTabMarkers(const QList<double> &stops);
+    void connectMarkers();
+    void tabMarkerDown(int index, short button);
+    void tabMarkerMove(int index, short button, float x);
+    void line1MarkerMove(short button, float x);
+    void leftMarkerMove(short button, float x);
+    void rightMarkerMove(short button, float x);
+
+    // The first-line indent by `d` twips; `keepBody` keeps the other lines where they are.
+    void ApplyLine1IndentMm(float d, bool keepBody);
+    // Runs an indent command over the selection: at once when `single` holds for it (or
+    // `direct`), else on its longest uniform leading part, then `rest` on the remainder; the
+    // selection is restored and raises no SelChange meanwhile.
+    void runIndentCommand(const std::function<bool()> &single, bool direct,
+                          const std::function<void()> &apply, const std::function<void()> &rest);
+    // Selects the whole paragraph first when the selection is shorter than 2 characters.
+    void paragraphFirst();
+    // The service class, created on first use.
+    Api1 &api();
+
     // The gutter's numbers for the first visible lines.
     void DrawLineNumbers();
-    // The document box's advanced typography; true when it took.
-    bool SetAdvancedTypography();
 
     // Wraps both boxes for `mode` when it differs from the kept mode, or always when
     // `evenIfKept`; then keeps it. Reports the change either way.

@@ -4,6 +4,8 @@
 #include "core/conversions.h"
 #include "picturebox.h"
 #include "richtext/richtextbox.h"
+#include "tabdown.h"
+#include "tabup.h"
 #include "twipsgeometry.h"
 #include "zrtb.h"
 #include "zrtbstate.h"
@@ -63,9 +65,9 @@ void zRTB::Resize()
                       twips::height(ruler) - twips::height(d->RightIndentTab) - d->PixelTwipsX);
     });
     skipOnFailure([&] {
-        twips::setLeft(d->RightIndentTab, twips::width(ruler) - d->RightIndentTwips -
-                                              1.6 * d->HalfMarkerWidth +
-                                              MinusGutterWidth(d->RulerRightOffset));
+        d->RightIndentTab->setLeftTwips(twips::width(ruler) - d->RightIndentTwips -
+                                        1.6 * d->HalfMarkerWidth +
+                                        MinusGutterWidth(d->RulerRightOffset));
     });
     d->PendingCommand = QStringLiteral("DrawRuler");
     d->TimerCmd.start(1);

@@ -4,16 +4,18 @@
 #include <QTimer>
 #include <array>
 #include <cstdint>
+#include <memory>
 
+#include "api1.h"
 #include "docparam.h"
 #include "keydownrules.h"
 
 class PictureBox;
 class QWidget;
+class TabStd;
+class TabUp;
+class TabDown;
 class ScrollNotifier;
-namespace ctl {
-class RichTextBox;
-}
 namespace ctl {
 class RichTextBox;
 }
@@ -46,11 +48,11 @@ struct zRTBState {
     ctl::RichTextBox *RTFPivot = nullptr; // reads files as text, never shown
     PictureBox *Ruler = nullptr;          // across the top
     PictureBox *picLines = nullptr;       // the line-number gutter, left of the document box
-    QWidget *LeftIndentTab = nullptr;
-    QWidget *RightIndentTab = nullptr;
-    QWidget *Ln1IndentTab = nullptr;
-    std::array<QWidget *, 16> TabTaq{}; // the tab-stop markers
-    QTimer TimerCmd;                    // runs PendingCommand once the event loop turns
+    TabUp *LeftIndentTab = nullptr;
+    TabUp *RightIndentTab = nullptr;
+    TabDown *Ln1IndentTab = nullptr;
+    std::array<TabStd *, 16> TabTaq{}; // the tab-stop markers
+    QTimer TimerCmd;                   // runs PendingCommand once the event loop turns
     ScrollNotifier *scrollHook = nullptr;
 
     // Screen and ruler geometry.
@@ -75,6 +77,7 @@ struct zRTBState {
     float SelTabOffVal = 0;
     std::int32_t viewMode = 0;
 
+    std::unique_ptr<Api1> api; // created on first use
     DialogSettings dialog;
     ::docParam docParam;
 

@@ -9,6 +9,8 @@
 #include "core/conversions.h"
 #include "picturebox.h"
 #include "richtext/richtextbox.h"
+#include "tabdown.h"
+#include "tabup.h"
 #include "twipsgeometry.h"
 #include "zrtb.h"
 #include "zrtbstate.h"
@@ -43,12 +45,14 @@ struct OnForm {
 TEST(zRTBLayout, SeveralResizesDrawTheRulerOnceTheLoopTurns)
 {
     OnForm f;
-    EXPECT_EQ(f.s.rulerDrawCount, 1) << "the ruler is drawn once after Initialize";
+    // Initialize places the markers (which draws) and arms the timed drawing.
+    const int afterInitialize = f.s.rulerDrawCount;
+    EXPECT_GE(afterInitialize, 1);
     for (int w : {300, 320, 340, 360})
         f.control->resize(w, 200);
-    EXPECT_EQ(f.s.rulerDrawCount, 1) << "drawn during a resize";
+    EXPECT_EQ(f.s.rulerDrawCount, afterInitialize) << "drawn during a resize";
     f.settle();
-    EXPECT_EQ(f.s.rulerDrawCount, 2);
+    EXPECT_EQ(f.s.rulerDrawCount, afterInitialize + 1);
     EXPECT_EQ(f.s.PendingCommand, "DrawRuler");
 }
 
