@@ -37,15 +37,6 @@ public:
     void Line(double x1, double y1, double x2, double y2);
     void Print(double x, double y, const QString &text);
 
-signals:
-    // A mouse button went down: Button 1 left, 2 right, 4 middle; Shift 1 Shift, 2 Ctrl, 4 Alt;
-    // x, y twips in the drawing area.
-    void MouseDown(short Button, short Shift, float x, float y);
-
-protected:
-    void paintEvent(QPaintEvent *event) override;
-    void mousePressEvent(QMouseEvent *event) override;
-
     // What was drawn since the last Cls, in order.
     struct Stroke {
         QPointF from; // twips
@@ -54,6 +45,15 @@ protected:
         std::uint32_t color;
     };
     const QList<Stroke> &strokes() const { return m_drawing; }
+
+signals:
+    // A mouse button went down: Button 1 left, 2 right, 4 middle; Shift 1 Shift, 2 Ctrl, 4 Alt;
+    // x, y twips in the drawing area.
+    void MouseDown(short Button, short Shift, float x, float y);
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
 
 private:
     int borderPixels() const;
