@@ -94,11 +94,14 @@ int runDemo(const QString &screenshotDir, bool headless)
     Form *form = window.form();
     QPoint pos(16, 16);
     int rowHeight = 0;
+    QStringList windowless;
     for (const ctl::RegisteredClass &c : ctl::ClassRegistry::classes()) {
         QObject *o = window.place(c.className);
         auto *w = qobject_cast<QWidget *>(o);
-        if (!w)
+        if (!w) {
+            windowless << c.className;
             continue;
+        }
         if (pos.x() + w->width() > form->width() - 16) {
             pos = QPoint(16, pos.y() + rowHeight + 16);
             rowHeight = 0;
@@ -127,6 +130,10 @@ int runDemo(const QString &screenshotDir, bool headless)
     if (!headless)
         return QApplication::exec();
 
+    // Classes without a window have no picture: they are listed instead.
+    QFile listed(QDir(shots).filePath(QStringLiteral("windowless.txt")));
+    if (listed.open(QIODevice::WriteOnly | QIODevice::Text))
+        listed.write(windowless.join(QLatin1Char('\n')).toUtf8() + "\n");
     for (const Form::Placed &p : form->controls())
         if (auto *w = qobject_cast<QWidget *>(p.object.data()))
             w->grab().save(QDir(shots).filePath(fileSafe(p.className) + QStringLiteral(".png")));
