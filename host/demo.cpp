@@ -4,12 +4,14 @@
 #include <QDir>
 #include <QFile>
 #include <QJSValue>
+#include <QMouseEvent>
 #include <QPixmap>
 #include <cstdio>
 
 #include "automation/registry.h"
 #include "containerwindow.h"
 #include "core/automationerror.h"
+#include "core/conversions.h"
 #include "form.h"
 #include "forms/modal.h"
 #include "scripthost.h"
@@ -54,6 +56,29 @@ public:
         return w->grab().save(QDir(m_shots).filePath(fileSafe(name) + QStringLiteral(".png")));
     }
     Q_INVOKABLE bool headless() const { return !m_shots.isEmpty(); }
+    // A left click at a point of a control (twips from its top left corner), delivered to
+    // the child under the point, as a person's click would be.
+    Q_INVOKABLE bool click(const QJSValue &control, double x, double y)
+    {
+        auto *o = qobject_cast<ScriptObject *>(control.property("__ctlObject").toQObject());
+        auto *w = o ? qobject_cast<QWidget *>(o->target()) : nullptr;
+        if (!w)
+            return false;
+        const QPoint at(ctl::pixelsFromTwipsX(x), ctl::pixelsFromTwipsY(y));
+        QWidget *target = w->childAt(at);
+        if (!target)
+            target = w;
+        const QPointF local = target->mapFrom(w, at);
+        const QPointF global = w->mapToGlobal(at);
+        QMouseEvent press(QEvent::MouseButtonPress, local, global, Qt::LeftButton, Qt::LeftButton,
+                          Qt::NoModifier);
+        QApplication::sendEvent(target, &press);
+        QMouseEvent release(QEvent::MouseButtonRelease, local, global, Qt::LeftButton, Qt::NoButton,
+                            Qt::NoModifier);
+        QApplication::sendEvent(target, &release);
+        ctl::DoEvents();
+        return true;
+    }
 
 private:
     ScriptHost *m_script;
@@ -69,11 +94,14 @@ int runDemo(const QString &screenshotDir, bool headless)
     Form *form = window.form();
     QPoint pos(16, 16);
     int rowHeight = 0;
+    QStringList windowless;
     for (const ctl::RegisteredClass &c : ctl::ClassRegistry::classes()) {
         QObject *o = window.place(c.className);
         auto *w = qobject_cast<QWidget *>(o);
-        if (!w)
+        if (!w) {
+            windowless << c.className;
             continue;
+        }
         if (pos.x() + w->width() > form->width() - 16) {
             pos = QPoint(16, pos.y() + rowHeight + 16);
             rowHeight = 0;
@@ -102,6 +130,10 @@ int runDemo(const QString &screenshotDir, bool headless)
     if (!headless)
         return QApplication::exec();
 
+    // Classes without a window have no picture: they are listed instead.
+    QFile listed(QDir(shots).filePath(QStringLiteral("windowless.txt")));
+    if (listed.open(QIODevice::WriteOnly | QIODevice::Text))
+        listed.write(windowless.join(QLatin1Char('\n')).toUtf8() + "\n");
     for (const Form::Placed &p : form->controls())
         if (auto *w = qobject_cast<QWidget *>(p.object.data()))
             w->grab().save(QDir(shots).filePath(fileSafe(p.className) + QStringLiteral(".png")));

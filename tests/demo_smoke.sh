@@ -10,7 +10,8 @@ mkdir -m 0700 "$home/run"
 classes=$("$(dirname "$0")/../scripts/register-all" "$build" | sed -n 's/^+ //p')
 "$build/bin/controlhost" demo --screenshots "$home/shots"
 for c in $classes; do
-  [ -s "$home/shots/${c//./_}.png" ] || { echo "no screenshot of $c" >&2; exit 1; }
+  [ -s "$home/shots/${c//./_}.png" ] || grep -qx "$c" "$home/shots/windowless.txt" ||
+    { echo "no screenshot of $c" >&2; exit 1; }
 done
 [ -s "$home/shots/form.png" ]
 echo "demo ok: $(echo $classes | wc -w) classes"

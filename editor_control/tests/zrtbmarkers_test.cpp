@@ -1,0 +1,225 @@
+// The ruler's markers dragged with the mouse, and the tab-stop menus: what they show is what
+// the document then holds.
+#include <gtest/gtest.h>
+
+#include <QTest>
+#include <QWidget>
+
+#include "core/conversions.h"
+#include "forms/unattended.h"
+#include "picturebox.h"
+#include "richtext/paraformat.h"
+#include "richtext/richtextbox.h"
+#include "tabdown.h"
+#include "tabstd.h"
+#include "tabup.h"
+#include "twipsgeometry.h"
+#include "zrtb.h"
+#include "zrtbstate.h"
+
+namespace {
+
+struct OnForm {
+    QWidget form;
+    zRTB *control = new zRTB(&form);
+    zRTBState &s = control->state();
+    ctl::RichTextBox *box = s.Rtb;
+    int indentChanges = 0;
+
+    explicit OnForm(const QString &paragraph)
+    {
+        form.resize(900, 400);
+        control->resize(800, 300);
+        form.show();
+        QObject::connect(control, &zRTB::RulerIndentChange, [this] { ++indentChanges; });
+        control->setTextRTF(QStringLiteral("{\\rtf1%1 texte\\par}").arg(paragraph));
+        EXPECT_TRUE(QTest::qWaitFor([this] { return !s.TimerCmd.isActive(); }));
+        clickInDocument();
+        ctl::Unattended::clearAnswers();
+        ctl::Unattended::clearShown();
+    }
+    // A click places the markers from the caret's paragraph.
+    void clickInDocument()
+    {
+        QWidget *viewport =
+            box->editor()->findChild<QWidget *>(QStringLiteral("qt_scrollarea_viewport"));
+        QWidget *target = viewport ? viewport : box->editor();
+        QTest::mouseClick(target, Qt::LeftButton, {}, QPoint(20, 8));
+    }
+    // Presses the left button on a marker at one pixel, moves to another, releases there.
+    static void drag(QWidget *marker, int fromX, int toX)
+    {
+        QTest::mousePress(marker, Qt::LeftButton, {}, QPoint(fromX, 2));
+        QTest::mouseMove(marker, QPoint(toX, 2));
+        QTest::mouseRelease(marker, Qt::LeftButton, {}, QPoint(toX, 2));
+    }
+    QList<int> stops()
+    {
+        const ctl::ParaFormat p = box->paraFormat();
+        QList<int> out;
+        for (int i = 0; i < p.tabCount; ++i)
+            out << p.tabs[std::size_t(i)];
+        return out;
+    }
+    QList<double> markers()
+    {
+        QList<double> out;
+        for (TabStd *t : s.TabTaq)
+            out << t->leftTwips();
+        return out;
+    }
+    static QList<double> shown(QList<double> at)
+    {
+        while (at.size() < 16)
+            at << -200;
+        return at;
+    }
+};
+
+// The pointer at pixel p of an indent marker is this far from its grip point, in twips.
+double indentMove(int p)
+{
+    return p * ctl::twipsPerPixelX() - 67.5;
+}
+
+} // namespace
+
+TEST(zRTBMarkers, IndentsSurviveAnyNumberOfPlacements)
+{
+    OnForm f(QStringLiteral("\\pard\\fi-300\\li900\\ri450"));
+    ASSERT_EQ(f.box->SelIndent(), QVariant(600));
+    ASSERT_EQ(f.box->SelHangingIndent(), QVariant(300));
+    EXPECT_EQ(f.s.Ln1IndentTab->leftTwips(), 600 - 54);
+    EXPECT_EQ(f.s.LeftIndentTab->leftTwips(), 900 - 54);
+    for (int i = 0; i < 5; ++i) {
+        f.control->RulerIndentsToRtb();
+        f.clickInDocument();
+    }
+    EXPECT_EQ(f.box->SelIndent(), QVariant(600));
+    EXPECT_EQ(f.box->SelHangingIndent(), QVariant(300));
+    EXPECT_EQ(f.box->SelRightIndent(), QVariant(450));
+
+    // A negative hanging indent too: nothing is taken off on the way back.
+    f.box->setSelHangingIndent(-300);
+    for (int i = 0; i < 3; ++i) {
+        f.clickInDocument();
+        f.control->RulerIndentsToRtb();
+    }
+    EXPECT_EQ(f.box->SelHangingIndent(), QVariant(-300));
+    EXPECT_EQ(f.box->SelIndent(), QVariant(600));
+}
+
+TEST(zRTBMarkers, DraggingTheFirstLineMarkerMovesTheFirstLineOnly)
+{
+    OnForm f(QStringLiteral("\\pard\\li600"));
+    f.drag(f.s.Ln1IndentTab, 4, 24);
+    const int moved = ctl::toInt32(indentMove(24));
+    EXPECT_EQ(f.box->SelIndent(), QVariant(600 + moved));
+    EXPECT_EQ(f.box->SelHangingIndent(), QVariant(-moved));
+    EXPECT_EQ(f.indentChanges, 1);
+    EXPECT_EQ(f.s.LeftIndentTab->leftTwips(), 600 - 54) << "the body marker stays";
+}
+
+TEST(zRTBMarkers, DraggingTheLeftIndentCarriesTheFirstLine)
+{
+    OnForm f(QStringLiteral("\\pard\\fi300\\li600"));
+    const double firstBefore = f.s.Ln1IndentTab->leftTwips();
+    f.drag(f.s.LeftIndentTab, 4, 14);
+    const double d = indentMove(14);
+    EXPECT_EQ(f.s.Ln1IndentTab->leftTwips(), firstBefore + d);
+    EXPECT_EQ(f.box->SelIndent(), QVariant(ctl::toInt32(900 + d)));
+    EXPECT_EQ(f.box->SelHangingIndent(), QVariant(-300));
+    EXPECT_EQ(f.indentChanges, 1);
+
+    // Against the left limit the markers stop; nothing is written.
+    f.drag(f.s.LeftIndentTab, 4, -200);
+    f.drag(f.s.LeftIndentTab, 4, -200);
+    EXPECT_EQ(f.s.LeftIndentTab->leftTwips(), -54);
+}
+
+TEST(zRTBMarkers, DraggingTheRightIndent)
+{
+    OnForm f(QStringLiteral("\\pard\\ri300"));
+    f.drag(f.s.RightIndentTab, 4, -6);
+    EXPECT_EQ(f.box->SelRightIndent(), QVariant(ctl::toInt32(300 - indentMove(-6))));
+    EXPECT_EQ(f.indentChanges, 1);
+}
+
+TEST(zRTBMarkers, AMoveOfAtMostOnePixelIsNoMove)
+{
+    OnForm f(QStringLiteral("\\pard\\li600\\ri300\\tx1000"));
+    const double tab = f.s.TabTaq[0]->leftTwips();
+    const double first = f.s.Ln1IndentTab->leftTwips();
+    const double right = f.s.RightIndentTab->leftTwips();
+    f.drag(f.s.TabTaq[0], 2, 2); // 7 twips left of the grip
+    f.drag(f.s.TabTaq[0], 3, 3); // 8 twips right of it
+    f.drag(f.s.Ln1IndentTab, 4, 4);
+    f.drag(f.s.RightIndentTab, 5, 5);
+    EXPECT_EQ(f.s.TabTaq[0]->leftTwips(), tab);
+    EXPECT_EQ(f.s.Ln1IndentTab->leftTwips(), first);
+    EXPECT_EQ(f.s.RightIndentTab->leftTwips(), right);
+    EXPECT_EQ(f.indentChanges, 0);
+    EXPECT_EQ(f.stops(), QList<int>{1000});
+}
+
+TEST(zRTBMarkers, ATabDraggedPastItsNeighbourIsWrittenSorted)
+{
+    OnForm f(QStringLiteral("\\pard\\tx500\\tx1000\\tx2000"));
+    ASSERT_EQ(f.markers(), OnForm::shown({500, 1000, 2000}));
+    f.drag(f.s.TabTaq[0], 2, 69); // 1035 - 37 = 998 twips to the right
+    EXPECT_EQ(f.stops(), (QList<int>{1000, 1498, 2000}));
+    EXPECT_EQ(f.markers(), OnForm::shown({1000, 1498, 2000}));
+}
+
+TEST(zRTBMarkers, SettingAndDeletingTabsFromTheMenus)
+{
+    OnForm f(QStringLiteral("\\pard\\tx500\\tx2000"));
+    // "Set Tab" at the left-button press on the ruler (inside its one-pixel border).
+    ctl::Unattended::queueAnswer(QStringLiteral("Set Tab"));
+    QTest::mousePress(f.s.Ruler, Qt::LeftButton, {}, QPoint(68, 5));
+    EXPECT_EQ(f.stops(), (QList<int>{500, 1005, 2000}));
+    EXPECT_EQ(f.markers(), OnForm::shown({500, 1005, 2000}));
+
+    ctl::Unattended::queueAnswer(QStringLiteral("Suppr. Tab"));
+    QTest::mouseClick(f.s.TabTaq[1], Qt::RightButton, {}, QPoint(1, 1));
+    EXPECT_EQ(f.stops(), (QList<int>{500, 2000}));
+    EXPECT_EQ(f.markers(), OnForm::shown({500, 2000}));
+    const auto shown = ctl::Unattended::shown();
+    ASSERT_EQ(shown.size(), 2);
+    EXPECT_EQ(shown[1].buttons, QStringList{"Suppr. Tab"});
+}
+
+TEST(zRTBMarkers, StopsBeyondTheSixteenthAreKept)
+{
+    QString tabs;
+    for (int i = 1; i <= 20; ++i)
+        tabs += QStringLiteral("\\tx%1").arg(i * 300);
+    OnForm f(QStringLiteral("\\pard") + tabs);
+    ASSERT_EQ(f.stops().size(), 20);
+    QList<double> first16;
+    for (int i = 1; i <= 16; ++i)
+        first16 << i * 300;
+    EXPECT_EQ(f.markers(), first16);
+
+    f.control->AjouterTab(7000);
+    EXPECT_EQ(f.stops().size(), 20) << "a stop beyond 16 is refused";
+
+    // Releasing a marker keeps the stops it does not show.
+    f.drag(f.s.TabTaq[15], 2, 2);
+    EXPECT_EQ(f.stops().size(), 20);
+    EXPECT_EQ(f.stops().last(), 6000);
+
+    // Deleting one keeps the rest.
+    ctl::Unattended::queueAnswer(QStringLiteral("Suppr. Tab"));
+    QTest::mouseClick(f.s.TabTaq[0], Qt::RightButton, {}, QPoint(1, 1));
+    EXPECT_EQ(f.stops().size(), 19);
+    EXPECT_EQ(f.stops().first(), 600);
+    EXPECT_EQ(f.stops().last(), 6000);
+
+    // A seventeenth on a paragraph of sixteen is refused before anything changes.
+    OnForm g(QStringLiteral("\\pard") + tabs.left(tabs.indexOf(QStringLiteral("\\tx5100"))));
+    ASSERT_EQ(g.stops().size(), 16);
+    g.control->AjouterTab(100);
+    EXPECT_EQ(g.stops().size(), 16);
+    EXPECT_EQ(g.stops().first(), 300);
+}

@@ -1,0 +1,145 @@
+// The document box's events as the editor passes them on, and the scroll events of its
+// window, with two editors on one form.
+#include <gtest/gtest.h>
+
+#include <QScrollBar>
+#include <QStringList>
+#include <QTest>
+#include <QTextEdit>
+#include <QWidget>
+#include <functional>
+
+#include "automation/dispatch.h"
+#include "richtext/richtextbox.h"
+#include "zrtb.h"
+#include "zrtbstate.h"
+
+namespace {
+
+struct Logged {
+    zRTB *control;
+    QStringList log;
+    ctl::EventSink sink;
+
+    explicit Logged(zRTB *c)
+        : control(c), sink(c, [this](const QString &event, QVariantList &args) {
+              QString line = event;
+              for (const QVariant &a : args)
+                  line += QLatin1Char(' ') + a.toString();
+              log << line;
+          })
+    {
+        sink.subscribe();
+    }
+};
+
+QTextEdit *editorOf(zRTB *c)
+{
+    return qobject_cast<QTextEdit *>(c->state().Rtb->editor());
+}
+
+void fill(zRTB *c)
+{
+    QStringList lines;
+    for (int i = 1; i <= 200; ++i)
+        lines << QStringLiteral("Ligne %1 ").arg(i).repeated(30);
+    c->state().Rtb->setText(lines.join(QStringLiteral("\r\n")));
+    c->setViewMode(zRTB::NoWrap);
+}
+
+} // namespace
+
+TEST(zRTBRelays, TheBoxEventsReachTheHostWithTheirArguments)
+{
+    zRTB control;
+    Logged host(&control);
+    ctl::RichTextBox *box = control.state().Rtb;
+    struct Case {
+        std::function<void()> raise;
+        QString expected;
+    };
+    const QList<Case> cases = {
+        {[&] { emit box->Change(); }, "Change"},
+        {[&] { emit box->Click(); }, "Click"},
+        {[&] { emit box->DblClick(); }, "DblClick"},
+        {[&] {
+             short a = 97;
+             emit box->KeyPress(a);
+         },
+         "KeyPress 97"},
+        {[&] {
+             short k = 70;
+             emit box->KeyUp(k, 1);
+         },
+         "KeyUp 70 1"},
+        {[&] { emit box->MouseDown(1, 2, 30.0f, 45.0f); }, "MouseDown 1 2 30 45"},
+        {[&] { emit box->MouseMove(0, 0, 60.0f, 15.0f); }, "MouseMove 0 0 60 15"},
+        {[&] { emit box->MouseUp(2, 0, 75.0f, 90.0f); }, "MouseUp 2 0 75 90"},
+        {[&] { emit box->SelChange(); }, "SelChange"},
+    };
+    for (const Case &c : cases) {
+        host.log.clear();
+        c.raise();
+        EXPECT_EQ(host.log, QStringList{c.expected});
+    }
+}
+
+TEST(zRTBRelays, NoSelChangeWhileAnIndentIsWritten)
+{
+    zRTB control;
+    Logged host(&control);
+    control.state().Rtb->setText(QStringLiteral("abc"));
+    host.log.clear();
+    control.state().IndentChangeBusy = true;
+    control.state().Rtb->setSelStart(2);
+    EXPECT_TRUE(host.log.filter("SelChange").isEmpty());
+    control.state().IndentChangeBusy = false;
+    control.state().Rtb->setSelStart(1);
+    EXPECT_EQ(host.log.filter("SelChange"), QStringList{"SelChange"});
+}
+
+TEST(zRTBRelays, ScrollingTheDocumentWindowRaisesTheScrollEvents)
+{
+    QWidget form;
+    auto *control = new zRTB(&form);
+    form.resize(500, 300);
+    form.show();
+    fill(control);
+    QApplication::processEvents();
+    Logged host(control);
+    QTextEdit *editor = editorOf(control);
+    editor->verticalScrollBar()->triggerAction(QAbstractSlider::SliderPageStepAdd);
+    QApplication::processEvents();
+    editor->horizontalScrollBar()->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+    QApplication::processEvents();
+    EXPECT_EQ(host.log, (QStringList{"vScroll", "hScroll"}));
+
+    // The caret's scrolling is none of the window's scroll messages.
+    host.log.clear();
+    control->state().Rtb->setSelStart(control->state().Rtb->Text().size());
+    editor->ensureCursorVisible();
+    QApplication::processEvents();
+    EXPECT_TRUE(host.log.filter("Scroll").isEmpty());
+}
+
+TEST(zRTBRelays, EndingOneEditorLeavesTheOthersScrollEvents)
+{
+    QWidget form;
+    auto *first = new zRTB(&form);
+    auto *second = new zRTB(&form);
+    second->move(0, 320);
+    form.resize(500, 700);
+    form.show();
+    fill(first);
+    fill(second);
+    QApplication::processEvents();
+    Logged host(second);
+    // The first editor scrolls and ends before its report is delivered.
+    editorOf(first)->verticalScrollBar()->triggerAction(QAbstractSlider::SliderPageStepAdd);
+    delete first;
+    QApplication::processEvents();
+    editorOf(second)->verticalScrollBar()->triggerAction(QAbstractSlider::SliderPageStepAdd);
+    editorOf(second)->horizontalScrollBar()->triggerAction(QAbstractSlider::SliderPageStepAdd);
+    QApplication::processEvents();
+    EXPECT_EQ(host.log, (QStringList{"vScroll", "hScroll"}));
+}

@@ -1,0 +1,3 @@
+#include "zrtb.h"
+
+void zRTB::DrawLineNumbers() {}

@@ -1,0 +1,61 @@
+#include <exception>
+
+#include "printing/printer.h"
+#include "printing/printers.h"
+#include "richtext/richtextbox.h"
+#include "zrtb.h"
+#include "zrtbstate.h"
+
+namespace {
+
+// The let sends what it can: a step that fails (no printer for WYSIWYG) is skipped and the
+// new mode is kept all the same.
+template <class Step> void skipOnFailure(Step step)
+{
+    try {
+        step();
+    } catch (const std::exception &) {
+    }
+}
+
+// Wraps a box's lines as the view mode asks.
+void sendViewMode(ctl::RichTextBox *box, std::int32_t mode)
+{
+    switch (mode) {
+    case zRTB::NoWrap:
+        box->setTargetDevice(0, 1);
+        break;
+    case zRTB::WordWrap:
+        box->setTargetDevice(0, 0);
+        break;
+    case zRTB::WYSIWYG: {
+        ctl::Printer *printer = ctl::Printers::current();
+        box->setTargetDevice(printer->hDC(), printer->Width());
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+} // namespace
+
+std::int32_t zRTB::ViewMode() const
+{
+    return d->viewMode;
+}
+
+void zRTB::setViewMode(std::int32_t mode)
+{
+    applyViewMode(mode, false);
+}
+
+void zRTB::applyViewMode(std::int32_t mode, bool evenIfKept)
+{
+    if (evenIfKept || mode != d->viewMode) {
+        skipOnFailure([&] { sendViewMode(d->Rtb, mode); });
+        skipOnFailure([&] { sendViewMode(d->rtbtmp, mode); });
+        d->viewMode = mode;
+    }
+    PropertyChanged(QStringLiteral("ViewMode"));
+}
