@@ -10,7 +10,7 @@
 #include "forms/colordialog.h"
 #include "forms/fontdialog.h"
 #include "richtext/charformat.h"
-#include "richtext/richtextbox.h"
+#include "richtext/box/richtextbox.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include "core/conversions.h"
 #include "picturebox.h"
 #include "richtext/fontobject.h"
-#include "richtext/richtextbox.h"
+#include "richtext/box/richtextbox.h"
 #include "scrollnotifier.h"
 #include "tabdown.h"
 #include "tabstd.h"

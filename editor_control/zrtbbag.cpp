@@ -10,7 +10,7 @@
 #include "core/variants.h"
 #include "picturebox.h"
 #include "richtext/fontobject.h"
-#include "richtext/richtextbox.h"
+#include "richtext/box/richtextbox.h"
 #include "twipsgeometry.h"
 #include "zrtb.h"
 #include "zrtbstate.h"

@@ -1,4 +1,4 @@
-#include "richtext/richtextbox.h"
+#include "richtext/box/richtextbox.h"
 #include "zrtb.h"
 #include "zrtbstate.h"
 

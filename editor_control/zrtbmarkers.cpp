@@ -8,7 +8,7 @@
 #include "forms/popupmenu.h"
 #include "picturebox.h"
 #include "richtext/paraformat.h"
-#include "richtext/richtextbox.h"
+#include "richtext/box/richtextbox.h"
 #include "tabdown.h"
 #include "tabstd.h"
 #include "tabup.h"

@@ -4,7 +4,7 @@
 #include "core/conversions.h"
 #include "picturebox.h"
 #include "richtext/fontobject.h"
-#include "richtext/richtextbox.h"
+#include "richtext/box/richtextbox.h"
 #include "twipsgeometry.h"
 #include "zrtb.h"
 #include "zrtbbag.h"

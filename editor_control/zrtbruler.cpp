@@ -7,7 +7,7 @@
 #include "forms/modal.h"
 #include "forms/popupmenu.h"
 #include "picturebox.h"
-#include "richtext/richtextbox.h"
+#include "richtext/box/richtextbox.h"
 #include "tabdown.h"
 #include "tabstd.h"
 #include "tabup.h"

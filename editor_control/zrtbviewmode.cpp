@@ -2,7 +2,7 @@
 
 #include "printing/printer.h"
 #include "printing/printers.h"
-#include "richtext/richtextbox.h"
+#include "richtext/box/richtextbox.h"
 #include "zrtb.h"
 #include "zrtbstate.h"
 

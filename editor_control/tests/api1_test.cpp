@@ -12,7 +12,7 @@
 #include "core/conversions.h"
 #include "core/variants.h"
 #include "forms/unattended.h"
-#include "richtext/richtextbox.h"
+#include "richtext/box/richtextbox.h"
 
 namespace {
 

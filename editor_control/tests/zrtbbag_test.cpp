@@ -7,7 +7,7 @@
 #include "automation/propertybag.h"
 #include "core/conversions.h"
 #include "picturebox.h"
-#include "richtext/richtextbox.h"
+#include "richtext/box/richtextbox.h"
 #include "twipsgeometry.h"
 #include "zrtb.h"
 #include "zrtbbag.h"

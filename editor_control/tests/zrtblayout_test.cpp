@@ -8,7 +8,7 @@
 
 #include "core/conversions.h"
 #include "picturebox.h"
-#include "richtext/richtextbox.h"
+#include "richtext/box/richtextbox.h"
 #include "tabdown.h"
 #include "tabup.h"
 #include "twipsgeometry.h"

@@ -9,7 +9,7 @@
 #include "forms/unattended.h"
 #include "picturebox.h"
 #include "richtext/paraformat.h"
-#include "richtext/richtextbox.h"
+#include "richtext/box/richtextbox.h"
 #include "tabdown.h"
 #include "tabstd.h"
 #include "tabup.h"

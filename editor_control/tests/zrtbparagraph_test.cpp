@@ -4,7 +4,7 @@
 
 #include "core/variants.h"
 #include "richtext/paraformat.h"
-#include "richtext/richtextbox.h"
+#include "richtext/box/richtextbox.h"
 #include "zrtb.h"
 #include "zrtbstate.h"
 

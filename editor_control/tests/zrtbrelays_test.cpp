@@ -10,7 +10,7 @@
 #include <functional>
 
 #include "automation/dispatch.h"
-#include "richtext/richtextbox.h"
+#include "richtext/box/richtextbox.h"
 #include "zrtb.h"
 #include "zrtbstate.h"
 

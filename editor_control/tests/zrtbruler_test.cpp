@@ -8,7 +8,7 @@
 #include "core/conversions.h"
 #include "forms/unattended.h"
 #include "picturebox.h"
-#include "richtext/richtextbox.h"
+#include "richtext/box/richtextbox.h"
 #include "tabdown.h"
 #include "tabstd.h"
 #include "tabup.h"

@@ -9,7 +9,7 @@
 #include "automation/propertybag.h"
 #include "printing/printer.h"
 #include "printing/printers.h"
-#include "richtext/richtextbox.h"
+#include "richtext/box/richtextbox.h"
 #include "zrtb.h"
 #include "zrtbstate.h"
 
