@@ -1,5 +1,7 @@
 #include "textformats.h"
 
+#include <algorithm>
+
 #include <QTextBlockFormat>
 #include <QTextCharFormat>
 #include <QTextOption>
@@ -182,6 +184,11 @@ void applyBlockLayout(QTextBlockFormat &format, bool listItem)
         if (stop.kind != TabStop::Kind::Bar)
             tabs.append(QTextOption::Tab(layoutFromTwips(stop.positionTwips), qtTabType(stop.kind),
                                          QLatin1Char('.')));
+    // The stops keep the order they were written in; Qt's layout needs them ascending.
+    std::stable_sort(tabs.begin(), tabs.end(),
+                     [](const QTextOption::Tab &a, const QTextOption::Tab &b) {
+                         return a.position < b.position;
+                     });
     format.setTabPositions(tabs);
 }
 

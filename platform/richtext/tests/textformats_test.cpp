@@ -107,6 +107,15 @@ TEST(TextFormats, tabStopsKeepKindAndLeader)
     EXPECT_EQ(qt[1].type, QTextOption::DelimiterTab);
     EXPECT_EQ(qt[1].delimiter, QLatin1Char('.'));
 
+    // Stops kept in the order they were written still lay out ascending.
+    const QList<TabStop> unsorted = {{2835, TabStop::Kind::Left, TabStop::Leader::None},
+                                     {567, TabStop::Kind::Right, TabStop::Leader::None}};
+    setTabStops(f, unsorted);
+    EXPECT_EQ(tabStops(f), unsorted);
+    ASSERT_EQ(f.tabPositions().size(), 2);
+    EXPECT_LT(f.tabPositions()[0].position, f.tabPositions()[1].position);
+    EXPECT_EQ(f.tabPositions()[0].type, QTextOption::RightTab);
+
     setTabStops(f, {});
     EXPECT_TRUE(tabStops(f).isEmpty());
     EXPECT_TRUE(f.tabPositions().isEmpty());
