@@ -6,6 +6,19 @@
 #include "core/conversions.h"
 #include "core/variants.h"
 
+namespace {
+
+// A one-dimensional array of the analysis as the host sees it, with its own bounds.
+template <class Array, class ToVariant> QVariant boundedCopy(const Array &array, ToVariant value)
+{
+    ctl::SafeArray copy({ctl::ArrayBound{array.lower, array.count}});
+    for (int i = array.lower; i <= array.upper; ++i)
+        copy.set({i}, value(array(i)));
+    return QVariant::fromValue(copy);
+}
+
+} // namespace
+
 Florwen::Florwen(QWidget *parent) : QWidget(parent)
 {
     resize(48, 48);
@@ -31,11 +44,7 @@ QVariant Florwen::vasMotbrut(QVariant &NomLatBrut)
     if (const QString raw = ctl::toText(NomLatBrut); raw.startsWith(u"+ "))
         NomLatBrut = QStringLiteral("+_") + raw.mid(2);
     AnalyseSiNouveau(NomLatBrut);
-    const auto &words = m_analysis.state().vasMotbrut;
-    ctl::SafeArray copy({ctl::ArrayBound{words.lower, words.count}});
-    for (int i = words.lower; i <= words.upper; ++i)
-        copy.set({i}, words(i));
-    return QVariant::fromValue(copy);
+    return boundedCopy(m_analysis.state().vasMotbrut, [](const QString &w) { return QVariant(w); });
 }
 
 QVariant Florwen::vasCombLin(QVariant &NomLatBrut)
@@ -54,77 +63,65 @@ QVariant Florwen::vasCombLin(QVariant &NomLatBrut)
 QVariant Florwen::vaiIndic(QVariant &NomLatBrut)
 {
     AnalyseSiNouveau(NomLatBrut);
-    const auto &indicators = m_analysis.state().vaiIndic;
-    ctl::SafeArray copy({ctl::ArrayBound{indicators.lower, indicators.count}});
-    for (int i = indicators.lower; i <= indicators.upper; ++i)
-        copy.set({i}, QVariant::fromValue<short>(indicators(i)));
-    return QVariant::fromValue(copy);
+    return boundedCopy(m_analysis.state().vaiIndic,
+                       [](auto indicator) { return QVariant::fromValue<short>(indicator); });
 }
 
 QString Florwen::sNomLatSsAut(QVariant &NomLatBrut)
 {
-    AnalyseSiNouveau(NomLatBrut);
-    return m_analysis.sNomLatSsAut();
+    return answer(NomLatBrut, [](const latin::LatinNameAnalysis &a) { return a.sNomLatSsAut(); });
 }
 
 QString Florwen::sNomLatDerAut(QVariant &NomLatBrut)
 {
-    AnalyseSiNouveau(NomLatBrut);
-    return m_analysis.sNomLatDerAut();
+    return answer(NomLatBrut, [](const latin::LatinNameAnalysis &a) { return a.sNomLatDerAut(); });
 }
 
 QString Florwen::sNomLatAutPpal(QVariant &NomLatBrut)
 {
-    AnalyseSiNouveau(NomLatBrut);
-    return m_analysis.sNomLatAutPpal();
+    return answer(NomLatBrut, [](const latin::LatinNameAnalysis &a) { return a.sNomLatAutPpal(); });
 }
 
 QString Florwen::sDerAuteur(QVariant &NomLatBrut)
 {
-    AnalyseSiNouveau(NomLatBrut);
-    return m_analysis.sDerAuteur();
+    return answer(NomLatBrut, [](const latin::LatinNameAnalysis &a) { return a.sDerAuteur(); });
 }
 
 QString Florwen::sAuteurPpal(QVariant &NomLatBrut)
 {
-    AnalyseSiNouveau(NomLatBrut);
-    return m_analysis.sAuteurPpal();
+    return answer(NomLatBrut, [](const latin::LatinNameAnalysis &a) { return a.sAuteurPpal(); });
 }
 
 QString Florwen::sNomLatComplet(QVariant &NomLatBrut)
 {
-    AnalyseSiNouveau(NomLatBrut);
-    return m_analysis.sNomLatComplet();
+    return answer(NomLatBrut, [](const latin::LatinNameAnalysis &a) { return a.sNomLatComplet(); });
 }
 
 QString Florwen::sNomLatCpltCF(QVariant &NomLatBrut)
 {
-    AnalyseSiNouveau(NomLatBrut);
-    return m_analysis.sNomLatCpltCF();
+    return answer(NomLatBrut, [](const latin::LatinNameAnalysis &a) { return a.sNomLatCpltCF(); });
 }
 
 QString Florwen::sGenre(QVariant &NomLatBrut)
 {
-    AnalyseSiNouveau(NomLatBrut);
-    return m_analysis.sGenre();
+    return answer(NomLatBrut, [](const latin::LatinNameAnalysis &a) { return a.sGenre(); });
 }
 
 QString Florwen::sEspece(QVariant &NomLatBrut)
 {
-    AnalyseSiNouveau(NomLatBrut);
-    return m_analysis.sEspece();
+    return answer(NomLatBrut, [](const latin::LatinNameAnalysis &a) { return a.sEspece(); });
 }
 
 short Florwen::iRangTaxo(QVariant &NomLatBrut)
 {
-    AnalyseSiNouveau(NomLatBrut);
-    return m_analysis.state().iRangTaxo;
+    return answer(NomLatBrut,
+                  [](const latin::LatinNameAnalysis &a) { return a.state().iRangTaxo; });
 }
 
 QString Florwen::sCrochetsFin(QVariant &NomLatBrut)
 {
-    AnalyseSiNouveau(NomLatBrut);
-    return m_analysis.state().sCrochetsFin;
+    return answer(NomLatBrut,
+                  [](const latin::LatinNameAnalysis &a) { return a.state().sCrochetsFin; });
 }
 
 void Florwen::showEvent(QShowEvent *event)

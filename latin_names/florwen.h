@@ -71,6 +71,12 @@ protected:
 private:
     // The cache in front of the analysis, for the raw name a member was given.
     void AnalyseSiNouveau(QVariant &NomLatBrut);
+    // Every read-only member: the cache for the given name, then one answer of the analysis.
+    template <class Read> auto answer(QVariant &NomLatBrut, Read read)
+    {
+        AnalyseSiNouveau(NomLatBrut);
+        return read(m_analysis);
+    }
 
     latin::LatinNameAnalysis m_analysis;
 };
