@@ -6,21 +6,12 @@
 
 #include "core/automationerror.h"
 #include "core/conversions.h"
+#include "errornumber.h"
 #include "media/picture.h"
 
 namespace {
 
 const QString kFixtures = QStringLiteral(MEDIA_FIXTURES);
-
-int errorOf(const std::function<void()> &f)
-{
-    try {
-        f();
-    } catch (const ctl::AutomationError &e) {
-        return e.number();
-    }
-    return 0;
-}
 
 class PictureTest : public ::testing::Test {
 protected:
@@ -82,7 +73,7 @@ TEST_F(PictureTest, RefusesWhatIsNoPicture)
         {write("placeable.wmf", wmf), 481},  {write("picture.emf", emf), 481},
     };
     for (const Case &c : cases)
-        EXPECT_EQ(errorOf([&] { delete ctl::Picture::load(c.path); }), c.error)
+        EXPECT_EQ(errorNumber([&] { delete ctl::Picture::load(c.path); }), c.error)
             << c.path.toStdString();
 }
 
@@ -104,7 +95,7 @@ TEST_F(PictureTest, DataRoundTripsThroughStorage)
     std::unique_ptr<ctl::Picture> none(ctl::Picture::fromData({}));
     EXPECT_TRUE(none->isEmpty());
     EXPECT_EQ(none->Width(), 0);
-    EXPECT_EQ(errorOf([] { delete ctl::Picture::fromData("junk"); }), 481);
+    EXPECT_EQ(errorNumber([] { delete ctl::Picture::fromData("junk"); }), 481);
 }
 
 TEST_F(PictureTest, AssignCopiesAndClearEmpties)

@@ -4,6 +4,7 @@
 
 #include "boxtest.h"
 #include "core/automationerror.h"
+#include "errornumber.h"
 
 namespace ctl::test {
 namespace {
@@ -23,15 +24,6 @@ protected:
         QFile f(path);
         EXPECT_TRUE(f.open(QIODevice::ReadOnly));
         return f.readAll();
-    }
-    static int errorOf(const std::function<void()> &fn)
-    {
-        try {
-            fn();
-        } catch (const AutomationError &e) {
-            return e.number();
-        }
-        return 0;
     }
     QTemporaryDir dir;
 };
@@ -84,16 +76,16 @@ TEST_F(FilesTest, RtfFilesLoadAndSave)
 
 TEST_F(FilesTest, FailuresRaiseErrorsAndLeaveFilesIntact)
 {
-    EXPECT_EQ(errorOf([&] { box->LoadFile(dir.filePath("missing.rtf")); }), 53);
-    EXPECT_EQ(errorOf([&] { box->LoadFile(dir.path(), 1); }), 75); // a folder
+    EXPECT_EQ(errorNumber([&] { box->LoadFile(dir.filePath("missing.rtf")); }), 53);
+    EXPECT_EQ(errorNumber([&] { box->LoadFile(dir.path(), 1); }), 75); // a folder
     const QString notRtf = write("note.doc", "plain words");
-    EXPECT_EQ(errorOf([&] { box->LoadFile(notRtf, 0); }), 321);
-    EXPECT_EQ(errorOf([&] { box->LoadFile(notRtf, 2); }), 380);
+    EXPECT_EQ(errorNumber([&] { box->LoadFile(notRtf, 0); }), 321);
+    EXPECT_EQ(errorNumber([&] { box->LoadFile(notRtf, 2); }), 380);
 
     const QString kept = write("kept.txt", "old content");
     box->setText("new");
     // A file where a folder should be: nothing can be written under it.
-    EXPECT_EQ(errorOf([&] { box->SaveFile(kept + "/inner.txt", 1); }), 75);
+    EXPECT_EQ(errorNumber([&] { box->SaveFile(kept + "/inner.txt", 1); }), 75);
     EXPECT_EQ(read(kept), "old content");
 }
 
