@@ -584,8 +584,9 @@ void LatinNameAnalysis::AnalyseNomLat(QString NomLatBrut)
         if (!cell.isEmpty())
             emptyText(cell);
 
-    // The character pass and the word list.
-    const int k = splitWords(sNormEspaces(wrapQuotedCultivar(t), false), st.vasMotbrut);
+    // The character pass and the word list. The pass writes its text normalised already (from
+    // a normalised text, spaces collapsed and trimmed as it goes).
+    const int k = splitWords(wrapQuotedCultivar(t), st.vasMotbrut);
     setText(st.vasMotbrut(k + 1), kFirstEndWord);
     setText(st.vasMotbrut(k + 2), kLastEndWord);
     for (int i = k + 3; i <= WordArray::upper; ++i)
