@@ -571,11 +571,13 @@ void LatinNameAnalysis::AnalyseNomLat(QString NomLatBrut)
             held[m] = held[m] || (at >= 0 && sameAt(s, at, kGlueableMarkers[m]));
         }
     }
+    // The bracket cut leaves the text normalised: only a space put after a marker can undo it.
+    const qsizetype cutSize = s.size();
     for (std::size_t m = 0; m < kGlueableMarkers.size(); ++m) {
         if (held[m])
             EspaceApresMarqueur(s, kGlueableMarkers[m]);
     }
-    const QString t = sNormEspaces(s, false);
+    const QString t = s.size() == cutSize ? s : sNormEspaces(s, false);
 
     // Clearing. Cells share their text with words: emptied first, they leave the words their
     // own, so that the new words are written into the same storage. The words of the name
@@ -601,7 +603,9 @@ void LatinNameAnalysis::AnalyseNomLat(QString NomLatBrut)
     setIndicators(st);
 
     // Results.
-    st.completeName = sNomCompletCombi(st.vasCombLin);
+    // The old complete name gives its storage to the new one once nothing here shares it.
+    st.completeNameWithBrackets = QString();
+    st.completeName = sNomCompletCombi(st.vasCombLin, std::move(st.completeName));
     st.completeNameWithBrackets =
         st.sCrochetsFin.isEmpty() ? st.completeName // normalised already
                                   : sNormEspaces(st.completeName + u' ' + st.sCrochetsFin, false);
