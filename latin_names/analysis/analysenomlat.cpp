@@ -324,27 +324,44 @@ MarkerPositions findMarkers(AnalysisState &st)
     return m;
 }
 
-// Words `from` to `to` joined by single spaces and trimmed; empty when there are none.
-QString joinWords(const WordArray &words, int from, int to)
+// Words `from` to `to` joined by single spaces and trimmed, written to `out`; empty when there
+// are none. A cell keeps its storage from one name to the next, so the joined words go there
+// when no other text shares it.
+void joinWords(const WordArray &words, int from, int to, QString &out)
 {
-    if (from > to)
-        return {};
-    if (from == to)
-        return words(from).startsWith(u' ') || words(from).endsWith(u' ')
-                   ? trimSpaces(words(from)).toString()
-                   : words(from);
+    if (from > to) {
+        out = QString();
+        return;
+    }
+    if (from == to) {
+        out = words(from).startsWith(u' ') || words(from).endsWith(u' ')
+                  ? trimSpaces(words(from)).toString()
+                  : words(from);
+        return;
+    }
     qsizetype size = to - from;
     for (int i = from; i <= to; ++i)
         size += words(i).size();
-    QString joined;
-    joined.reserve(size);
+    if (out.isDetached() && out.capacity() >= size)
+        out.resize(size);
+    else
+        out = QString(size, Qt::Uninitialized);
+    char16_t *const begin = reinterpret_cast<char16_t *>(out.data());
+    char16_t *o = begin;
     for (int i = from; i <= to; ++i) {
         if (i > from)
-            joined += u' ';
-        joined += words(i);
+            *o++ = u' ';
+        const QString &word = words(i);
+        const char16_t *w = reinterpret_cast<const char16_t *>(word.constData());
+        o = std::copy(w, w + word.size(), o);
     }
-    const QStringView trimmed = trimSpaces(joined);
-    return trimmed.size() == joined.size() ? joined : trimmed.toString();
+    // Empty words at either end leave spaces there.
+    const QStringView trimmed = trimSpaces(out);
+    if (trimmed.size() != out.size()) {
+        const qsizetype lead = trimmed.data() - out.constData();
+        std::copy(begin + lead, begin + lead + trimmed.size(), begin);
+        out.truncate(trimmed.size());
+    }
 }
 
 // Genus, species epithet and species authors.
@@ -388,7 +405,7 @@ void fillBinomial(AnalysisState &st, const MarkerPositions &m)
         break;
     }
     if (r < m.P[1])
-        t(0, 3) = joinWords(w, r, m.P[1] - 1);
+        joinWords(w, r, m.P[1] - 1, t(0, 3));
 
     // A hybrid sign standing alone before the epithet takes the epithet from the authors.
     if (r == 4 && sameText(trimSpaces(t(0, 2)), u"x")) {
@@ -481,15 +498,16 @@ void fillInfraspecificRows(AnalysisState &st, const MarkerPositions &m)
         }
         if (row == 0)
             continue;
-        place(row, lower(e), group == MarkerGroup::Cultivar ? f : lower(f),
-              joinWords(w, p + 2, m.P[marker + 1] - 1));
+        joinWords(w, p + 2, m.P[marker + 1] - 1, t(row, 3));
+        t(row, 1) = lower(e);
+        t(row, 2) = group == MarkerGroup::Cultivar ? f : lower(f);
     }
 
     if (count >= 3) {
         // A fourth marker and its words are authors of the third.
         const int p = m.P[3];
-        const QString g = joinWords(w, p + 2, m.end - 1);
-        t(3, 3) = g;
+        joinWords(w, p + 2, m.end - 1, t(3, 3));
+        const QString g = t(3, 3);
         switch (markerGroup(w(p))) {
         case MarkerGroup::Lowest:
         case MarkerGroup::Variety:
