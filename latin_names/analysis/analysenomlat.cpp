@@ -523,8 +523,9 @@ void fillInfraspecificRows(AnalysisState &st, const MarkerPositions &m)
 // The end words leave the cells.
 void removeEndWords(CombinationTable &t)
 {
+    // Both end words end in a dash, and the shorter has four characters.
     for (QString &cell : t.values()) {
-        if (findChar(cell, u'-') < 0)
+        if (cell.size() < kLastEndWord.size() || findChar(cell, u'-') < 0)
             continue;
         const qsizetype first = findText(cell, kFirstEndWord);
         const qsizetype last = findText(cell, kLastEndWord);

@@ -27,8 +27,13 @@ public:
     {
         if (!cell.isEmpty()) {
             reserve(cell.size() + 1);
-            for (QChar c : cell)
-                put(c.unicode());
+            for (QChar c : cell) {
+                const char16_t u = c.unicode();
+                if (u > u' ' && u != 0xA0) // most characters: neither a space nor a no-break one
+                    *m_out++ = u;
+                else
+                    put(u);
+            }
         }
         put(u' ');
     }
