@@ -5,7 +5,11 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstdint>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "latinnameanalysis.h"
 #include "nameforms.h"
@@ -45,7 +49,7 @@ void rewriteMarkersAndQuotes(QString &s)
         const qsizetype at = space + 1 - what.size();
         return at >= 0 && sameAt(s, at, what);
     };
-    for (qsizetype i = findChar(s, u' ', 1); i >= 0; i = findChar(s, u' ', i + 1)) {
+    auto lookBefore = [&](qsizetype i) {
         switch (lowerChar(s[i - 1].unicode())) {
         case u'r':
             if (endsAt(i, u"var "))
@@ -64,7 +68,25 @@ void rewriteMarkersAndQuotes(QString &s)
         default:
             break;
         }
+    };
+    // The spaces from the second character on, eight characters at a time where the processor
+    // allows: one comparison gives every space of the block.
+    const char16_t *chars = reinterpret_cast<const char16_t *>(s.constData());
+    const qsizetype n = s.size();
+    qsizetype i = 1;
+#if defined(__SSE2__)
+    const __m128i spaces = _mm_set1_epi16(short(u' '));
+    for (; i + 8 <= n; i += 8) {
+        const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i *>(chars + i));
+        // Two bits per character: a space sets both.
+        for (unsigned hits = unsigned(_mm_movemask_epi8(_mm_cmpeq_epi16(block, spaces))); hits;
+             hits &= hits - 1, hits &= hits - 1)
+            lookBefore(i + (std::countr_zero(hits) >> 1));
     }
+#endif
+    for (; i < n; ++i)
+        if (chars[i] == u' ')
+            lookBefore(i);
     struct Rewrite {
         unsigned needs;
         QStringView what, by;
