@@ -5,7 +5,11 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstdint>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "latinnameanalysis.h"
 #include "nameforms.h"
@@ -45,7 +49,7 @@ void rewriteMarkersAndQuotes(QString &s)
         const qsizetype at = space + 1 - what.size();
         return at >= 0 && sameAt(s, at, what);
     };
-    for (qsizetype i = findChar(s, u' ', 1); i >= 0; i = findChar(s, u' ', i + 1)) {
+    auto lookBefore = [&](qsizetype i) {
         switch (lowerChar(s[i - 1].unicode())) {
         case u'r':
             if (endsAt(i, u"var "))
@@ -64,7 +68,25 @@ void rewriteMarkersAndQuotes(QString &s)
         default:
             break;
         }
+    };
+    // The spaces from the second character on, eight characters at a time where the processor
+    // allows: one comparison gives every space of the block.
+    const char16_t *chars = reinterpret_cast<const char16_t *>(s.constData());
+    const qsizetype n = s.size();
+    qsizetype i = 1;
+#if defined(__SSE2__)
+    const __m128i spaces = _mm_set1_epi16(short(u' '));
+    for (; i + 8 <= n; i += 8) {
+        const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i *>(chars + i));
+        // Two bits per character: a space sets both.
+        for (unsigned hits = unsigned(_mm_movemask_epi8(_mm_cmpeq_epi16(block, spaces))); hits;
+             hits &= hits - 1, hits &= hits - 1)
+            lookBefore(i + (std::countr_zero(hits) >> 1));
     }
+#endif
+    for (; i < n; ++i)
+        if (chars[i] == u' ')
+            lookBefore(i);
     struct Rewrite {
         unsigned needs;
         QStringView what, by;
@@ -324,27 +346,44 @@ MarkerPositions findMarkers(AnalysisState &st)
     return m;
 }
 
-// Words `from` to `to` joined by single spaces and trimmed; empty when there are none.
-QString joinWords(const WordArray &words, int from, int to)
+// Words `from` to `to` joined by single spaces and trimmed, written to `out`; empty when there
+// are none. A cell keeps its storage from one name to the next, so the joined words go there
+// when no other text shares it.
+void joinWords(const WordArray &words, int from, int to, QString &out)
 {
-    if (from > to)
-        return {};
-    if (from == to)
-        return words(from).startsWith(u' ') || words(from).endsWith(u' ')
-                   ? trimSpaces(words(from)).toString()
-                   : words(from);
+    if (from > to) {
+        out = QString();
+        return;
+    }
+    if (from == to) {
+        out = words(from).startsWith(u' ') || words(from).endsWith(u' ')
+                  ? trimSpaces(words(from)).toString()
+                  : words(from);
+        return;
+    }
     qsizetype size = to - from;
     for (int i = from; i <= to; ++i)
         size += words(i).size();
-    QString joined;
-    joined.reserve(size);
+    if (out.isDetached() && out.capacity() >= size)
+        out.resize(size);
+    else
+        out = QString(size, Qt::Uninitialized);
+    char16_t *const begin = reinterpret_cast<char16_t *>(out.data());
+    char16_t *o = begin;
     for (int i = from; i <= to; ++i) {
         if (i > from)
-            joined += u' ';
-        joined += words(i);
+            *o++ = u' ';
+        const QString &word = words(i);
+        const char16_t *w = reinterpret_cast<const char16_t *>(word.constData());
+        o = std::copy(w, w + word.size(), o);
     }
-    const QStringView trimmed = trimSpaces(joined);
-    return trimmed.size() == joined.size() ? joined : trimmed.toString();
+    // Empty words at either end leave spaces there.
+    const QStringView trimmed = trimSpaces(out);
+    if (trimmed.size() != out.size()) {
+        const qsizetype lead = trimmed.data() - out.constData();
+        std::copy(begin + lead, begin + lead + trimmed.size(), begin);
+        out.truncate(trimmed.size());
+    }
 }
 
 // Genus, species epithet and species authors.
@@ -388,7 +427,7 @@ void fillBinomial(AnalysisState &st, const MarkerPositions &m)
         break;
     }
     if (r < m.P[1])
-        t(0, 3) = joinWords(w, r, m.P[1] - 1);
+        joinWords(w, r, m.P[1] - 1, t(0, 3));
 
     // A hybrid sign standing alone before the epithet takes the epithet from the authors.
     if (r == 4 && sameText(trimSpaces(t(0, 2)), u"x")) {
@@ -481,15 +520,16 @@ void fillInfraspecificRows(AnalysisState &st, const MarkerPositions &m)
         }
         if (row == 0)
             continue;
-        place(row, lower(e), group == MarkerGroup::Cultivar ? f : lower(f),
-              joinWords(w, p + 2, m.P[marker + 1] - 1));
+        joinWords(w, p + 2, m.P[marker + 1] - 1, t(row, 3));
+        t(row, 1) = lower(e);
+        t(row, 2) = group == MarkerGroup::Cultivar ? f : lower(f);
     }
 
     if (count >= 3) {
         // A fourth marker and its words are authors of the third.
         const int p = m.P[3];
-        const QString g = joinWords(w, p + 2, m.end - 1);
-        t(3, 3) = g;
+        joinWords(w, p + 2, m.end - 1, t(3, 3));
+        const QString g = t(3, 3);
         switch (markerGroup(w(p))) {
         case MarkerGroup::Lowest:
         case MarkerGroup::Variety:
@@ -505,8 +545,9 @@ void fillInfraspecificRows(AnalysisState &st, const MarkerPositions &m)
 // The end words leave the cells.
 void removeEndWords(CombinationTable &t)
 {
+    // Both end words end in a dash, and the shorter has four characters.
     for (QString &cell : t.values()) {
-        if (findChar(cell, u'-') < 0)
+        if (cell.size() < kLastEndWord.size() || findChar(cell, u'-') < 0)
             continue;
         const qsizetype first = findText(cell, kFirstEndWord);
         const qsizetype last = findText(cell, kLastEndWord);
@@ -571,11 +612,13 @@ void LatinNameAnalysis::AnalyseNomLat(QString NomLatBrut)
             held[m] = held[m] || (at >= 0 && sameAt(s, at, kGlueableMarkers[m]));
         }
     }
+    // The bracket cut leaves the text normalised: only a space put after a marker can undo it.
+    const qsizetype cutSize = s.size();
     for (std::size_t m = 0; m < kGlueableMarkers.size(); ++m) {
         if (held[m])
             EspaceApresMarqueur(s, kGlueableMarkers[m]);
     }
-    const QString t = sNormEspaces(s, false);
+    const QString t = s.size() == cutSize ? s : sNormEspaces(s, false);
 
     // Clearing. Cells share their text with words: emptied first, they leave the words their
     // own, so that the new words are written into the same storage. The words of the name
@@ -584,8 +627,9 @@ void LatinNameAnalysis::AnalyseNomLat(QString NomLatBrut)
         if (!cell.isEmpty())
             emptyText(cell);
 
-    // The character pass and the word list.
-    const int k = splitWords(sNormEspaces(wrapQuotedCultivar(t), false), st.vasMotbrut);
+    // The character pass and the word list. The pass writes its text normalised already (from
+    // a normalised text, spaces collapsed and trimmed as it goes).
+    const int k = splitWords(wrapQuotedCultivar(t), st.vasMotbrut);
     setText(st.vasMotbrut(k + 1), kFirstEndWord);
     setText(st.vasMotbrut(k + 2), kLastEndWord);
     for (int i = k + 3; i <= WordArray::upper; ++i)
@@ -600,7 +644,9 @@ void LatinNameAnalysis::AnalyseNomLat(QString NomLatBrut)
     setIndicators(st);
 
     // Results.
-    st.completeName = sNomCompletCombi(st.vasCombLin);
+    // The old complete name gives its storage to the new one once nothing here shares it.
+    st.completeNameWithBrackets = QString();
+    st.completeName = sNomCompletCombi(st.vasCombLin, std::move(st.completeName));
     st.completeNameWithBrackets =
         st.sCrochetsFin.isEmpty() ? st.completeName // normalised already
                                   : sNormEspaces(st.completeName + u' ' + st.sCrochetsFin, false);

@@ -13,13 +13,27 @@ constexpr int kAuthors = 3;
 // normalised as they are joined, which gives the same text without a second pass.
 class Joiner {
 public:
-    Joiner() : m_text(160, Qt::Uninitialized) { m_begin = m_out = storage(); }
+    Joiner() : m_text(kInitialSize, Qt::Uninitialized) { m_begin = m_out = storage(); }
+    // Writes into `reuse` when no other text shares it, sparing a new allocation.
+    explicit Joiner(QString &&reuse) : m_text(std::move(reuse))
+    {
+        if (!m_text.isDetached() || m_text.capacity() < kInitialSize)
+            m_text = QString(kInitialSize, Qt::Uninitialized);
+        else
+            m_text.resize(m_text.capacity());
+        m_begin = m_out = storage();
+    }
     void add(const QString &cell)
     {
         if (!cell.isEmpty()) {
             reserve(cell.size() + 1);
-            for (QChar c : cell)
-                put(c.unicode());
+            for (QChar c : cell) {
+                const char16_t u = c.unicode();
+                if (u > u' ' && u != 0xA0) // most characters: neither a space nor a no-break one
+                    *m_out++ = u;
+                else
+                    put(u);
+            }
         }
         put(u' ');
     }
@@ -55,6 +69,7 @@ private:
             return;
         *m_out++ = c;
     }
+    static constexpr qsizetype kInitialSize = 160;
     QString m_text;
     char16_t *m_begin;
     char16_t *m_out;
@@ -184,14 +199,19 @@ QString sNomDerAutCombi(const CombinationTable &vasCombLin)
     return j.normalised();
 }
 
-QString sNomCompletCombi(const CombinationTable &vasCombLin)
+QString sNomCompletCombi(const CombinationTable &vasCombLin, QString &&reuse)
 {
-    Joiner j;
+    Joiner j(std::move(reuse));
     for (int row = 0; row <= 3; ++row)
         if (row == 0 || !vasCombLin(row, 1).isEmpty() || !vasCombLin(row, 2).isEmpty() ||
             !vasCombLin(row, 3).isEmpty()) // an empty row adds spaces only
             j.addRow(vasCombLin, row, 3);
     return j.normalised();
+}
+
+QString sNomCompletCombi(const CombinationTable &vasCombLin)
+{
+    return sNomCompletCombi(vasCombLin, QString());
 }
 
 QString sNomSsAutTousRangs(const CombinationTable &vasCombLin)

@@ -27,6 +27,8 @@ QString sNomSsAutCombi(const CombinationTable &vasCombLin);
 QString sNomDerAutCombi(const CombinationTable &vasCombLin);
 // Every cell of the table.
 QString sNomCompletCombi(const CombinationTable &vasCombLin);
+// The same, written into the storage of `reuse` when no other text shares it.
+QString sNomCompletCombi(const CombinationTable &vasCombLin, QString &&reuse);
 // Every level without authors.
 QString sNomSsAutTousRangs(const CombinationTable &vasCombLin);
 // The species with its authors and the lowest level with its authors.

@@ -1,5 +1,6 @@
 #include "rankmarkers.h"
 
+#include <algorithm>
 #include <array>
 #include <vector>
 
@@ -123,13 +124,19 @@ ComparedForm comparedForm(QStringView word)
     return f;
 }
 
+// Exact equality, inline: the forms are a few characters long, too short to be worth a call.
+bool sameForm(QStringView a, QStringView b)
+{
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin());
+}
+
 const Marker *findMarker(QStringView form, qsizetype *formLength)
 {
     const FormIndex &index = formIndex();
     if (form.isEmpty() || form.front().unicode() >= 128)
         return nullptr;
     for (const FormIndex::Entry &e : index.byFirst[form.front().unicode()]) {
-        if (e.form == form) {
+        if (sameForm(e.form, form)) {
             *formLength = e.form.size();
             return e.marker;
         }
@@ -161,9 +168,10 @@ qint16 iNormMarqueurRang(WordArray &vasMotbrut, const qint16 &start)
         if (f.impossible)
             continue;
         const QStringView w = f.view();
-        if (w == kFirstEndWord || w == kLastEndWord) {
+        const bool firstEnd = sameForm(w, kFirstEndWord);
+        if (firstEnd || sameForm(w, kLastEndWord)) {
             result = j;
-            setText(vasMotbrut(j), w == kFirstEndWord ? kFirstEndWord : kLastEndWord);
+            setText(vasMotbrut(j), firstEnd ? kFirstEndWord : kLastEndWord);
             continue; // the loop test now ends the scan
         }
         qsizetype formLength = 0;
