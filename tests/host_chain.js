@@ -88,4 +88,11 @@ assertEqual(loaded.control("Sonde2").Caption, "Sonde", "default from an empty ba
 Host.mkdir(Host.folder("temp") + "/blocked.form");
 assertThrows(function () { form.save(Host.folder("temp") + "/blocked.form"); }, 75);
 
+// Members the container adds to every control, in twips.
+p.Move(150, 300, 1500);
+assertEqual([p.Left, p.Top, p.Width], [150, 300, 1500], "Move");
+p.Height = 450;
+p.Enabled = false;
+assertEqual([p.Height, p.Enabled], [450, false], "container properties");
+
 print("chain ok");

@@ -226,48 +226,54 @@ int pickOverload(const QMetaObject *meta, const QList<int> &candidates, int coun
 }
 
 // Members every control gets from its container: position and size in twips, visibility.
+struct ExtenderProperty {
+    const char16_t *name; // lower case
+    QVariant (*get)(const QWidget *w);
+    void (*let)(QWidget *w, const QVariant &value);
+};
+
+const ExtenderProperty kExtenderProperties[] = {
+    {u"left", [](const QWidget *w) { return QVariant(twipsFromPixelsX(w->x())); },
+     [](QWidget *w, const QVariant &v) { w->move(pixelsFromTwipsX(toDouble(v)), w->y()); }},
+    {u"top", [](const QWidget *w) { return QVariant(twipsFromPixelsY(w->y())); },
+     [](QWidget *w, const QVariant &v) { w->move(w->x(), pixelsFromTwipsY(toDouble(v))); }},
+    {u"width", [](const QWidget *w) { return QVariant(twipsFromPixelsX(w->width())); },
+     [](QWidget *w, const QVariant &v) { w->resize(pixelsFromTwipsX(toDouble(v)), w->height()); }},
+    {u"height", [](const QWidget *w) { return QVariant(twipsFromPixelsY(w->height())); },
+     [](QWidget *w, const QVariant &v) { w->resize(w->width(), pixelsFromTwipsY(toDouble(v))); }},
+    {u"visible", [](const QWidget *w) { return QVariant(w->isVisible() || !w->isHidden()); },
+     [](QWidget *w, const QVariant &v) { w->setVisible(toBool(v)); }},
+    {u"enabled", [](const QWidget *w) { return QVariant(w->isEnabled()); },
+     [](QWidget *w, const QVariant &v) { w->setEnabled(toBool(v)); }},
+};
+
+const ExtenderProperty *extenderProperty(QObject *object, const QString &lower, QWidget **widget)
+{
+    *widget = qobject_cast<QWidget *>(object);
+    if (!*widget)
+        return nullptr;
+    for (const ExtenderProperty &p : kExtenderProperties)
+        if (lower == QStringView(p.name))
+            return &p;
+    return nullptr;
+}
+
 bool extenderGet(QObject *object, const QString &lower, QVariant &out)
 {
-    auto *w = qobject_cast<QWidget *>(object);
-    if (!w)
-        return false;
-    if (lower == u"left")
-        out = twipsFromPixelsX(w->x());
-    else if (lower == u"top")
-        out = twipsFromPixelsY(w->y());
-    else if (lower == u"width")
-        out = twipsFromPixelsX(w->width());
-    else if (lower == u"height")
-        out = twipsFromPixelsY(w->height());
-    else if (lower == u"visible")
-        out = w->isVisible() || !w->isHidden();
-    else if (lower == u"enabled")
-        out = w->isEnabled();
-    else
-        return false;
-    return true;
+    QWidget *w = nullptr;
+    const ExtenderProperty *p = extenderProperty(object, lower, &w);
+    if (p)
+        out = p->get(w);
+    return p;
 }
 
 bool extenderLet(QObject *object, const QString &lower, const QVariant &value)
 {
-    auto *w = qobject_cast<QWidget *>(object);
-    if (!w)
-        return false;
-    if (lower == u"left")
-        w->move(pixelsFromTwipsX(toDouble(value)), w->y());
-    else if (lower == u"top")
-        w->move(w->x(), pixelsFromTwipsY(toDouble(value)));
-    else if (lower == u"width")
-        w->resize(pixelsFromTwipsX(toDouble(value)), w->height());
-    else if (lower == u"height")
-        w->resize(w->width(), pixelsFromTwipsY(toDouble(value)));
-    else if (lower == u"visible")
-        w->setVisible(toBool(value));
-    else if (lower == u"enabled")
-        w->setEnabled(toBool(value));
-    else
-        return false;
-    return true;
+    QWidget *w = nullptr;
+    const ExtenderProperty *p = extenderProperty(object, lower, &w);
+    if (p)
+        p->let(w, value);
+    return p;
 }
 
 bool extenderCall(QObject *object, const QString &lower, const QVariantList &args)

@@ -4,6 +4,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include "scratchfolder.h"
+
 #include "core/automationerror.h"
 #include "core/conversions.h"
 #include "errornumber.h"
@@ -13,18 +15,7 @@ namespace {
 
 const QString kFixtures = QStringLiteral(MEDIA_FIXTURES);
 
-class PictureTest : public ::testing::Test {
-protected:
-    QString write(const QString &name, const QByteArray &bytes)
-    {
-        const QString path = m_dir.filePath(name);
-        QFile f(path);
-        f.open(QIODevice::WriteOnly);
-        f.write(bytes);
-        return path;
-    }
-    QTemporaryDir m_dir;
-};
+using PictureTest = ScratchFolderTest;
 
 TEST_F(PictureTest, LoadsBitmapsAndIconsWithTheirTypeAndPixels)
 {

@@ -3,6 +3,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include "scratchfolder.h"
+
 #include "forms/unattended.h"
 #include "media/soundplayer.h"
 #include "media/soundrecorder.h"
@@ -17,18 +19,7 @@ QByteArray waveHeader()
     return QByteArray("RIFF") + QByteArray::fromHex("24000000") + "WAVEfmt " + QByteArray(28, '\0');
 }
 
-class SoundPlayerTest : public ::testing::Test {
-protected:
-    QString write(const QString &name, const QByteArray &bytes)
-    {
-        const QString path = m_dir.filePath(name);
-        QFile f(path);
-        f.open(QIODevice::WriteOnly);
-        f.write(bytes);
-        return path;
-    }
-    QTemporaryDir m_dir;
-};
+using SoundPlayerTest = ScratchFolderTest;
 
 TEST_F(SoundPlayerTest, StartsOnlyWaveFilesThatExist)
 {
