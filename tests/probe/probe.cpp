@@ -83,6 +83,16 @@ QString Probe::Type(const QString &text)
     return out;
 }
 
+QString Probe::Take(QString &text, short count, QVariant &taken)
+{
+    if (count < 0)
+        ctl::raiseError(5);
+    const QString head = text.left(count);
+    text.remove(0, head.size());
+    taken = int(head.size());
+    return head;
+}
+
 int Probe::Ask(const QString &prompt) const
 {
     return ctl::MsgBox(prompt, ctl::MsgBoxStyle::YesNo | ctl::MsgBoxStyle::Question,
