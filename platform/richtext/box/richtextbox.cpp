@@ -4,7 +4,6 @@
 #include <QClipboard>
 #include <QFile>
 #include <QFileInfo>
-#include <QHash>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QSaveFile>
@@ -20,6 +19,7 @@
 #include "core/conversions.h"
 #include "core/cp1252.h"
 #include "core/variants.h"
+#include "forms/windowhandles.h"
 #include "richtext/box/boxeditor.h"
 #include "richtext/box/zoomstage.h"
 #include "richtext/boxlines.h"
@@ -34,19 +34,6 @@
 namespace ctl {
 
 namespace {
-
-QHash<int, RichTextBox *> &handles()
-{
-    static QHash<int, RichTextBox *> table;
-    return table;
-}
-
-int nextHandle()
-{
-    static int next = 0x00010000;
-    next += 4;
-    return next;
-}
 
 [[noreturn]] void invalidValue()
 {
@@ -129,9 +116,8 @@ std::pair<int, QString> keyOfAscii(short ascii)
 
 } // namespace
 
-RichTextBox::RichTextBox(QWidget *parent) : QFrame(parent), m_handle(nextHandle())
+RichTextBox::RichTextBox(QWidget *parent) : QFrame(parent), m_handle(ctl::windowHandle(this))
 {
-    handles().insert(m_handle, this);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     m_editor = new BoxEditor(this);
@@ -167,7 +153,6 @@ RichTextBox::RichTextBox(QWidget *parent) : QFrame(parent), m_handle(nextHandle(
 
 RichTextBox::~RichTextBox()
 {
-    handles().remove(m_handle);
     m_editor->document()->disconnect(this);
     m_editor->disconnect(this);
     m_editor->verticalScrollBar()->disconnect(this);
@@ -180,7 +165,7 @@ RichTextBox::~RichTextBox()
 
 RichTextBox *RichTextBox::fromHandle(int handle)
 {
-    return handles().value(handle, nullptr);
+    return qobject_cast<RichTextBox *>(widgetFromHandle(handle));
 }
 
 // --- Text and selection ---
