@@ -1,5 +1,7 @@
 #include "probe.h"
 
+#include "panel.h"
+
 #include <QPainter>
 
 #include "automation/classlibrary.h"
@@ -138,4 +140,4 @@ void Probe::paintEvent(QPaintEvent *)
     p.drawText(rect(), Qt::AlignCenter, m_caption);
 }
 
-CTL_DEFINE_LIBRARY("Testlib", CTL_CLASS("Testlib", Probe))
+CTL_DEFINE_LIBRARY("Testlib", CTL_CLASS("Testlib", Probe), CTL_CLASS("Testlib", Panel))
