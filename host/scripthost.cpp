@@ -151,14 +151,35 @@ QJSValue ScriptObject::memberInfo() const
 
 namespace {
 
-QVariantList argList(ScriptHost *host, const QJSValue &args)
+// An argument passed by reference: a plain `{value: …}` object, whose `value` is what is passed
+// and receives what the member writes.
+bool isBox(const QJSValue &v)
+{
+    return v.isObject() && !v.isArray() && !v.isQObject() && !v.isCallable() && !v.isDate() &&
+           !v.isRegExp() && !v.isError() && v.property("__ctlObject").isUndefined() &&
+           v.hasOwnProperty(QStringLiteral("value"));
+}
+
+// The arguments of a call, the boxes unwrapped; `boxes` receives the index of each box.
+QVariantList argList(ScriptHost *host, const QJSValue &args, QList<quint32> *boxes = nullptr)
 {
     QVariantList out;
-    const int n = args.property("length").toInt();
-    for (int i = 0; i < n; ++i)
-        out << host->toVariant(args.property(quint32(i)));
-    // Trailing missing arguments are simply not given.
-    while (!out.isEmpty() && ctl::isMissing(out.last()))
+    const quint32 n = args.property("length").toUInt();
+    quint32 lastBox = 0;
+    for (quint32 i = 0; i < n; ++i) {
+        const QJSValue arg = args.property(i);
+        if (isBox(arg)) {
+            out << host->toVariant(arg.property("value"));
+            lastBox = i + 1;
+            if (boxes)
+                *boxes << i;
+        } else {
+            out << host->toVariant(arg);
+        }
+    }
+    // Trailing missing arguments are simply not given; a box is given even when empty, since
+    // it is there to receive a value.
+    while (out.size() > lastBox && ctl::isMissing(out.last()))
         out.removeLast();
     return out;
 }
@@ -198,7 +219,12 @@ QJSValue ScriptObject::call(const QString &name, const QJSValue &args)
     try {
         if (!m_target)
             targetGone();
-        return m_host->toScript(ctl::Dispatch::call(m_target, name, argList(m_host, args)));
+        QList<quint32> boxes;
+        QVariantList list = argList(m_host, args, &boxes);
+        const QVariant result = ctl::Dispatch::call(m_target, name, list);
+        for (quint32 i : boxes)
+            args.property(i).setProperty(QStringLiteral("value"), m_host->toScript(list[i]));
+        return m_host->toScript(result);
     } catch (...) {
         return m_host->currentErrorRecord();
     }

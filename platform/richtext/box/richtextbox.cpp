@@ -4,7 +4,6 @@
 #include <QClipboard>
 #include <QFile>
 #include <QFileInfo>
-#include <QHash>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QSaveFile>
@@ -21,6 +20,7 @@
 #include "core/cp1252.h"
 #include "core/variants.h"
 #include "forms/mousecodes.h"
+#include "forms/windowhandles.h"
 #include "richtext/box/boxeditor.h"
 #include "richtext/box/zoomstage.h"
 #include "richtext/boxlines.h"
@@ -35,19 +35,6 @@
 namespace ctl {
 
 namespace {
-
-QHash<int, RichTextBox *> &handles()
-{
-    static QHash<int, RichTextBox *> table;
-    return table;
-}
-
-int nextHandle()
-{
-    static int next = 0x00010000;
-    next += 4;
-    return next;
-}
 
 [[noreturn]] void invalidValue()
 {
@@ -106,9 +93,8 @@ std::pair<int, QString> keyOfAscii(short ascii)
 
 } // namespace
 
-RichTextBox::RichTextBox(QWidget *parent) : QFrame(parent), m_handle(nextHandle())
+RichTextBox::RichTextBox(QWidget *parent) : QFrame(parent), m_handle(ctl::windowHandle(this))
 {
-    handles().insert(m_handle, this);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     m_editor = new BoxEditor(this);
@@ -144,7 +130,6 @@ RichTextBox::RichTextBox(QWidget *parent) : QFrame(parent), m_handle(nextHandle(
 
 RichTextBox::~RichTextBox()
 {
-    handles().remove(m_handle);
     m_editor->document()->disconnect(this);
     m_editor->disconnect(this);
     m_editor->verticalScrollBar()->disconnect(this);
@@ -157,7 +142,7 @@ RichTextBox::~RichTextBox()
 
 RichTextBox *RichTextBox::fromHandle(int handle)
 {
-    return handles().value(handle, nullptr);
+    return qobject_cast<RichTextBox *>(widgetFromHandle(handle));
 }
 
 // --- Text and selection ---
