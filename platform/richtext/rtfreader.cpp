@@ -315,7 +315,10 @@ void Parser::controlSymbol(unsigned char c)
     case '\\':
     case '{':
     case '}':
-        emitChar(c);
+        if (m_decoder.holdsLeadByte())
+            emitByte(c); // the trail byte of a double-byte character
+        else
+            emitChar(c);
         break;
     case '~':
         emitChar(0x00A0);
@@ -368,6 +371,11 @@ void Parser::plainText()
     if (m_fallbackSkip > 0) {
         --m_fallbackSkip;
         ++m_p;
+        return;
+    }
+    if (m_decoder.holdsLeadByte() && *m_p >= 0x20) {
+        // The trail byte of a double-byte character, written as it stands.
+        emitByte(*m_p++);
         return;
     }
     if (dest == Keyword::Text) {

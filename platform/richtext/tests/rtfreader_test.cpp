@@ -91,6 +91,9 @@ INSTANTIATE_TEST_SUITE_P(
                  QString::fromUtf8("\u3042\u3044a")},
         TextCase{"UnassignedByteOfCodePage", R"({\rtf1\ansi\ansicpg932 a\'80b\par})",
                  QString::fromUtf8("a\ufffdb")},
+        TextCase{"TrailBytesWrittenPlainly",
+                 R"({\rtf1\ansi\ansicpg932 \'83e\'83L\'83X\'83g\'83\\\par})",
+                 QString::fromUtf8("\u30c6\u30ad\u30b9\u30c8\u30bd")},
         TextCase{"RawEightBitBytes", "{\\rtf1 caf\xe9\\par}", QString::fromUtf8("caf\u00e9")},
         TextCase{"UnicodeSkipsOneFallbackCharacter", R"({\rtf1 \u233e\u8364?x\par})",
                  QString::fromUtf8("\u00e9\u20acx")},
@@ -110,6 +113,35 @@ INSTANTIATE_TEST_SUITE_P(
         TextCase{"SpaceAfterControlWordIsDelimiter", R"({\rtf1\b  two\b0 x\par})", " twox"},
         TextCase{"BinaryDataIsNoText", "{\\rtf1 a\\bin3 {}\\b\\par}", "ab"},
         TextCase{"BinaryInSkippedGroup", "{\\rtf1 a{\\*\\x\\bin2 }{}b\\par}", "ab"}),
+    [](const testing::TestParamInfo<TextCase> &info) { return std::string(info.param.name); });
+
+// Documents and fonts of the Macintosh: each code page decoded as its own, not as Windows-1252.
+INSTANTIATE_TEST_SUITE_P(
+    MacCodePages, ReaderText,
+    testing::Values(
+        TextCase{
+            "MacJapaneseDocumentAndFont",
+            R"({\rtf1\mac\ansicpg10001{\fonttbl\f0\fnil\fcharset78 X;}\f0 \'82\'a8\'93\'c7\'82\'dd\'fd\par})",
+            QString::fromUtf8("\u304a\u8aad\u307f\u00a9")},
+        TextCase{"MacRomanDocument", R"({\rtf1\mac \'8e\'a5\'d0\par})",
+                 QString::fromUtf8("\u00e9\u2022\u2013")},
+        TextCase{"MacIcelandic", R"({\rtf1\mac\ansicpg10079 \'8e\'dc\'dd\'a0\par})",
+                 QString::fromUtf8("\u00e9\u00d0\u00f0\u00dd")},
+        TextCase{"MacCyrillicFont", R"({\rtf1{\fonttbl{\f0\fcharset89 C;}}\f0 \'8f\'f0\'e8\par})",
+                 QString::fromUtf8("\u041f\u0440\u0438")},
+        TextCase{"MacGreekFont", R"({\rtf1{\fonttbl{\f0\fcharset85 G;}}\f0 \'e1\'e2\par})",
+                 QString::fromUtf8("\u03b1\u03b2")},
+        TextCase{"MacArabicFont", R"({\rtf1{\fonttbl{\f0\fcharset84 A;}}\f0 \'c7\'e4\'b1\'ac\par})",
+                 QString::fromUtf8("\u0627\u0644\u0661\u060c")},
+        TextCase{"MacHebrewFont",
+                 R"({\rtf1{\fonttbl{\f0\fcharset83 H;}}\f0 \'f9\'ec\'e5\'ed\'a6\par})",
+                 QString::fromUtf8("\u05e9\u05dc\u05d5\u05dd\u20aa")},
+        TextCase{"MacChineseAndKoreanFonts",
+                 R"({\rtf1{\fonttbl{\f0\fcharset81 T;}{\f1\fcharset80 S;}{\f2\fcharset79 K;}})"
+                 R"(\f0\'a4\'a4\f1\'d6\'d0\f2\'c7\'d1\par})",
+                 QString::fromUtf8("\u4e2d\u4e2d\ud55c")},
+        TextCase{"MacCentralEuropeanCodePage", R"({\rtf1\mac\ansicpg10029 \'e4\par})",
+                 QString::fromUtf8("\u0161")}),
     [](const testing::TestParamInfo<TextCase> &info) { return std::string(info.param.name); });
 
 // Tables become one paragraph per row, cells separated by tabs.

@@ -194,6 +194,14 @@ std::vector<RoundTripCase> cases()
              ASSERT_NE(block(d, 2).textList(), nullptr);
              EXPECT_EQ(block(d, 2).textList()->format().intProperty(TextProperty::ListStart), 5);
          }},
+        {"MacCodePages",
+         "{\\rtf1\\mac\\ansicpg10001{\\fonttbl{\\f0\\fnil\\fcharset78 Osaka;}{\\f1\\fcharset84 "
+         "Geeza;}}\\f0 \\'82\\'a8\\'93\\'c7{\\f1 \\'c7\\'e4}\\par}",
+         [](D d) {
+             EXPECT_EQ(test::plainText(d), QString::fromUtf8("\u304a\u8aad\u0627\u0644"));
+             EXPECT_EQ(
+                 charAt(d, QString::fromUtf8("\u304a")).intProperty(TextProperty::FontCharset), 78);
+         }},
         {"PageBreaks", rtf("\\pard one\\page two\\par\\pard\\pagebb three\\par"),
          [](D d) {
              EXPECT_EQ(test::plainText(d), "one\ntwo\nthree");
