@@ -249,7 +249,7 @@ QTextList *RtfDocumentBuilder::listOf(const ParaState &p)
         ++known.next;
         return known.list;
     }
-    auto [levelFormat, start] = m_tables.levelOf(p);
+    auto [levelFormat, start] = m_tables.levelOf(p).value_or(ListDefinition::Level{});
     if (known.list)
         start = known.next;
     switch (levelFormat) {
@@ -276,9 +276,11 @@ QTextList *RtfDocumentBuilder::listOf(const ParaState &p)
 
 void RtfDocumentBuilder::applyParagraph(const ParaState &p)
 {
-    const bool listItem =
-        p.list == ListSource::Numbering ||
-        (p.list == ListSource::Override && m_tables.levelOf(p).format != kUnnumberedLevel);
+    bool listItem = p.list == ListSource::Numbering;
+    if (p.list == ListSource::Override) {
+        const std::optional<ListDefinition::Level> level = m_tables.levelOf(p);
+        listItem = level && level->format != kUnnumberedLevel;
+    }
     m_cursor.setBlockFormat(blockFormat(p, listItem, p.pageBreakBefore || m_blockPageBreak));
     m_previousList = listItem ? listOf(p) : nullptr;
 }

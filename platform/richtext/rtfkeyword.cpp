@@ -45,7 +45,7 @@ constexpr RtfKeyword kKeywords[] = {
     {"falt", A::Destination, K::Skip}, {"bkmkstart", A::Destination, K::Skip},
     {"bkmkend", A::Destination, K::Skip}, {"leveltext", A::Destination, K::Skip},
     {"levelnumbers", A::Destination, K::Skip}, {"listname", A::Destination, K::Skip},
-    {"lfolevel", A::Destination, K::Skip}, {"upr", A::Destination, K::Skip},
+    {"upr", A::Destination, K::Skip},
     {"template", A::Destination, K::Skip}, {"objdata", A::Destination, K::Skip},
     {"atnid", A::Destination, K::Skip}, {"atnauthor", A::Destination, K::Skip},
     {"pnseclvl", A::Destination, K::Skip}, {"picprop", A::Destination, K::Skip},
@@ -58,6 +58,7 @@ constexpr RtfKeyword kKeywords[] = {
     {"listlevel", A::Destination, K::ListLevelDef},
     {"listoverridetable", A::Destination, K::ListOverrideTable},
     {"listoverride", A::Destination, K::ListOverrideDef},
+    {"lfolevel", A::Destination, K::OverrideLevel},
     {"pict", A::Destination, K::Picture}, {"pn", A::Destination, K::Numbering},
     {"pntxtb", A::Destination, K::NumberBefore}, {"pntxta", A::Destination, K::NumberAfter},
 
@@ -106,7 +107,7 @@ constexpr RtfKeyword kKeywords[] = {
     {"pnstart", A::NumberStart},
     {"ls", A::ListOverride}, {"ilvl", A::ListLevel}, {"listid", A::ListId},
     {"levelnfc", A::LevelFormat}, {"levelnfcn", A::LevelFormat},
-    {"levelstartat", A::LevelStart},
+    {"levelstartat", A::LevelStart}, {"listoverridestartat", A::OverrideStartAt},
 
     // Text.
     {"par", A::ParagraphMark}, {"sect", A::ParagraphMark}, {"line", A::LineBreak},

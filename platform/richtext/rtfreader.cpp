@@ -134,6 +134,7 @@ private:
     int m_cachedCodePage = kWindowsLatin;
 
     Picture m_picture;
+    int m_overrideStart = 1; // the \levelstartat of the override level being read
     CodePageDecoder m_decoder;
     QString m_decoded;
 };
@@ -606,17 +607,19 @@ void Parser::keyword(const Keyword &k, bool hasParam, int param)
         para.numberStyle = k.arg;
         break;
     case Action::NumberStart:
-        para.numberStart = std::clamp(param, 0, 0x7FFF);
+        para.numberStart = std::clamp(param, 0, kMaxListNumber);
         break;
-    case Action::ListOverride:
+    case Action::ListOverride: {
+        const int number = std::clamp(param, 0, kMaxListNumber);
         if (g.dest == Keyword::ListOverrideDef) {
             if (!m_tables.overrides.empty())
-                m_tables.overrides.back().override = param;
+                m_tables.overrides.back().override = number;
         } else {
             para.list = ListSource::Override;
-            para.override = param;
+            para.override = number;
         }
         break;
+    }
     case Action::ListLevel:
         para.level = std::clamp(param, 0, kMaxListLevel);
         break;
@@ -626,15 +629,27 @@ void Parser::keyword(const Keyword &k, bool hasParam, int param)
         else if (g.dest == Keyword::ListOverrideDef && !m_tables.overrides.empty())
             m_tables.overrides.back().listId = param;
         break;
+    case Action::OverrideStartAt:
+        if (g.dest == Keyword::OverrideLevel && !m_tables.overrides.empty() &&
+            !m_tables.overrides.back().starts.empty())
+            m_tables.overrides.back().starts.back() = m_overrideStart;
+        break;
     case Action::LevelFormat:
     case Action::LevelStart:
+        if (g.dest == Keyword::OverrideLevel && k.action == Action::LevelStart) {
+            // The start an override gives the level, when it says it overrides it.
+            m_overrideStart = std::clamp(param, 0, kMaxListNumber);
+            auto &starts = m_tables.overrides.back().starts;
+            if (!starts.empty() && starts.back())
+                starts.back() = m_overrideStart;
+        }
         if (g.dest == Keyword::ListLevelDef && !m_tables.lists.empty() &&
             !m_tables.lists.back().levels.empty()) {
             auto &level = m_tables.lists.back().levels.back();
             if (k.action == Action::LevelFormat)
                 level.format = param;
             else
-                level.start = std::clamp(param, 0, 0x7FFF);
+                level.start = std::clamp(param, 0, kMaxListNumber);
         }
         break;
     case Action::PictureKind:
@@ -704,6 +719,8 @@ void Parser::beginDestination(int dest)
             m_tables.lists.emplace_back();
         break;
     case Keyword::ListLevelDef:
+        if (g.dest == Keyword::OverrideLevel)
+            break; // the level an override restates: read as part of the override's level
         enter(g.dest == Keyword::List);
         if (g.dest == Keyword::ListLevelDef)
             m_tables.lists.back().levels.emplace_back();
@@ -712,6 +729,15 @@ void Parser::beginDestination(int dest)
         enter(g.dest == Keyword::ListOverrideTable);
         if (g.dest == Keyword::ListOverrideDef)
             m_tables.overrides.emplace_back();
+        break;
+    case Keyword::OverrideLevel:
+        // One per level, in level order; more levels than a list has are no levels.
+        enter(g.dest == Keyword::ListOverrideDef &&
+              int(m_tables.overrides.back().starts.size()) <= kMaxListLevel);
+        if (g.dest == Keyword::OverrideLevel) {
+            m_tables.overrides.back().starts.emplace_back();
+            m_overrideStart = 1;
+        }
         break;
     case Keyword::Picture:
         enter(g.dest == Keyword::Text);
@@ -753,6 +779,8 @@ void Parser::endDestination(GroupState &group, GroupState &parent)
         ParaState &to = parent.para;
         const ParaState &from = group.para;
         to.list = from.list;
+        to.override = from.override; // "{\*\pn\pnlvlcont\ls0}": no list
+        to.level = from.level;
         to.bullet = from.bullet;
         to.numberStyle = from.numberStyle;
         to.numberStart = from.numberStart;

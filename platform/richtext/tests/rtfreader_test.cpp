@@ -10,7 +10,9 @@
 #include <gtest/gtest.h>
 
 #include "documentdump.h"
+#include "richtext/listnumbering.h"
 #include "richtext/rtfreader.h"
+#include "richtext/rtfwriter.h"
 #include "richtext/textformats.h"
 
 using namespace ctl;
@@ -201,6 +203,80 @@ INSTANTIATE_TEST_SUITE_P(
                  "a"},
         TextCase{"NulBytes", QByteArray("{\\rtf1 a\0b\\par}", 16), "ab"}),
     [](const testing::TestParamInfo<TextCase> &info) { return std::string(info.param.name); });
+
+// Each paragraph as "text=marker": the number it shows, "*" for a bullet, "-" in no list.
+QString markers(const QTextDocument &d)
+{
+    QStringList out;
+    for (QTextBlock b = d.begin(); b.isValid(); b = b.next()) {
+        const QTextList *list = b.textList();
+        const QString marker = !list                       ? QStringLiteral("-")
+                               : listItemText(b).isEmpty() ? QStringLiteral("*")
+                                                           : listItemText(b);
+        out << b.text() + QLatin1Char('=') + marker;
+    }
+    return out.join(QLatin1Char(' '));
+}
+
+// A decimal list (\ls1), a bulleted one (\ls2) and one whose level starts at 7 (\ls3).
+const QByteArray kListTables =
+    R"({\*\listtable{\list{\listlevel\levelnfc0\levelstartat1}\listid10})"
+    R"({\list{\listlevel\levelnfc23}\listid20}{\list{\listlevel\levelnfc0\levelstartat7}\listid30}})"
+    R"({\*\listoverridetable{\listoverride\listid10\ls1}{\listoverride\listid20\ls2})"
+    R"({\listoverride\listid30\ls3})"
+    R"({\listoverride\listid10\listoverridecount1{\lfolevel\listoverridestartat\levelstartat7}\ls4})"
+    R"({\listoverride\listid10\listoverridecount1{\lfolevel\listoverridestartat)"
+    R"({\listlevel\levelnfc0\levelstartat4}}\ls5})"
+    R"({\listoverride\listid10{\lfolevel\levelstartat9}\ls6})"
+    R"({\listoverride\listid10\ls99999999999}})";
+
+struct ListCase {
+    const char *name;
+    QByteArray body;
+    QString markers;
+};
+
+void PrintTo(const ListCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+class ReaderLists : public testing::TestWithParam<ListCase> {};
+
+// The numbers read are the numbers written: the document's own list, and again after a save.
+TEST_P(ReaderLists, numbersAsWritten)
+{
+    const auto first = test::readRtf("{\\rtf1" + kListTables + GetParam().body + "}");
+    EXPECT_EQ(markers(*first).toStdString(), GetParam().markers.toStdString());
+    const auto second = test::readRtf(RtfWriter::write(first.get()));
+    EXPECT_EQ(markers(*second).toStdString(), GetParam().markers.toStdString());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lists, ReaderLists,
+    testing::Values(
+        ListCase{"ContinuedAfterBullets",
+                 R"(\pard\ls1 a\par\pard\ls2 x\par\pard\ls2 y\par\pard\ls1 b\par\pard\ls1 c\par)",
+                 "a=1. x=* y=* b=2. c=3."},
+        ListCase{"ContinuedAfterBodyText", R"(\pard\ls1 a\par\pard body\par\pard\ls1 b\par)",
+                 "a=1. body=- b=2."},
+        ListCase{"LevelStartsAtSeven", R"(\pard\ls3 Seven\par\pard\ls3 Eight\par)",
+                 "Seven=7. Eight=8."},
+        ListCase{"OverrideStartsAtSeven", R"(\pard\ls4 Seven\par)", "Seven=7."},
+        ListCase{"OverrideRestatesTheLevel", R"(\pard\ls5 Four\par)", "Four=4."},
+        ListCase{"OverrideLevelWithoutStartAtKeepsTheListsStart", R"(\pard\ls6 One\par)", "One=1."},
+        ListCase{"NumberingStartsAtSeven",
+                 R"(\pard{\*\pn\pnlvlbody\pndec\pnstart7{\pntxta .}}Seven\par)", "Seven=7."},
+        ListCase{"ListZeroIsNoList", R"(\pard\ls1 a\par\pard\ls0 plain\par\pard\ls1 b\par)",
+                 "a=1. plain=- b=2."},
+        ListCase{"OverrideMissingFromTheTable", R"(\pard\ls1 a\par\pard\ls42 plain\par)",
+                 "a=1. plain=-"},
+        ListCase{"NumberingContinuationWithListZero",
+                 R"(\pard\ls1 a\par\pard\ls1{\*\pn\pnlvlcont\ls0}plain\par\pard\ls1 b\par)",
+                 "a=1. plain=- b=2."},
+        ListCase{"HugeListNumbersAreClamped",
+                 R"(\pard\ls99999999999 big\par\pard\ls-99999999999 neg\par)", "big=1. neg=-"}),
+    [](const testing::TestParamInfo<ListCase> &info) { return std::string(info.param.name); });
 
 TEST(RtfReader, refusesDataThatIsNotRtf)
 {
