@@ -108,7 +108,10 @@ const QTextCharFormat &RtfDocumentBuilder::charFormat(const CharState &s)
         return *it;
 
     QTextCharFormat f;
-    const auto font = m_tables.fonts.constFind(s.font < 0 ? m_tables.defaultFont : s.font);
+    // A font number the table lacks keeps the document's default font.
+    auto font = m_tables.fonts.constFind(s.font < 0 ? m_tables.defaultFont : s.font);
+    if (font == m_tables.fonts.cend())
+        font = m_tables.fonts.constFind(m_tables.defaultFont);
     if (font != m_tables.fonts.cend()) {
         if (!font->name.isEmpty())
             f.setFontFamilies(QStringList{font->name});

@@ -45,13 +45,14 @@ constexpr RtfKeyword kKeywords[] = {
     {"falt", A::Destination, K::Skip}, {"bkmkstart", A::Destination, K::Skip},
     {"bkmkend", A::Destination, K::Skip}, {"leveltext", A::Destination, K::Skip},
     {"levelnumbers", A::Destination, K::Skip}, {"listname", A::Destination, K::Skip},
-    {"upr", A::Destination, K::Skip},
     {"template", A::Destination, K::Skip}, {"objdata", A::Destination, K::Skip},
     {"atnid", A::Destination, K::Skip}, {"atnauthor", A::Destination, K::Skip},
     {"pnseclvl", A::Destination, K::Skip}, {"picprop", A::Destination, K::Skip},
     {"blipuid", A::Destination, K::Skip}, {"nonesttables", A::Destination, K::Skip},
     // Destinations read as plain document text.
     {"shppict", A::Destination, K::Transparent}, {"fldrslt", A::Destination, K::Transparent},
+    // Both tables of "{\upr{ANSI}{\*\ud{Unicode}}}" are read: the Unicode one, read last, wins.
+    {"upr", A::Destination, K::Transparent}, {"ud", A::Destination, K::Transparent},
     // Destinations the reader parses.
     {"fonttbl", A::Destination, K::FontTable}, {"colortbl", A::Destination, K::ColorTable},
     {"listtable", A::Destination, K::ListTable}, {"list", A::Destination, K::List},

@@ -872,7 +872,10 @@ int Parser::codePageOfFont(int font)
     if (font < 0)
         font = m_tables.defaultFont;
     if (font != m_cachedFont) {
-        const auto it = m_tables.fonts.constFind(font);
+        // A font number the table lacks keeps the document's default font.
+        auto it = m_tables.fonts.constFind(font);
+        if (it == m_tables.fonts.cend())
+            it = m_tables.fonts.constFind(m_tables.defaultFont);
         m_cachedCodePage = it == m_tables.fonts.cend()
                                ? m_codePage
                                : CodePageDecoder::codePageForCharset(it->charset, m_codePage);

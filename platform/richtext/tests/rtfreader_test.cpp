@@ -335,6 +335,27 @@ TEST(RtfReader, groupsScopeCharacterFormatsAndPlainResetsThem)
                                  "d:Arial:12:400:0"}));
 }
 
+TEST(RtfReader, fontTablesOfTheUnicodeGroup)
+{
+    // The Unicode names of "\ud" are the fonts' names; a run naming a font the table lacks
+    // keeps the document's default font (and its code page).
+    const QByteArray rtf =
+        R"({\rtf1\deff0{\upr{\fonttbl{\f0\fnil Arial;}{\f1\fnil\fcharset128 MS Gothic;}})"
+        R"({\*\ud{\fonttbl{\f0\fnil Arial;}{\f1\fnil\fcharset128 \u-211?\u-205?\u12468?;}}}})"
+        R"(\f1 \'82\'a0\f7 x\'e9\par})";
+    const auto first = test::readRtf(rtf);
+    const auto second = test::readRtf(RtfWriter::write(first.get()));
+    for (const QTextDocument *d : {first.get(), second.get()}) {
+        EXPECT_EQ(test::plainText(*d), QString::fromUtf8("\u3042x\u00e9"));
+        QStringList runs;
+        for (auto it = d->begin().begin(); !it.atEnd(); ++it)
+            runs << it.fragment().text() + QLatin1Char(':') +
+                        it.fragment().charFormat().fontFamilies().toStringList().join(',');
+        EXPECT_EQ(runs, QStringList({QString::fromUtf8("\u3042:\uff2d\uff33\u30b4"),
+                                     QString::fromUtf8("x\u00e9:Arial")}));
+    }
+}
+
 TEST(RtfReader, colourTableWithoutAutomaticEntry)
 {
     // Older writers start the table with a real colour: \cf0 is then that colour.
