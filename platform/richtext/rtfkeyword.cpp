@@ -30,7 +30,7 @@ constexpr RtfKeyword kKeywords[] = {
     {"footerr", A::Destination, K::Skip}, {"footerf", A::Destination, K::Skip},
     {"footnote", A::Destination, K::Skip}, {"annotation", A::Destination, K::Skip},
     {"fldinst", A::Destination, K::Skip}, {"pntext", A::Destination, K::Skip},
-    {"listtext", A::Destination, K::Skip}, {"object", A::Destination, K::Skip},
+    {"listtext", A::Destination, K::Skip}, {"objclass", A::Destination, K::Skip},
     {"nonshppict", A::Destination, K::Skip}, {"shp", A::Destination, K::Skip},
     {"do", A::Destination, K::Skip}, {"revtbl", A::Destination, K::Skip},
     {"rxe", A::Destination, K::Skip}, {"tc", A::Destination, K::Skip},
@@ -53,6 +53,10 @@ constexpr RtfKeyword kKeywords[] = {
     {"shppict", A::Destination, K::Transparent}, {"fldrslt", A::Destination, K::Transparent},
     // Both tables of "{\upr{ANSI}{\*\ud{Unicode}}}" are read: the Unicode one, read last, wins.
     {"upr", A::Destination, K::Transparent}, {"ud", A::Destination, K::Transparent},
+    // An object shows its result, as word processors show it; its data stays out.
+    {"object", A::Destination, K::Transparent}, {"result", A::Destination, K::Transparent},
+    {"objname", A::Destination, K::Skip}, {"objalias", A::Destination, K::Skip},
+    {"objsect", A::Destination, K::Skip}, {"objtime", A::Destination, K::Skip},
     // Destinations the reader parses.
     {"fonttbl", A::Destination, K::FontTable}, {"colortbl", A::Destination, K::ColorTable},
     {"listtable", A::Destination, K::ListTable}, {"list", A::Destination, K::List},

@@ -42,7 +42,7 @@ QTextCharFormat charAt(const QTextDocument &d, const QString &text)
     return c.charFormat();
 }
 
-QByteArray pictureRtf(const char *format, const char *blip)
+QByteArray pictureRtf(const char *format, const char *blip, const char *group = "")
 {
     QImage image(6, 4, QImage::Format_RGB32);
     image.fill(QColor(10, 200, 30));
@@ -50,8 +50,9 @@ QByteArray pictureRtf(const char *format, const char *blip)
     QBuffer buffer(&data);
     buffer.open(QIODevice::WriteOnly);
     image.save(&buffer, format);
-    return QByteArray("{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\pard before {\\pict") + blip +
-           "\\picw6\\pich4\\picwgoal900\\pichgoal600\n" + data.toHex() + "} after\\par}";
+    return QByteArray("{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\pard before ") + group + "{\\pict" +
+           blip + "\\picw6\\pich4\\picwgoal900\\pichgoal600\n" + data.toHex() + "}" +
+           QByteArray(qstrlen(group) ? "}}" : "") + " after\\par}";
 }
 
 std::vector<RoundTripCase> cases()
@@ -233,6 +234,14 @@ std::vector<RoundTripCase> cases()
         {"JpegPicture", pictureRtf("JPEG", "\\jpegblip"),
          [](D d) {
              EXPECT_TRUE(charAt(d, QString(QChar::ObjectReplacementCharacter)).isImageFormat());
+         }},
+        {"ObjectResultPicture",
+         pictureRtf(
+             "PNG", "\\pngblip",
+             "{\\object\\objemb{\\*\\objclass Paint}{\\*\\objdata 01050000020000}{\\result "),
+         [](D d) {
+             EXPECT_TRUE(charAt(d, QString(QChar::ObjectReplacementCharacter)).isImageFormat());
+             EXPECT_EQ(test::plainText(d), QStringLiteral("before \uFFFC after"));
          }},
         {"EmptyParagraphSize", rtf("\\pard a\\par\\fs40\\par b\\par"),
          [](D d) { EXPECT_EQ(block(d, 1).charFormat().fontPointSize(), 20); }},
