@@ -822,13 +822,13 @@ void Parser::emitChar(char16_t ch)
             finishColor();
         break;
     case Keyword::NumberBefore:
-        if (g.para.beforeLength < kMaxAffixLength)
-            g.para.before[g.para.beforeLength++] = ch;
+    case Keyword::NumberAfter: {
+        const bool before = g.dest == Keyword::NumberBefore;
+        std::uint8_t &length = before ? g.para.beforeLength : g.para.afterLength;
+        if (length < kMaxAffixLength)
+            (before ? g.para.before : g.para.after)[length++] = ch;
         break;
-    case Keyword::NumberAfter:
-        if (g.para.afterLength < kMaxAffixLength)
-            g.para.after[g.para.afterLength++] = ch;
-        break;
+    }
     default:
         break;
     }
@@ -898,6 +898,7 @@ void Parser::finishFont()
         return;
     m_fontOpen = false;
     m_font.name = m_font.name.trimmed();
+    replaceInvalidUtf16(m_font.name);
     m_tables.fonts.insert(m_fontNumber, m_font);
     tablesChanged();
 }

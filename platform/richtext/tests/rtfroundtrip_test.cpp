@@ -221,6 +221,13 @@ std::vector<RoundTripCase> cases()
                        QString::fromUtf8("\u2014\u2013\u2018\u2019\u201c\u201d\u2022\u00a0\u00ad"
                                          "\u2011\u20ac\u00e9\u03ba\U0001F600"));
          }},
+        {"InvalidUtf16",
+         rtf("\\pard{\\*\\pn\\pnlvlbody\\pndec{\\pntxtb\\u-10179?}}{\\f3 \\u-8704?x}\\u-2?\\par"),
+         [](D d) {
+             EXPECT_EQ(test::plainText(d), QString::fromUtf8("\ufffdx\ufffd"));
+             EXPECT_EQ(block(d, 0).textList()->format().numberPrefix(),
+                       QString::fromUtf8("\ufffd"));
+         }},
         {"EscapedCharacters", rtf("\\pard \\\\ \\{ \\} |\\\\lbr1 |\\par"),
          [](D d) { EXPECT_EQ(test::plainText(d), "\\ { } |\\lbr1 |"); }},
         {"PngPicture", pictureRtf("PNG", "\\pngblip"),
