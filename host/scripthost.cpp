@@ -419,10 +419,22 @@ QString HostApi::folder(const QString &which) const
 
 ScriptForm::ScriptForm(ScriptHost *host, Form *form) : QObject(host), m_host(host), m_form(form) {}
 
+Form &ScriptForm::open() const
+{
+    if (!m_form)
+        ctl::raiseError(91, QStringLiteral("Variable objet ou variable de bloc With non définie"));
+    return *m_form;
+}
+
+bool ScriptForm::visible() const
+{
+    return m_form && m_form->isVisible();
+}
+
 QJSValue ScriptForm::add(const QString &className, const QString &name)
 {
     try {
-        return m_host->wrap(m_form->add(className, name));
+        return m_host->wrap(open().add(className, name));
     } catch (...) {
         m_host->throwCurrent();
     }
@@ -453,7 +465,7 @@ void ScriptForm::remove(const QString &name)
 void ScriptForm::save(const QString &path)
 {
     try {
-        m_form->save(path);
+        open().save(path);
     } catch (...) {
         m_host->throwCurrent();
     }
@@ -462,7 +474,7 @@ void ScriptForm::save(const QString &path)
 void ScriptForm::load(const QString &path)
 {
     try {
-        m_form->load(path);
+        open().load(path);
     } catch (...) {
         m_host->throwCurrent();
     }
@@ -476,8 +488,10 @@ void ScriptForm::show()
 
 void ScriptForm::close()
 {
-    if (m_form)
-        m_form->clear();
+    if (!m_form)
+        return;
+    m_form->close();
+    delete m_form.data(); // ends its controls
 }
 
 // --- ScriptHost -----------------------------------------------------------------------------
@@ -516,7 +530,6 @@ Form *ScriptHost::newForm()
 {
     auto *form = new Form;
     form->setAttribute(Qt::WA_DontShowOnScreen, ctl::Unattended::enabled());
-    form->show();
     m_forms << form;
     return form;
 }

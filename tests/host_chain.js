@@ -84,6 +84,19 @@ assertEqual(loaded.control("Sonde1").Caption, "Gardé");
 assertEqual(loaded.control("Sonde1").Count, -3);
 assertEqual(loaded.control("Sonde2").Caption, "Sonde", "default from an empty bag");
 
+// A form a script creates or loads stays hidden until the script shows it; closed, its controls
+// end and the form is gone.
+assertEqual([form.visible, loaded.visible], [false, false], "not shown unless asked");
+loaded.show();
+assertEqual(loaded.visible, true, "shown when asked");
+var ended = p.Terminations();
+loaded.close();
+assertEqual(p.Terminations() - ended, 2, "both controls of the closed form end");
+assertEqual([loaded.visible, loaded.names(), loaded.control("Sonde1")], [false, [], null], "gone");
+assertThrows(function () { loaded.add("Testlib.Probe"); }, 91, "a closed form takes no control");
+assertThrows(function () { loaded.save(path); }, 91, "a closed form has nothing to save");
+loaded.close();
+
 // A form file that cannot be written leaves the old one intact.
 Host.mkdir(Host.folder("temp") + "/blocked.form");
 assertThrows(function () { form.save(Host.folder("temp") + "/blocked.form"); }, 75);

@@ -6,6 +6,7 @@
 #include "automation/propertybag.h"
 #include "core/automationerror.h"
 #include "core/variants.h"
+#include "countdown.h"
 #include "forms/messagebox.h"
 
 namespace {
@@ -128,4 +129,4 @@ void Probe::paintEvent(QPaintEvent *)
     p.drawText(rect(), Qt::AlignCenter, m_caption);
 }
 
-CTL_DEFINE_LIBRARY("Testlib", CTL_CLASS("Testlib", Probe))
+CTL_DEFINE_LIBRARY("Testlib", CTL_CLASS("Testlib", Probe), CTL_CLASS("Testlib", Countdown))
