@@ -6,8 +6,9 @@
 #include "tfontinfo.h"
 
 namespace ctl {
+class Collection;
 class RichTextBox;
-}
+} // namespace ctl
 
 // The editor's formatting services: font and colour dialogs on a selection, the rounding of
 // twips to a grid of 4 screen pixels, millimetre conversions and the selection of the current
@@ -49,6 +50,19 @@ public:
     void SelectParagraph(ctl::RichTextBox *box, std::int32_t start = -1);
     // The earlier form: spans out to the neighbouring line breaks, focus unchanged.
     void oldSelectParagraph(ctl::RichTextBox *box);
+
+    // INI files. An empty `file` is chosen by the section (the style file for one beginning
+    // "sty" in any case, else the application INI file) and the choice is written back into it.
+    // A value is read cut to 254 characters; an empty one gives `Default`. The writes are one
+    // replacement of the file each; false (and the reason in `error`) when it was refused.
+    QString INIRead(QString &section, QString &key, QString &Default, QString &file);
+    bool INIWriteItem(QString &section, QString &key, QString &value, QString &file,
+                      QString *error = nullptr);
+    bool INIDeleteItem(QString &section, QString &key, QString &file, QString *error = nullptr);
+    bool INIDeleteSection(QString &section, QString &file, QString *error = nullptr);
+    // Replaces `list` by a new list of the user style names of a style file (error 53 when it
+    // is missing, 75 when it cannot be read).
+    void INIReadStyCollect(QString &file, ctl::Collection *&list);
 
     std::int16_t GridX = 0;
     std::int16_t GridY = 0;

@@ -5,9 +5,10 @@
 #include <QScrollBar>
 
 #include "core/conversions.h"
+#include "frmparagra.h"
 #include "picturebox.h"
-#include "richtext/fontobject.h"
 #include "richtext/box/richtextbox.h"
+#include "richtext/fontobject.h"
 #include "scrollnotifier.h"
 #include "tabdown.h"
 #include "tabstd.h"
@@ -52,6 +53,7 @@ template <class Marker> Marker *marker(QWidget *parent, double width, double hei
 
 zRTB::zRTB(QWidget *parent) : QWidget(parent), d(std::make_unique<zRTBState>())
 {
+    frmParagra::editorStarted();
     twips::move(this, 0, 0, kWidth, kHeight);
 
     d->Ruler = new PictureBox(this);
@@ -128,4 +130,5 @@ zRTB::~zRTB()
     delete d->scrollHook;
     d->scrollHook = nullptr;
     d->Rtb->disconnect(this);
+    frmParagra::editorEnded();
 }
