@@ -307,10 +307,15 @@ void frmParagra::showModeless()
             report(QStringLiteral("Le fichier de styles %1 n'a pas pu être écrit : %2")
                        .arg(s.gStyFilePath, error));
     }
+    // The dialog hands the focus to the document on each activation; where the window system
+    // kept it active all the same, showing it again is still its activation.
+    const bool wasActive = isActiveWindow();
     show();
     activateWindow();
     // Showing activates the dialog before the call returns, as the host expects of a show.
     ctl::DoEvents();
+    if (wasActive)
+        Form_Activate();
 }
 
 bool frmParagra::event(QEvent *event)
@@ -523,8 +528,11 @@ TParaStyle frmParagra::ReadStyle(const QString &name)
                 ctl::raiseError(13,
                                 QStringLiteral("La case « %1 » ne contient pas un nombre : « %2 »")
                                     .arg(QString::fromUtf8(b.caption), b.box->text()));
-            // The indent boxes show millimetres at 1440 twips to the inch.
-            s.*b.field = float(b.stepTwips > 0 ? *v * 1440 / 25.4 / b.stepTwips : *v);
+            // The indent boxes show millimetres at 1440 twips to the inch; the indent commands
+            // keep indents on the grid, so the nearest whole step is the place that reads back
+            // as the same millimetres.
+            s.*b.field =
+                float(b.stepTwips > 0 ? ctl::roundHalfEven(*v * 1440 / 25.4 / b.stepTwips) : *v);
         }
         s.font = m_font;
         for (std::size_t i = 0; i < opnAlign.size(); ++i)
@@ -731,7 +739,7 @@ void frmParagra::saveStyle(int index)
             changed = true;
             break;
         }
-    } else if (action == QLatin1String("créer")) {
+    } else if (action == QStringLiteral("créer")) {
         const bool refused = name.isEmpty() || isInListSty(name) || isReservedStyleName(name) ||
                              name.contains(QLatin1Char(']')) || name.contains(QLatin1Char('\r')) ||
                              name.contains(QLatin1Char('\n'));
