@@ -19,4 +19,7 @@ if (editor) {
   // A click in the first paragraph places the indent and tab-stop markers from it.
   Demo.click(editor, 2400, 400);
   Demo.shot("zRTB", editor);
+  // The built-in style Marbrin on that paragraph, then the paragraph dialog showing it.
+  editor.ApplyStyle(1);
+  editor.ShowFrmPara({ value: 0 }, { value: 0 });
 }

@@ -298,7 +298,8 @@ void frmParagra::buildForm()
 
 void frmParagra::showModeless()
 {
-    if (!isVisible()) {
+    // Until the host names its files there is no style file to write to.
+    if (!isVisible() && !styleSettings().gStyFilePath.isEmpty()) {
         StyleSettings &s = styleSettings();
         QString section = QStringLiteral("AppCaller");
         QString key = QStringLiteral("Titre");

@@ -177,6 +177,27 @@ var defaults = [20, 1, 1, 0]; // a style the file lacks, or values that do not c
   assertEqual(paragraph(), c[1], "ApplyStyle " + c[0]);
 });
 
+// The indents and the font, as the paragraph dialog shows them: a style stored bold gives its
+// name and size but leaves the paragraph's own bold state. (A first line of n steps stands two
+// pixels further, as the first-line command places it.)
+var d = CreateObject("Uidriver.Driver");
+z.ShowFrmPara({ value: 0 }, { value: 0 });
+function shown() {
+  d.Click("frmParagra/cmdLire");
+  return ["txtLeftIndent", "txtLine1Indent", "txtRightIndent", "txtFontName", "txtFontSize",
+          "txtFontStyle"].map(function (b) { return d.Prop("frmParagra/" + b, "text"); });
+}
+[
+  ["Premier", 0, ["2", "0", "2", "Verdana", "10", "N"]],
+  ["Premier", 2, ["4", "2", "3", "Arial", "14", "N"]],
+  ["{\\b Premier}", 2, ["4", "2", "3", "Arial", "14", "G"]],
+  ["{\\b Premier}", 1, ["2", "3", "2", "Times New Roman", "11", "G"]],
+].forEach(function (c) {
+  z.TextRTF = "{\\rtf1\\ansi{\\fonttbl{\\f0 Verdana;}}\\f0\\fs20 " + c[0] + "\\par}";
+  z.ApplyStyle(c[1]);
+  assertEqual(shown(), c[2], "style " + c[1] + " on " + c[0]);
+});
+
 // A record from the host, every field by name.
 z.ApplyParaStyle({ LineSpacing: 30.5, Alignment: 4, SpaceBefore: 3, SpaceAfter: 2,
                    font: { Name: "Arial", Size: 12 } });
