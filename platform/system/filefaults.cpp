@@ -106,6 +106,41 @@ bool writeAll(int fd, const QByteArray &bytes)
     return true;
 }
 
+// Puts `bytes` in place of the entry at `target` (a link there included) by renaming a new
+// temporary over it.
+bool atomicWrite(const QString &target, const QByteArray &bytes, QString *error)
+{
+    const QByteArray targetName = QFile::encodeName(target);
+    struct stat old {};
+    const bool replacing = ::lstat(targetName.constData(), &old) == 0;
+    if (replacing && !S_ISREG(old.st_mode) && !S_ISLNK(old.st_mode)) {
+        setError(error, S_ISDIR(old.st_mode) ? FileLayer::systemReason(EISDIR) : kNotRegular);
+        return false;
+    }
+
+    QByteArray temporary;
+    const int fd = createTemporary(target, &temporary);
+    if (fd < 0)
+        return failWith(error, errno);
+    // The new file keeps the permissions of the one it replaces.
+    bool ok = !replacing || !S_ISREG(old.st_mode) || ::fchmod(fd, old.st_mode & 07777) == 0;
+    ok = ok && writeAll(fd, bytes) && ::fsync(fd) == 0;
+    int reason = errno;
+    if (::close(fd) != 0 && ok) {
+        ok = false;
+        reason = errno;
+    }
+    if (ok && ::rename(temporary.constData(), targetName.constData()) != 0) {
+        ok = false;
+        reason = errno;
+    }
+    if (!ok) {
+        ::unlink(temporary.constData());
+        return failWith(error, reason);
+    }
+    return true;
+}
+
 } // namespace
 
 QString FileLayer::systemReason(int errorNumber)
@@ -131,36 +166,16 @@ bool FileLayer::writeFile(const QString &path, const QByteArray &bytes, QString 
         setError(error, QStringLiteral("Erreur d'écriture simulée"));
         return false;
     }
-    const QString target = writeTarget(path);
-    const QByteArray targetName = QFile::encodeName(target);
-    struct stat old {};
-    const bool replacing = ::lstat(targetName.constData(), &old) == 0;
-    if (replacing && !S_ISREG(old.st_mode) && !S_ISLNK(old.st_mode)) {
-        setError(error, S_ISDIR(old.st_mode) ? systemReason(EISDIR) : kNotRegular);
+    return atomicWrite(writeTarget(path), bytes, error);
+}
+
+bool FileLayer::replaceFile(const QString &path, const QByteArray &bytes, QString *error)
+{
+    if (faultFor(Operation::Write, path)) {
+        setError(error, QStringLiteral("Erreur d'écriture simulée"));
         return false;
     }
-
-    QByteArray temporary;
-    const int fd = createTemporary(target, &temporary);
-    if (fd < 0)
-        return failWith(error, errno);
-    // The new file keeps the permissions of the one it replaces.
-    bool ok = !replacing || !S_ISREG(old.st_mode) || ::fchmod(fd, old.st_mode & 07777) == 0;
-    ok = ok && writeAll(fd, bytes) && ::fsync(fd) == 0;
-    int reason = errno;
-    if (::close(fd) != 0 && ok) {
-        ok = false;
-        reason = errno;
-    }
-    if (ok && ::rename(temporary.constData(), targetName.constData()) != 0) {
-        ok = false;
-        reason = errno;
-    }
-    if (!ok) {
-        ::unlink(temporary.constData());
-        return failWith(error, reason);
-    }
-    return true;
+    return atomicWrite(path, bytes, error);
 }
 
 bool FileLayer::removeFile(const QString &path, bool force, QString *error)

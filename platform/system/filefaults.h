@@ -25,6 +25,9 @@ public:
     // target, as editors do with documents, except in the run time's own system and temporary
     // folders, where the link itself is replaced and its target never touched.
     static bool writeFile(const QString &path, const QByteArray &bytes, QString *error = nullptr);
+    // Writes the whole file atomically in place of whatever entry is at `path`: a link there is
+    // replaced, never followed.
+    static bool replaceFile(const QString &path, const QByteArray &bytes, QString *error = nullptr);
     // Removes a file; `force` also removes one whose read-only attribute is set.
     static bool removeFile(const QString &path, bool force = false, QString *error = nullptr);
 
