@@ -32,11 +32,15 @@ void FormFile::save(const QString &path, const QList<FormControl> &controls)
 
 QList<FormControl> FormFile::load(const QString &path)
 {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        raiseError(53);
+    QByteArray bytes;
+    QString error;
+    if (!FileLayer::readFile(path, &bytes, &error)) {
+        if (!QFile::exists(path))
+            raiseError(53);
+        raiseError(75, QStringLiteral("%1 : %2").arg(path, error));
+    }
     QJsonParseError parseError{};
-    const QJsonDocument doc = QJsonDocument::fromJson(f.readAll(), &parseError);
+    const QJsonDocument doc = QJsonDocument::fromJson(bytes, &parseError);
     if (parseError.error != QJsonParseError::NoError || !doc.object().contains("controls"))
         raiseError(13, QStringLiteral("Not a form file: %1").arg(path));
     QList<FormControl> out;

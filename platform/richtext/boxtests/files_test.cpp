@@ -1,6 +1,7 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <sys/stat.h>
 
 #include "boxtest.h"
 #include "core/automationerror.h"
@@ -50,6 +51,19 @@ TEST_F(FilesTest, TextFilesLoadAndSaveInTheirEncoding)
         box->SaveFile(copy, RichTextBox::TextFile);
         EXPECT_EQ(read(copy), c.bytes) << c.name;
     }
+}
+
+// A FIFO or a device where a file is expected is refused at once, and the text stays.
+TEST_F(FilesTest, OnlyRegularFilesLoad)
+{
+    const QString fifo = dir.filePath("fifo");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    box->setText("kept");
+    for (const QString &path : {fifo, QStringLiteral("/dev/zero"), dir.path()})
+        for (const auto type : {RichTextBox::RtfFile, RichTextBox::TextFile}) {
+            EXPECT_EQ(errorNumber([&] { box->LoadFile(path, type); }), 75) << path.toStdString();
+            EXPECT_EQ(box->Text(), "kept");
+        }
 }
 
 TEST_F(FilesTest, LineEndsOfTextFilesBecomeParagraphs)
