@@ -34,8 +34,9 @@ QRect geometryOf(const QJsonArray &g, const QString &path)
     }
     constexpr std::int64_t lowest = std::numeric_limits<int>::min();
     constexpr std::int64_t highest = std::numeric_limits<int>::max();
-    for (const std::int64_t farEdge : {v[0] + v[2] - 1, v[1] + v[3] - 1})
-        if (farEdge < lowest || farEdge > highest)
+    // A rectangle works out its far edge as start + size - 1: both steps must stay in range.
+    for (const std::int64_t edge : {v[0] + v[2], v[0] + v[2] - 1, v[1] + v[3], v[1] + v[3] - 1})
+        if (edge < lowest || edge > highest)
             raiseError(6, QStringLiteral("Overflow: %1").arg(path));
     return QRect(int(v[0]), int(v[1]), int(v[2]), int(v[3]));
 }
@@ -71,6 +72,11 @@ QList<FormControl> FormFile::load(const QString &path)
             raiseError(53);
         raiseError(75, QStringLiteral("%1 : %2").arg(path, error));
     }
+    return parse(bytes, path);
+}
+
+QList<FormControl> FormFile::parse(const QByteArray &bytes, const QString &path)
+{
     QJsonParseError parseError{};
     const QJsonDocument doc = QJsonDocument::fromJson(bytes, &parseError);
     if (parseError.error != QJsonParseError::NoError || !doc.object().contains("controls"))

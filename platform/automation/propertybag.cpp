@@ -150,7 +150,9 @@ QJsonObject PropertyBag::toJson() const
             value = v.toDouble();
             break;
         default:
-            if (isNumber(v))
+            if (v.typeId() == QMetaType::ULongLong || v.typeId() == QMetaType::ULong)
+                value = double(v.toULongLong()); // above 2^63 a signed read would turn negative
+            else if (isNumber(v))
                 value = double(v.toLongLong());
             else if (v.canConvert<QString>())
                 value = v.toString();

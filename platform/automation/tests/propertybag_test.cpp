@@ -107,6 +107,9 @@ TEST(FormFile, GeometryOutOfRangeIsAnError)
         {{1e30, -1e30, 1e30, 1e30}, 6},
         {{-2147483647, 0, -5, 10}, 6},
         {{0, 2147483000, 10, 1000}, 6},
+        {{2147483647, 0, 1, 1}, 6},
+        {{-2147483647, 0, -1, 1}, 6},
+        {{2147483646, 0, 1, 1}, 0},
         {{0.5, 0, 10, 10}, 6},
         {{"a", 0, 10, 10}, 13},
     };
@@ -121,7 +124,7 @@ TEST(FormFile, GeometryOutOfRangeIsAnError)
         EXPECT_EQ(errorNumber([&] { (void)FormFile::load(path); }), c.error) << what.toStdString();
         if (c.error == 0) {
             EXPECT_EQ(FormFile::load(path).first().geometryTwips.width(),
-                      c.geometry.isEmpty() ? 0 : 8175);
+                      c.geometry.isEmpty() ? 0 : c.geometry.at(2).toInt());
         }
     }
 }
