@@ -151,14 +151,35 @@ QJSValue ScriptObject::memberInfo() const
 
 namespace {
 
-QVariantList argList(ScriptHost *host, const QJSValue &args)
+// An argument passed by reference: a plain `{value: …}` object, whose `value` is what is passed
+// and receives what the member writes.
+bool isBox(const QJSValue &v)
+{
+    return v.isObject() && !v.isArray() && !v.isQObject() && !v.isCallable() && !v.isDate() &&
+           !v.isRegExp() && !v.isError() && v.property("__ctlObject").isUndefined() &&
+           v.hasOwnProperty(QStringLiteral("value"));
+}
+
+// The arguments of a call, the boxes unwrapped; `boxes` receives the index of each box.
+QVariantList argList(ScriptHost *host, const QJSValue &args, QList<quint32> *boxes = nullptr)
 {
     QVariantList out;
-    const int n = args.property("length").toInt();
-    for (int i = 0; i < n; ++i)
-        out << host->toVariant(args.property(quint32(i)));
-    // Trailing missing arguments are simply not given.
-    while (!out.isEmpty() && ctl::isMissing(out.last()))
+    const quint32 n = args.property("length").toUInt();
+    quint32 lastBox = 0;
+    for (quint32 i = 0; i < n; ++i) {
+        const QJSValue arg = args.property(i);
+        if (isBox(arg)) {
+            out << host->toVariant(arg.property("value"));
+            lastBox = i + 1;
+            if (boxes)
+                *boxes << i;
+        } else {
+            out << host->toVariant(arg);
+        }
+    }
+    // Trailing missing arguments are simply not given; a box is given even when empty, since
+    // it is there to receive a value.
+    while (out.size() > lastBox && ctl::isMissing(out.last()))
         out.removeLast();
     return out;
 }
@@ -198,7 +219,12 @@ QJSValue ScriptObject::call(const QString &name, const QJSValue &args)
     try {
         if (!m_target)
             targetGone();
-        return m_host->toScript(ctl::Dispatch::call(m_target, name, argList(m_host, args)));
+        QList<quint32> boxes;
+        QVariantList list = argList(m_host, args, &boxes);
+        const QVariant result = ctl::Dispatch::call(m_target, name, list);
+        for (quint32 i : boxes)
+            args.property(i).setProperty(QStringLiteral("value"), m_host->toScript(list[i]));
+        return m_host->toScript(result);
     } catch (...) {
         return m_host->currentErrorRecord();
     }
@@ -429,10 +455,22 @@ QString HostApi::folder(const QString &which) const
 
 ScriptForm::ScriptForm(ScriptHost *host, Form *form) : QObject(host), m_host(host), m_form(form) {}
 
+Form &ScriptForm::open() const
+{
+    if (!m_form)
+        ctl::raiseError(91, QStringLiteral("Variable objet ou variable de bloc With non définie"));
+    return *m_form;
+}
+
+bool ScriptForm::visible() const
+{
+    return m_form && m_form->isVisible();
+}
+
 QJSValue ScriptForm::add(const QString &className, const QString &name)
 {
     try {
-        return m_host->wrap(m_form->add(className, name));
+        return m_host->wrap(open().add(className, name));
     } catch (...) {
         m_host->throwCurrent();
     }
@@ -463,7 +501,7 @@ void ScriptForm::remove(const QString &name)
 void ScriptForm::save(const QString &path)
 {
     try {
-        m_form->save(path);
+        open().save(path);
     } catch (...) {
         m_host->throwCurrent();
     }
@@ -472,7 +510,7 @@ void ScriptForm::save(const QString &path)
 void ScriptForm::load(const QString &path)
 {
     try {
-        m_form->load(path);
+        open().load(path);
     } catch (...) {
         m_host->throwCurrent();
     }
@@ -486,8 +524,10 @@ void ScriptForm::show()
 
 void ScriptForm::close()
 {
-    if (m_form)
-        m_form->clear();
+    if (!m_form)
+        return;
+    m_form->close();
+    delete m_form.data(); // ends its controls
 }
 
 // --- ScriptHost -----------------------------------------------------------------------------
@@ -526,7 +566,6 @@ Form *ScriptHost::newForm()
 {
     auto *form = new Form;
     form->setAttribute(Qt::WA_DontShowOnScreen, ctl::Unattended::enabled());
-    form->show();
     m_forms << form;
     return form;
 }

@@ -16,7 +16,9 @@ TextFile::Decoded TextFile::decode(const QByteArray &bytes)
     const bool ascii = std::all_of(bytes.begin(), bytes.end(),
                                    [](char c) { return static_cast<unsigned char>(c) < 0x80; });
     if (!ascii) {
-        QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+        // The mark is taken off here; a second one is text and must stay.
+        QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless |
+                                                      QStringDecoder::Flag::ConvertInitialBom);
         const bool marked = bytes.startsWith(kByteOrderMark);
         QString text = utf8.decode(marked ? bytes.mid(kByteOrderMark.size()) : bytes);
         if (!utf8.hasError())

@@ -4,7 +4,6 @@
 #include <QClipboard>
 #include <QFile>
 #include <QFileInfo>
-#include <QHash>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QSaveFile>
@@ -20,6 +19,8 @@
 #include "core/conversions.h"
 #include "core/cp1252.h"
 #include "core/variants.h"
+#include "forms/mousecodes.h"
+#include "forms/windowhandles.h"
 #include "richtext/box/boxeditor.h"
 #include "richtext/box/zoomstage.h"
 #include "richtext/boxlines.h"
@@ -36,46 +37,9 @@ namespace ctl {
 
 namespace {
 
-QHash<int, RichTextBox *> &handles()
-{
-    static QHash<int, RichTextBox *> table;
-    return table;
-}
-
-int nextHandle()
-{
-    static int next = 0x00010000;
-    next += 4;
-    return next;
-}
-
 [[noreturn]] void invalidValue()
 {
     raiseError(380, QStringLiteral("Invalid property value"));
-}
-
-short shiftMask(Qt::KeyboardModifiers modifiers)
-{
-    short mask = 0;
-    if (modifiers & Qt::ShiftModifier)
-        mask |= 1;
-    if (modifiers & Qt::ControlModifier)
-        mask |= 2;
-    if (modifiers & Qt::AltModifier)
-        mask |= 4;
-    return mask;
-}
-
-short buttonMask(Qt::MouseButtons buttons)
-{
-    short mask = 0;
-    if (buttons & Qt::LeftButton)
-        mask |= 1;
-    if (buttons & Qt::RightButton)
-        mask |= 2;
-    if (buttons & Qt::MiddleButton)
-        mask |= 4;
-    return mask;
 }
 
 // The character code a key carries, as KeyPress gives it; 0 for a key without one.
@@ -130,9 +94,8 @@ std::pair<int, QString> keyOfAscii(short ascii)
 
 } // namespace
 
-RichTextBox::RichTextBox(QWidget *parent) : QFrame(parent), m_handle(nextHandle())
+RichTextBox::RichTextBox(QWidget *parent) : QFrame(parent), m_handle(ctl::windowHandle(this))
 {
-    handles().insert(m_handle, this);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     m_editor = new BoxEditor(this);
@@ -168,7 +131,6 @@ RichTextBox::RichTextBox(QWidget *parent) : QFrame(parent), m_handle(nextHandle(
 
 RichTextBox::~RichTextBox()
 {
-    handles().remove(m_handle);
     m_editor->document()->disconnect(this);
     m_editor->disconnect(this);
     m_editor->verticalScrollBar()->disconnect(this);
@@ -181,7 +143,7 @@ RichTextBox::~RichTextBox()
 
 RichTextBox *RichTextBox::fromHandle(int handle)
 {
-    return handles().value(handle, nullptr);
+    return qobject_cast<RichTextBox *>(widgetFromHandle(handle));
 }
 
 // --- Text and selection ---
@@ -1035,7 +997,7 @@ bool RichTextBox::eventFilter(QObject *watched, QEvent *event)
 bool RichTextBox::filterKey(QKeyEvent *event)
 {
     const bool keypad = event->modifiers() & Qt::KeypadModifier;
-    const short shift = shiftMask(event->modifiers());
+    const short shift = shiftCode(event->modifiers());
     const short virtualKey = short(VirtualKeys::fromQt(event->key(), keypad));
     short code = virtualKey;
     if (event->type() == QEvent::KeyRelease) {
@@ -1081,17 +1043,17 @@ bool RichTextBox::filterMouse(QMouseEvent *event)
     const QPointF at = boxPoint(event->position());
     const float x = float(twipsFromPixelsX(at.x()));
     const float y = float(twipsFromPixelsY(at.y()));
-    const short shift = shiftMask(event->modifiers());
+    const short shift = shiftCode(event->modifiers());
     switch (event->type()) {
     case QEvent::MouseButtonPress:
         m_pressed = true;
-        emit MouseDown(buttonMask(event->button()), shift, x, y);
+        emit MouseDown(mouseButtonCode(event->button()), shift, x, y);
         break;
     case QEvent::MouseMove:
-        emit MouseMove(buttonMask(event->buttons()), shift, x, y);
+        emit MouseMove(mouseButtonCode(event->buttons()), shift, x, y);
         break;
     case QEvent::MouseButtonRelease:
-        emit MouseUp(buttonMask(event->button()), shift, x, y);
+        emit MouseUp(mouseButtonCode(event->button()), shift, x, y);
         if (std::exchange(m_pressed, false) && event->button() == Qt::LeftButton)
             emit Click();
         break;
