@@ -11,6 +11,7 @@
 #include "core/automationerror.h"
 #include "system/filefaults.h"
 #include "system/helpwindow.h"
+#include "system/inifile.h"
 #include "system/settings.h"
 
 using namespace ctl;
@@ -147,6 +148,10 @@ TEST(Stores, ReadersRefuseSpecialFiles)
         EXPECT_EQ(raised([&] { (void)ClassRegistry::registerLibrary(path); }).first, 48)
             << path.toStdString();
         EXPECT_FALSE(HelpWindow::showHelp(path)) << path.toStdString();
+        EXPECT_EQ(IniFile(path).read("Section", "Clé", "défaut"), "défaut") << path.toStdString();
+        QString error;
+        EXPECT_FALSE(IniFile(path).write("Section", "Clé", QStringLiteral("v"), &error));
+        EXPECT_FALSE(error.isEmpty()) << path.toStdString();
     }
     // A registry entry naming a FIFO: the class cannot be created.
     ASSERT_TRUE(FileLayer::writeFile(ClassRegistry::registryFile(),
