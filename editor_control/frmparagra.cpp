@@ -259,6 +259,8 @@ void frmParagra::buildForm()
     // Alignment.
     QGroupBox *align = frame(QStringLiteral("Alignement"), 4815, 200, 1215, 1500);
     options(align, "opnAlign", {"Gauche", "Droit", "Centre", "Justifié"}, opnAlign, [this](int i) {
+        if (!attached())
+            return;
         skipOnFailure([&] { zRTB->SetAlignment(i + 1); });
         skipOnFailure([&] { Rtb->SetFocus(); });
     });
@@ -331,9 +333,14 @@ void frmParagra::closeEvent(QCloseEvent *event)
     QWidget::closeEvent(event);
 }
 
+bool frmParagra::attached() const
+{
+    return Rtb && zRTB;
+}
+
 void frmParagra::Form_Activate()
 {
-    if (!Rtb || !zRTB)
+    if (!attached())
         return;
     SetPosFenPara();
     RefreshFrmParagra();
@@ -456,7 +463,7 @@ void frmParagra::RefreshLineSpacing()
 
 void frmParagra::RefreshFrmParagra()
 {
-    if (!Rtb || !zRTB)
+    if (!attached())
         return;
     RefreshLineSpacing();
     RefreshParaIndent();
@@ -581,7 +588,7 @@ void frmParagra::report(const QString &text)
 
 void frmParagra::UD_LeftIndent_Change()
 {
-    if (m_busyLeft)
+    if (m_busyLeft || !attached())
         return;
     BusyScope busy(m_busyLeft);
     skipOnFailure([&] {
@@ -595,7 +602,7 @@ void frmParagra::UD_LeftIndent_Change()
 
 void frmParagra::UD_Line1Indent_Change()
 {
-    if (m_busyLine1)
+    if (m_busyLine1 || !attached())
         return;
     BusyScope busy(m_busyLine1);
     skipOnFailure([&] {
@@ -609,7 +616,7 @@ void frmParagra::UD_Line1Indent_Change()
 
 void frmParagra::UD_RightIndent_Change()
 {
-    if (m_busyRight)
+    if (m_busyRight || !attached())
         return;
     BusyScope busy(m_busyRight);
     skipOnFailure([&] {
@@ -622,7 +629,7 @@ void frmParagra::UD_RightIndent_Change()
 
 void frmParagra::UD_SpaceBefore_Change()
 {
-    if (m_busyBefore)
+    if (m_busyBefore || !attached())
         return;
     BusyScope busy(m_busyBefore);
     skipOnFailure([&] {
@@ -634,7 +641,7 @@ void frmParagra::UD_SpaceBefore_Change()
 
 void frmParagra::UD_SpaceAfter_Change()
 {
-    if (m_busyAfter)
+    if (m_busyAfter || !attached())
         return;
     BusyScope busy(m_busyAfter);
     skipOnFailure([&] {
@@ -648,7 +655,7 @@ void frmParagra::UD_LineSpacing_Change()
 {
     if (UD_LineSpacing->Value() < 20)
         return;
-    if (m_busySpacing)
+    if (m_busySpacing || !attached())
         return;
     BusyScope busy(m_busySpacing);
     skipOnFailure([&] {
@@ -677,7 +684,7 @@ void frmParagra::LineSpacingFromOptions()
 
 void frmParagra::chooseFont()
 {
-    if (!Rtb)
+    if (!attached())
         return;
     skipOnFailure([&] { api().SelectParagraph(Rtb, -1); });
     skipOnFailure([&] { api().ShowFont(Rtb); });

@@ -77,6 +77,8 @@ protected:
 private:
     explicit frmParagra(QWidget *parent = nullptr);
     void buildForm();
+    // The editor the dialog works on is still there (its host may have ended it).
+    bool attached() const;
     Api1 &api();
 
     void RefreshFontBoxes(ctl::RichTextBox *box);

@@ -348,4 +348,12 @@ assertEqual(seen, [["cadre", true, true], ["bouton", true, true]], "shown modall
 assertEqual([names(), events2.length], [["Gardé", "Autre", "Parle"], told + 1],
             "closed by its frame: nothing; then created");
 
+// The editor the dialog works on ends: the dialog's controls then change nothing.
+form2.close();
+arrow("UD_LeftIndent", true);
+d.Click(F + "/opnAlign(2)");
+d.Click(F + "/cmdEcrire");
+d.Click(F + "/cmdLire");
+assertEqual(z.GetAlignment(), 1, "the first editor untouched");
+
 print("paragraph dialog ok");
