@@ -146,6 +146,34 @@ Api1 &frmParagra::api()
     return *m_api;
 }
 
+// The five steppers of one grid step: each adds its value (with its sign) to the paragraph
+// through its command, rests at 0 again and shows the result.
+struct frmParagra::StepRule {
+    ctl::UpDown *frmParagra::*stepper;
+    bool frmParagra::*busy;
+    void (*command)(::zRTB &editor, float steps);
+    int sign;      // the right indent's increase arrow narrows it
+    bool skipZero; // the indents ignore a change to 0
+    bool spacing;  // shows the spaces again, else the indents
+};
+
+const frmParagra::StepRule &frmParagra::stepRule(Step step)
+{
+    static const StepRule rules[] = {
+        {&frmParagra::UD_LeftIndent, &frmParagra::m_busyLeft,
+         [](::zRTB &z, float v) { z.SetLeftIndent(v, true); }, 1, true, false},
+        {&frmParagra::UD_Line1Indent, &frmParagra::m_busyLine1,
+         [](::zRTB &z, float v) { z.SetLine1Indent(v, true); }, 1, true, false},
+        {&frmParagra::UD_RightIndent, &frmParagra::m_busyRight,
+         [](::zRTB &z, float v) { z.SetRightIndent(v, true); }, -1, false, false},
+        {&frmParagra::UD_SpaceBefore, &frmParagra::m_busyBefore,
+         [](::zRTB &z, float v) { z.SetSpaceBefore(v, true); }, 1, false, true},
+        {&frmParagra::UD_SpaceAfter, &frmParagra::m_busyAfter,
+         [](::zRTB &z, float v) { z.SetSpaceAfter(v, true); }, 1, false, true},
+    };
+    return rules[int(step)];
+}
+
 void frmParagra::buildForm()
 {
     auto *outer = new QGroupBox(this);
@@ -288,11 +316,10 @@ void frmParagra::buildForm()
         }
     });
 
-    connect(UD_LeftIndent, &ctl::UpDown::Change, this, &frmParagra::UD_LeftIndent_Change);
-    connect(UD_Line1Indent, &ctl::UpDown::Change, this, &frmParagra::UD_Line1Indent_Change);
-    connect(UD_RightIndent, &ctl::UpDown::Change, this, &frmParagra::UD_RightIndent_Change);
-    connect(UD_SpaceBefore, &ctl::UpDown::Change, this, &frmParagra::UD_SpaceBefore_Change);
-    connect(UD_SpaceAfter, &ctl::UpDown::Change, this, &frmParagra::UD_SpaceAfter_Change);
+    for (Step step : {Step::LeftIndent, Step::Line1Indent, Step::RightIndent, Step::SpaceBefore,
+                      Step::SpaceAfter})
+        connect(this->*stepRule(step).stepper, &ctl::UpDown::Change, this,
+                [this, step] { stepperChanged(step); });
     connect(UD_LineSpacing, &ctl::UpDown::Change, this, &frmParagra::UD_LineSpacing_Change);
 }
 
@@ -586,69 +613,30 @@ void frmParagra::report(const QString &text)
 
 // --- Steppers ---
 
-void frmParagra::UD_LeftIndent_Change()
+void frmParagra::stepperChanged(Step step)
 {
-    if (m_busyLeft || !attached())
+    const StepRule &r = stepRule(step);
+    bool &busy = this->*r.busy;
+    // Resetting the stepper to 0 raises Change again: that call returns here.
+    if (busy || !attached())
         return;
-    BusyScope busy(m_busyLeft);
+    BusyScope scope(busy);
+    ctl::UpDown *stepper = this->*r.stepper;
     skipOnFailure([&] {
-        const int v = UD_LeftIndent->Value();
-        if (v != 0)
-            zRTB->SetLeftIndent(float(v), true);
-        UD_LeftIndent->setValue(0);
-        RefreshParaIndent();
-    });
-}
-
-void frmParagra::UD_Line1Indent_Change()
-{
-    if (m_busyLine1 || !attached())
-        return;
-    BusyScope busy(m_busyLine1);
-    skipOnFailure([&] {
-        const int v = UD_Line1Indent->Value();
-        if (v != 0)
-            zRTB->SetLine1Indent(float(v), true);
-        UD_Line1Indent->setValue(0);
-        RefreshParaIndent();
+        const int v = stepper->Value();
+        if (v != 0 || !r.skipZero)
+            r.command(*zRTB, float(r.sign * v));
+        stepper->setValue(0);
+        if (r.spacing)
+            RefreshParaSpacing();
+        else
+            RefreshParaIndent();
     });
 }
 
 void frmParagra::UD_RightIndent_Change()
 {
-    if (m_busyRight || !attached())
-        return;
-    BusyScope busy(m_busyRight);
-    skipOnFailure([&] {
-        // The increase arrow moves the text's right edge towards the right margin.
-        zRTB->SetRightIndent(float(-UD_RightIndent->Value()), true);
-        UD_RightIndent->setValue(0);
-        RefreshParaIndent();
-    });
-}
-
-void frmParagra::UD_SpaceBefore_Change()
-{
-    if (m_busyBefore || !attached())
-        return;
-    BusyScope busy(m_busyBefore);
-    skipOnFailure([&] {
-        zRTB->SetSpaceBefore(float(UD_SpaceBefore->Value()), true);
-        UD_SpaceBefore->setValue(0);
-        RefreshParaSpacing();
-    });
-}
-
-void frmParagra::UD_SpaceAfter_Change()
-{
-    if (m_busyAfter || !attached())
-        return;
-    BusyScope busy(m_busyAfter);
-    skipOnFailure([&] {
-        zRTB->SetSpaceAfter(float(UD_SpaceAfter->Value()), true);
-        UD_SpaceAfter->setValue(0);
-        RefreshParaSpacing();
-    });
+    stepperChanged(Step::RightIndent);
 }
 
 void frmParagra::UD_LineSpacing_Change()

@@ -91,11 +91,11 @@ private:
     // A failure the user must hear of.
     void report(const QString &text);
 
-    // The six stepper handlers.
-    void UD_LeftIndent_Change();
-    void UD_Line1Indent_Change();
-    void UD_SpaceBefore_Change();
-    void UD_SpaceAfter_Change();
+    // The stepper handlers: five of one grid step from one table, and the line spacing.
+    enum class Step { LeftIndent, Line1Indent, RightIndent, SpaceBefore, SpaceAfter };
+    struct StepRule;
+    static const StepRule &stepRule(Step step);
+    void stepperChanged(Step step);
     void UD_LineSpacing_Change();
 
     std::unique_ptr<Api1> m_api;
