@@ -153,7 +153,7 @@ struct frmParagra::StepRule {
     bool frmParagra::*busy;
     void (*command)(::zRTB &editor, float steps);
     int sign;      // the right indent's increase arrow narrows it
-    bool skipZero; // the indents ignore a change to 0
+    bool skipZero; // a change to 0 runs no command (left and first-line indents)
     bool spacing;  // shows the spaces again, else the indents
 };
 
