@@ -117,6 +117,8 @@ NoteWindow::NoteWindow() : QWidget(nullptr, Qt::Window)
     m_ruler->setObjectName(QStringLiteral("Bx_Règle"));
     m_format = new QLabel(m_frame);
     m_format->setObjectName(QStringLiteral("Lb_Format"));
+    // Its right edge is what the layout keeps in place.
+    m_format->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
 
     m_statusBar = new QStatusBar(this);
     m_statusBar->setObjectName(QStringLiteral("StatusBar1"));

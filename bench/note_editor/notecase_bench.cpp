@@ -22,8 +22,8 @@ constexpr double kTargetRatio = 3.0;
 const QString &thousandPages()
 {
     static const QString rtf = [] {
-        const QString sentence =
-            QStringLiteral("the quick brown fox jumps over the lazy dog near the river, while the ");
+        const QString sentence = QStringLiteral(
+            "the quick brown fox jumps over the lazy dog near the river, while the ");
         QString text = QStringLiteral("{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl{\\f0\\fswiss "
                                       "Arial;}{\\f1 Times New Roman;}}\r\n\\pard\\f0\\fs20 ");
         for (int p = 0; p < kPages * kParagraphsPerPage; ++p) {
@@ -47,8 +47,7 @@ void loadAndSelectAll(ctl::RichTextBox *box)
     box->setSelLength(box->textLength());
 }
 
-template <typename Run>
-double millisecondsOf(ctl::RichTextBox *box, Run run)
+template <typename Run> double millisecondsOf(ctl::RichTextBox *box, Run run)
 {
     const auto start = std::chrono::steady_clock::now();
     run();
