@@ -8,6 +8,15 @@
 // sounds.
 namespace mMain {
 
+// What a send or help request passes to the host: the values of the dialog it came from.
+struct Request {
+    QString Title;
+    QString Prompt;
+    QString Details;
+    QString HelpFile;
+    qint32 Context = 0;
+};
+
 // One dialog in progress per thread; every message box control of the thread shares it.
 struct DialogState {
     qint32 DialogResult = 0;       // result code; 0: only a result button may close the dialog
@@ -20,6 +29,11 @@ struct DialogState {
     bool DialogOnTop = false;      // show the window above all others
     bool WaitTimeOn = false;       // the wait count-down runs
     bool AutoCloseOn = false;      // the auto-close count-down runs
+    bool DefaultButtonInUse = false; // this call's auto-close found a default result button
+    bool OnTop = false;            // keep every dialog of the thread above other windows
+    bool ModalWaiting = false;     // a modal call waits for its dialog to close
+    Request SendRequest;           // the dialog values a pending send request carries
+    Request HelpRequest;           // the dialog values a pending help request carries
 };
 
 // This thread's dialog state.
