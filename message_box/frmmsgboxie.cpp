@@ -130,11 +130,11 @@ void frmMsgBoxIe::resetToDesign()
         QWidget *w;
         const DesignEntry &design;
     };
-    const Placed placed[] = {{lblMsg, kLabel},       {ImIco, kIcon},
-                             {chkMsg, kCheck},       {txtDetail, kDetailBox},
+    const Placed placed[] = {{lblMsg, kLabel},           {ImIco, kIcon},
+                             {chkMsg, kCheck},           {txtDetail, kDetailBox},
                              {cmdDetail, kDetailButton}, {cmdCopier, kCopyButton},
-                             {cmdSys[0], kSys[0]},   {cmdSys[1], kSys[1]},
-                             {cmdSys[2], kSys[2]},   {cmdSys[3], kSys[3]}};
+                             {cmdSys[0], kSys[0]},       {cmdSys[1], kSys[1]},
+                             {cmdSys[2], kSys[2]},       {cmdSys[3], kSys[3]}};
     m_tabOrder.clear();
     for (const Placed &p : placed) {
         setTwips(p.w, p.design.twips);
@@ -362,6 +362,8 @@ void frmMsgBoxIe::finishUnload()
     if (t_instance == this)
         t_instance = nullptr;
     ctl::Unattended::removeAnswerTakers(this);
+    // Gone for whoever looks for the dialog by name, even before it is deleted.
+    setObjectName(QString());
     hide();
     deleteLater();
 }
@@ -394,12 +396,8 @@ void frmMsgBoxIe::DisableCloseBox()
 
 void frmMsgBoxIe::ShowOn(bool Topmost)
 {
-    bool onTop = Topmost;
-    if (!Topmost) {
-        if (mMain::state().OnTop)
-            return;
-        onTop = false;
-    }
+    // The thread's keep-on-top switch holds for every dialog, also one loaded after it was set.
+    const bool onTop = Topmost || mMain::state().OnTop;
     Qt::WindowFlags flags = windowFlags();
     flags.setFlag(Qt::WindowStaysOnTopHint, onTop);
     overrideWindowFlags(flags);
@@ -503,7 +501,8 @@ void frmMsgBoxIe::showDialog(bool modal)
     m_activated = false;
     if (!ctl::Unattended::enabled()) {
         if (modal) {
-            QMetaObject::invokeMethod(this, [this] { focusFirst(); }, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                this, [this] { focusFirst(); }, Qt::QueuedConnection);
             ctl::showModal(this);
         } else {
             setWindowModality(Qt::NonModal);
@@ -578,8 +577,8 @@ void frmMsgBoxIe::act(const QVariant &answer)
                 continue;
             const bool match =
                 (isCode && i < 3 && Tag(b).toInt() == code) ||
-                (!isCode && QString(b->Caption()).remove(QLatin1Char('&')).trimmed().toLower() ==
-                                word);
+                (!isCode &&
+                 QString(b->Caption()).remove(QLatin1Char('&')).trimmed().toLower() == word);
             if (match) {
                 if (usable(b))
                     cmdSysClick(i);

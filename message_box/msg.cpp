@@ -21,8 +21,8 @@ struct ResultSound {
     msgprops::Id sound;
 };
 constexpr ResultSound kResultSounds[] = {
-    {1, msgprops::wavOk},     {2, msgprops::wavCancel}, {3, msgprops::wavAbort},
-    {4, msgprops::wavRetry},  {5, msgprops::wavIgnore}, {6, msgprops::wavYes},
+    {1, msgprops::wavOk},    {2, msgprops::wavCancel}, {3, msgprops::wavAbort},
+    {4, msgprops::wavRetry}, {5, msgprops::wavIgnore}, {6, msgprops::wavYes},
     {7, msgprops::wavNo},
 };
 
@@ -175,9 +175,9 @@ void msg::PlaySound(QVariant &wavFile)
 void msg::About()
 {
     QVariant remembered(0);
-    const qint32 answer = MsgBox(tessaly::aboutText(), 68, QStringLiteral("About Tessaly.ocx"),
-                                 QString(), 0, 72, QString(), remembered, QVariant(),
-                                 QStringLiteral("Default"));
+    const qint32 answer =
+        MsgBox(tessaly::aboutText(), 68, QStringLiteral("About Tessaly.ocx"), QString(), 0, 72,
+               QString(), remembered, QVariant(), QStringLiteral("Default"));
     if (answer == 6)
         tessaly::openMakerPage();
 }

@@ -16,18 +16,42 @@ class frmMsgBoxIe;
 
 // Accessors of the table's properties: the get reads the stored value, the let stores it as
 // passed and reports the change (msg::letValue).
-#define MSG_TEXT(n)                                                                             \
-    QString n() const { return m_values[msgprops::n].toString(); }                              \
-    void set_##n(const QString &v) { letValue(msgprops::n, v); }
-#define MSG_NUMBER(n)                                                                           \
-    qint32 n() const { return m_values[msgprops::n].toInt(); }                                  \
-    void set_##n(qint32 v) { letValue(msgprops::n, v); }
-#define MSG_BOOL(n)                                                                             \
-    bool n() const { return m_values[msgprops::n].toBool(); }                                   \
-    void set_##n(bool v) { letValue(msgprops::n, v); }
-#define MSG_PICTURE(n)                                                                          \
-    QVariant n() const { return pictureOf(msgprops::n); }                                       \
-    void set_##n(const QVariant &v) { setPicture(msgprops::n, v); }
+#define MSG_TEXT(n)                                                                                \
+    QString n() const                                                                              \
+    {                                                                                              \
+        return m_values[msgprops::n].toString();                                                   \
+    }                                                                                              \
+    void set_##n(const QString &v)                                                                 \
+    {                                                                                              \
+        letValue(msgprops::n, v);                                                                  \
+    }
+#define MSG_NUMBER(n)                                                                              \
+    qint32 n() const                                                                               \
+    {                                                                                              \
+        return m_values[msgprops::n].toInt();                                                      \
+    }                                                                                              \
+    void set_##n(qint32 v)                                                                         \
+    {                                                                                              \
+        letValue(msgprops::n, v);                                                                  \
+    }
+#define MSG_BOOL(n)                                                                                \
+    bool n() const                                                                                 \
+    {                                                                                              \
+        return m_values[msgprops::n].toBool();                                                     \
+    }                                                                                              \
+    void set_##n(bool v)                                                                           \
+    {                                                                                              \
+        letValue(msgprops::n, v);                                                                  \
+    }
+#define MSG_PICTURE(n)                                                                             \
+    QVariant n() const                                                                             \
+    {                                                                                              \
+        return pictureOf(msgprops::n);                                                             \
+    }                                                                                              \
+    void set_##n(const QVariant &v)                                                                \
+    {                                                                                              \
+        setPicture(msgprops::n, v);                                                                \
+    }
 
 // The extended message box control: `MsgBox` shows a message in the dialog window
 // frmMsgBoxIe, shaped by the control's look properties (captions, spacings, sizes, sounds,

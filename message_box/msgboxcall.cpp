@@ -26,8 +26,7 @@ namespace {
 using namespace msgprops;
 
 // From its third step on the call skips any step that fails and goes on with the next.
-template <class Step>
-void step(Step &&run)
+template <class Step> void step(Step &&run)
 {
     try {
         run();
@@ -124,8 +123,7 @@ QRect outerTwips(const QWidget *w)
 qint32 msg::MsgBox(const QString &Prompt, const QVariant &buttons, const QVariant &TitleArg,
                    const QVariant &HelpFileArg, const QVariant &ContextArg,
                    const QVariant &exOptions, const QVariant &DetailsArg,
-                   QVariant &DefaultIfCheckedYet, const QVariant &Icon,
-                   const QVariant &strSoundArg)
+                   QVariant &DefaultIfCheckedYet, const QVariant &Icon, const QVariant &strSoundArg)
 {
     mMain::DialogState &s = mMain::state();
     // 1. A remembered answer is returned at once.
@@ -379,7 +377,7 @@ qint32 msg::MsgBox(const QString &Prompt, const QVariant &buttons, const QVarian
         });
     if (!NoSound())
         step([&] { playOpeningSound(strSound, iconCode, D()); }); // 16
-    step([&] { // 17
+    step([&] {                                                    // 17
         frmMsgBoxIe &d = D();
         const QSize size = d.clientTwips();
         QPoint topLeft;
@@ -403,7 +401,7 @@ qint32 msg::MsgBox(const QString &Prompt, const QVariant &buttons, const QVarian
         d.move(ctl::pixelsFromTwipsX(topLeft.x()), ctl::pixelsFromTwipsY(topLeft.y()));
     });
     step([&] { ApplyButtonImages(D()); }); // 18
-    step([&] { // 19
+    step([&] {                             // 19
         if (!s.WaitTimeOn)
             return;
         frmMsgBoxIe &d = D();

@@ -28,7 +28,7 @@ Property sound(const char *name)
 }
 Property picture(const char *name, const char *builtIn = "")
 {
-    return {QString::fromUtf8(name), Kind::Picture, QVariant(), kData, false, true, L::None,
+    return {QString::fromUtf8(name),   Kind::Picture, QVariant(), kData, false, true, L::None,
             QString::fromUtf8(builtIn)};
 }
 
@@ -99,8 +99,7 @@ std::array<Property, Count> build()
         {QStringLiteral("NoSound"), Kind::Boolean, false, kBehaviour, true, true, L::SOUND, {}},
         {QStringLiteral("OnEnterWav"), Kind::Boolean, false, kBehaviour, true, true, L::SOUND, {}},
         // The send mode is neither reset nor kept with the form: a host or a look file sets it.
-        {QStringLiteral("SendMethode"), Kind::SendMode, 0, kBehaviour, false, false, L::COMMON,
-         {}},
+        {QStringLiteral("SendMethode"), Kind::SendMode, 0, kBehaviour, false, false, L::COMMON, {}},
 
         picture("imgCritical", ":/tessaly/critical.ico"),
         picture("imgQuestion", ":/tessaly/question.ico"),
