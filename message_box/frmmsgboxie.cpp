@@ -144,8 +144,7 @@ void frmMsgBoxIe::resetToDesign()
         m_tabOrder << p.w;
         setTabStop(p.w, p.design.tabStop);
     }
-    m_tabOrder.insert(1, chkMsg); // the icon has no tab index: the order is the design's
-    m_tabOrder.removeAt(3);
+    m_tabOrder.removeAll(ImIco); // an image has no tab index
     m_tabOrder << NumEnCours;
     applyTabOrder();
     setTag(this, QString());

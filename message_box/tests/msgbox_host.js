@@ -184,10 +184,21 @@ m.HelpClick.connect(function (f, c) { events.push(["HelpClick", f, c, d.IsShown(
   assertEqual(events, c[1], "send mode " + c[0]);
 });
 events = [];
+Host.clearShown();
+var helpFile = fixtures + "/aide.html";
 Host.answer("copy", "help", {wait: 1000}, "OK");
-m.MsgBox("Aide", 16384, "T", "aide.html", 7, 0, "a b");
-assertEqual(events, [["SendClick", "T", "Aide", "a b", true], ["HelpClick", "aide.html", 7, true]],
+m.MsgBox("Aide", 16384, "T", helpFile, 7, 0, "a b");
+assertEqual(events, [["SendClick", "T", "Aide", "a b", true], ["HelpClick", helpFile, 7, true]],
             "send first, then help, within one virtual second");
+assertEqual(Host.shown().filter(function (s) { return s.kind === "help"; })
+                .map(function (s) { return s.title; }), [helpFile], "the help file shown");
+// Without a help file nothing is shown, and the host still hears of the click.
+Host.clearShown();
+events = [];
+Host.answer("help", {wait: 1000}, "OK");
+m.MsgBox("Aide", 16384, "T");
+assertEqual(Host.shown().filter(function (s) { return s.kind === "help"; }).length, 0, "no help");
+assertEqual(events, [["HelpClick", "", 0, true]], "HelpClick without a file");
 
 // Send and help requests of a modeless dialog reach the host during the next call, with the
 // values of the dialog they came from.
@@ -355,6 +366,19 @@ m.formMaxWidth = 1500;
 r = call(["a Anticonstitutionnellement b c d", 0, "T"]);
 assertEqual(r.box.prompt.split("\r\n").length, 3, r.box.prompt);
 m.formMaxWidth = 9000;
+
+// ---- The about box: the library's version, from the method and from a right click.
+Host.clearShown();
+m.About();
+var about = boxes()[0];
+assertEqual(about.title, "About Tessaly.ocx 3", "about box with its count-down");
+assertTrue(/\r\n\r\nVersion \d+\.\d+\.\d+\r\n\r\n/.test(about.prompt), about.prompt);
+assertEqual([about.icon, about.buttons], ["information", ["&Oui", "&Non"]], "Yes and No");
+Host.clearShown();
+Host.answer("about", 7, "OK");
+assertEqual(m.MsgBox("Clic droit", 0, "T"), 1, "the dialog stays after the about box");
+assertEqual(boxes().map(function (b) { return b.title; }), ["T", "About Tessaly.ocx"],
+            "the run time's about box over the dialog");
 
 // ---- The counter label in the top right corner.
 m.NumEnCrs = "12/40";

@@ -222,3 +222,19 @@ TEST_F(MsgBoxWindow, EscapeKeyClosesOnlyWhenTheDialogAllows)
         closeDialog();
     }
 }
+
+TEST_F(MsgBoxWindow, TabIndexMovesTheOthersUp)
+{
+    frmMsgBoxIe *d = frmMsgBoxIe::instance();
+    const QList<QWidget *> design = {d->lblMsg,    d->chkMsg,    d->txtDetail, d->cmdDetail,
+                                     d->cmdCopier, d->cmdSys[0], d->cmdSys[1], d->cmdSys[2],
+                                     d->cmdSys[3], d->NumEnCours};
+    for (int i = 0; i < design.size(); ++i)
+        EXPECT_EQ(d->TabIndex(design[i]), i) << i;
+    EXPECT_EQ(d->TabIndex(d->ImIco), -1);
+    d->setTabIndex(d->cmdSys[2], 0);
+    EXPECT_EQ(d->TabIndex(d->cmdSys[2]), 0);
+    EXPECT_EQ(d->TabIndex(d->lblMsg), 1);
+    EXPECT_EQ(d->TabIndex(d->cmdSys[1]), 7);
+    EXPECT_EQ(d->TabIndex(d->cmdSys[3]), 8);
+}
