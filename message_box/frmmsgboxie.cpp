@@ -500,6 +500,9 @@ void frmMsgBoxIe::showDialog(bool modal)
     m_activated = false;
     if (!ctl::Unattended::enabled()) {
         if (modal) {
+            // A modeless dialog still on screen turns modal only when shown again.
+            if (isVisible())
+                hide();
             QMetaObject::invokeMethod(
                 this, [this] { focusFirst(); }, Qt::QueuedConnection);
             ctl::showModal(this);
