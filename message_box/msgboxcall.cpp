@@ -126,7 +126,7 @@ qint32 msg::MsgBox(const QString &Prompt, const QVariant &buttons, const QVarian
                    QVariant &DefaultIfCheckedYet, const QVariant &Icon, const QVariant &strSoundArg)
 {
     mMain::DialogState &s = mMain::state();
-    // 1. A remembered answer is returned at once.
+    // A remembered answer is returned at once: nothing is shown or played.
     const qint32 remembered = optionalLong(DefaultIfCheckedYet, 0);
     if (remembered != 0)
         return remembered;
@@ -143,10 +143,10 @@ qint32 msg::MsgBox(const QString &Prompt, const QVariant &buttons, const QVarian
     const QString Details = optionalText(DetailsArg, QString());
     const QString strSound = optionalText(strSoundArg, QStringLiteral("Default"));
 
-    // 2. The relay passes send and help requests to the host while the call runs.
+    // The relay passes send and help requests to the host while the call runs.
     m_relay->setEnabled(true);
 
-    // 3. From here on, a failing step is skipped.
+    // From here on, a failing step is skipped.
     QPointer<frmMsgBoxIe> dialog;
     auto D = [&]() -> frmMsgBoxIe & {
         if (!dialog)
@@ -159,28 +159,28 @@ qint32 msg::MsgBox(const QString &Prompt, const QVariant &buttons, const QVarian
     int alignment = 0;
     msgboxlayout::Placement placed;
 
-    step([&] { // 4
+    step([&] { // the count-downs and the result start afresh
         s.AutoCloseOn = false;
         s.WaitTimeOn = false;
         s.DialogResult = 0;
         s.CheckTicked = false;
         s.DefaultButtonInUse = false;
     });
-    step([&] { // 5
+    step([&] { // the control's title
         if (Title == QLatin1String("App.title"))
             Title = AppTitle();
     });
-    step([&] { // 6
+    step([&] { // the send mode
         sendAuto = SendMethode() == 1;
         sendHost = SendMethode() == 2;
     });
-    step([&] { // 7
+    step([&] { // the dialog
         dialog = frmMsgBoxIe::instance();
         // A modeless dialog still open starts again from its design.
         if (dialog->isVisible())
             dialog->resetToDesign();
     });
-    step([&] { // 8
+    step([&] { // the options
         qint32 rest = options;
         auto take = [&rest](qint32 flag) {
             if (rest < flag)
@@ -203,14 +203,14 @@ qint32 msg::MsgBox(const QString &Prompt, const QVariant &buttons, const QVarian
         if (take(exShowCheck))
             showCheck = true;
     });
-    step([&] { // 9
+    step([&] { // the OK button
         IeButton *ok = D().cmdSys[0];
         ok->letCaption(strOk());
         ok->setVisible(true);
         frmMsgBoxIe::setTag(ok, QStringLiteral("1"));
         D().setTabIndex(ok, 0);
     });
-    step([&] { // 10
+    step([&] { // flags, default button, icon and button set
         frmMsgBoxIe &d = D();
         qint32 rest = buttonsValue;
         auto take = [&rest](qint32 flag) {
@@ -270,7 +270,7 @@ qint32 msg::MsgBox(const QString &Prompt, const QVariant &buttons, const QVarian
                 s.DialogResult = set.dialogResult;
         }
     });
-    step([&] { // 11
+    step([&] { // the caller's picture
         const ctl::Picture *picture =
             Icon.metaType().flags() & QMetaType::PointerToQObject
                 ? qobject_cast<const ctl::Picture *>(Icon.value<QObject *>())
@@ -282,7 +282,7 @@ qint32 msg::MsgBox(const QString &Prompt, const QVariant &buttons, const QVarian
         D().ImIco->setPixmap(QPixmap::fromImage(picture->image()));
         D().iconName = QStringLiteral("picture");
     });
-    step([&] { // 12
+    step([&] { // the layout
         frmMsgBoxIe &d = D();
         d.setPromptAlignment(alignment);
         msgboxlayout::Measured m;
@@ -335,11 +335,11 @@ qint32 msg::MsgBox(const QString &Prompt, const QVariant &buttons, const QVarian
             if (m.inUse[i])
                 frmMsgBoxIe::setTwips(d.cmdSys[i], placed.buttons[i]);
     });
-    step([&] { // 13
+    step([&] { // the caption
         D().setWindowTitle(Title);
     });
     if (!Details.isEmpty())
-        step([&] { // 14
+        step([&] { // the details pane
             frmMsgBoxIe &d = D();
             frmMsgBoxIe::setTwips(d.cmdDetail, placed.detailButton);
             frmMsgBoxIe::setTwips(d.txtDetail, placed.detailBox);
@@ -369,15 +369,15 @@ qint32 msg::MsgBox(const QString &Prompt, const QVariant &buttons, const QVarian
             d.request.Details = Details;
         });
     if (showCheck)
-        step([&] { // 15
+        step([&] { // the check box
             frmMsgBoxIe &d = D();
             frmMsgBoxIe::setTwips(d.chkMsg, placed.check);
             d.chkMsg->setText(strCheck());
             d.chkMsg->setVisible(true);
         });
     if (!NoSound())
-        step([&] { playOpeningSound(strSound, iconCode, D()); }); // 16
-    step([&] {                                                    // 17
+        step([&] { playOpeningSound(strSound, iconCode, D()); }); // the opening sound
+    step([&] {                                                    // the position
         frmMsgBoxIe &d = D();
         const QSize size = d.clientTwips();
         QPoint topLeft;
@@ -400,8 +400,8 @@ qint32 msg::MsgBox(const QString &Prompt, const QVariant &buttons, const QVarian
         }
         d.move(ctl::pixelsFromTwipsX(topLeft.x()), ctl::pixelsFromTwipsY(topLeft.y()));
     });
-    step([&] { ApplyButtonImages(D()); }); // 18
-    step([&] {                             // 19
+    step([&] { ApplyButtonImages(D()); }); // the button pictures
+    step([&] {                             // the wait count-down
         if (!s.WaitTimeOn)
             return;
         frmMsgBoxIe &d = D();
@@ -412,7 +412,7 @@ qint32 msg::MsgBox(const QString &Prompt, const QVariant &buttons, const QVarian
         for (int i = 0; i < 3; ++i)
             d.cmdSys[i]->letEnabled(false);
     });
-    step([&] { // 20
+    step([&] { // the auto-close count-down
         if (!s.AutoCloseOn)
             return;
         frmMsgBoxIe &d = D();
@@ -426,7 +426,7 @@ qint32 msg::MsgBox(const QString &Prompt, const QVariant &buttons, const QVarian
         d.Timer1->setTag(QString::number(DelaySec()));
         d.Timer1->setEnabled(true);
     });
-    step([&] { // 21
+    step([&] { // the show
         if (modeless) {
             D().showDialog(false);
         } else {
@@ -434,17 +434,17 @@ qint32 msg::MsgBox(const QString &Prompt, const QVariant &buttons, const QVarian
             D().showDialog(true);
         }
     });
-    step([&] { // 22
+    step([&] { // the result sound
         if (!OnEnterWav()) {
             QVariant code(s.DialogResult);
             PlaySound(code);
         }
     });
-    step([&] { // 23
+    step([&] { // the remembered answer
         if (showCheck && s.CheckTicked)
             DefaultIfCheckedYet = s.DialogResult;
     });
-    // 24. A request still waiting is relayed with its own dialog's values before the relay
+    // A request still waiting is relayed with its own dialog's values before the relay
     // stops.
     const qint32 result = s.DialogResult;
     if (s.SendRequested || s.HelpRequested)

@@ -20,7 +20,7 @@ Measured okOnly(qint32 title, QSize prompt)
 
 } // namespace
 
-TEST(MsgBoxLayout, WorkedExample)
+TEST(MsgBoxLayout, ShortPromptUnderItsOkButton)
 {
     const Placement p = layout(Look{}, okOnly(600, QSize(2000, 195)));
     EXPECT_EQ(p.client, QSize(2660, 1200));
@@ -108,7 +108,7 @@ TEST(MsgBoxLayout, IconAndPromptCentredOnEachOther)
 TEST(MsgBoxLayout, DetailsAndCheckBoxStrips)
 {
     const Look look;
-    const qint32 base = 1200; // the worked example's client height
+    const qint32 base = 1200; // a short prompt under its OK button
 
     Measured m = okOnly(600, QSize(2000, 195));
     m.hasDetails = true;
