@@ -105,9 +105,6 @@ public:
     // What a send or help request from this dialog passes to the host.
     mMain::Request request;
 
-    // The open or closed state of the details pane.
-    bool detailsOpen() const { return m_detailsOpen; }
-
 protected:
     bool event(QEvent *e) override;
     bool eventFilter(QObject *watched, QEvent *e) override;

@@ -74,11 +74,6 @@ void msg::Initialise()
             m_values[id] = table[id].defaultValue;
 }
 
-QVariant msg::value(msgprops::Id id) const
-{
-    return msgprops::property(id).kind == msgprops::Kind::Picture ? pictureOf(id) : m_values[id];
-}
-
 void msg::letValue(msgprops::Id id, const QVariant &v)
 {
     m_values[id] = v;
@@ -130,11 +125,6 @@ void msg::let_SetOntop(bool IsOn)
     mMain::state().OnTop = IsOn;
     if (frmMsgBoxIe *dialog = frmMsgBoxIe::instance(false); dialog && dialog->isVisible())
         dialog->ShowOn(IsOn);
-}
-
-bool msg::relayRunning() const
-{
-    return m_relay->Enabled();
 }
 
 void msg::relayTick()

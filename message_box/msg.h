@@ -240,12 +240,6 @@ public:
 
     // The sound property of a result code, or empty.
     QString GetResultSound(qint32 code) const;
-    // The stored value of a property (a picture as its object).
-    QVariant value(msgprops::Id id) const;
-    // The image a picture property holds.
-    const ctl::Picture *picture(msgprops::Id id) const { return m_pictures[id]; }
-    // Whether the relay timer runs (during a call).
-    bool relayRunning() const;
 
 signals:
     void SendClick(QString Title, QString Message, QString Details);
