@@ -42,7 +42,7 @@ TEST(Unattended, PopupMenusReturnTheChosenCommandOrNone)
 {
     const QList<PopupItem> items = {{"&Couper", 1},
                                     {"-", 0},
-                                    {"Format", 0, {{"Gras", 21}, {"Italique", 22}}},
+                                    {"Format", 0, {{"Gras", 21}, {"Italique", 22, {}, true, true}}},
                                     {"Coller", 3, {}, false}};
     EXPECT_EQ(showPopupMenu(items, {10, 10}), 0);
     Unattended::queueAnswer(22);
@@ -53,6 +53,8 @@ TEST(Unattended, PopupMenusReturnTheChosenCommandOrNone)
     EXPECT_EQ(showPopupMenu(items, {10, 10}), 0);
     EXPECT_EQ(Unattended::shown().last().buttons,
               QStringList({"&Couper", "-", "Gras", "Italique", "Coller"}));
+    EXPECT_EQ(Unattended::shown().last().enabled, QList<bool>({true, true, true, true, false}));
+    EXPECT_EQ(Unattended::shown().last().checked, QList<bool>({false, false, false, true, false}));
 }
 
 TEST(Unattended, OpenWindowsTakeTheirAnswersWhenTheHostPumps)
