@@ -107,10 +107,15 @@ public:
     Q_INVOKABLE void load(const QString &path);
     Q_INVOKABLE void show();
     Q_INVOKABLE void close();
+    // The changes the form's controls reported, in order, as "ControlName.Property"; and
+    // forgetting them.
+    Q_INVOKABLE QStringList changes() const { return m_changes; }
+    Q_INVOKABLE void clearChanges() { m_changes.clear(); }
 
 private:
     ScriptHost *m_host;
     QPointer<Form> m_form;
+    QStringList m_changes;
 };
 
 // Runs JavaScript against controls: CreateObject, print, Host.
