@@ -9,6 +9,7 @@
 #include "automation/control.h"
 
 class Api1;
+class FileSystem;
 namespace zrtbforward {
 struct Table;
 }
@@ -281,6 +282,65 @@ public:
     Q_INVOKABLE QVariant SetAdvancedTypography();
     Q_INVOKABLE void SelectParagraph();
 
+    // --- Editing commands on the document box ---
+    Q_INVOKABLE void Undo();
+    Q_INVOKABLE void Cut();
+    Q_INVOKABLE void Copy();
+    Q_INVOKABLE void Paste();
+    Q_INVOKABLE void PasteSpecial();
+    Q_INVOKABLE void Delete();
+    Q_INVOKABLE bool CanUndo();
+    Q_INVOKABLE bool CanPaste();
+    // True for a selection of one character or more, locked or not.
+    Q_INVOKABLE bool CanCut();
+    Q_INVOKABLE bool CanCopy();
+    Q_INVOKABLE void Refresh();
+    Q_INVOKABLE void SelectAll();
+    // The line holding the selection start.
+    Q_INVOKABLE void SelectLine();
+    // The word, or sentence, around the selection, without its delimiters.
+    Q_INVOKABLE void Selectword();
+    Q_INVOKABLE void SelectSentence();
+    Q_INVOKABLE void SelectFirst();
+    // Case of the selected text, one character at a time (its length stays).
+    Q_INVOKABLE void UpperCase();
+    Q_INVOKABLE void LowerCase();
+    Q_INVOKABLE void Capitalize();
+    // Swaps the case of the letters A to Z alone.
+    Q_INVOKABLE void InvertCase();
+    // Sorts the document's paragraphs, each with its formats, as one undo step: ascending
+    // unless sSort is not 0; vCase 0 by character code, 1 (the default) as text ignoring case,
+    // anything else error 5 with the document unchanged.
+    Q_INVOKABLE void Sort(const QVariant &sSort = QVariant(), const QVariant &vCase = QVariant());
+    // Sets bullets on the selected paragraphs, or removes them when all have one.
+    Q_INVOKABLE QVariant Bullet();
+    // One manual line break at the selection start, as one undo step; `code` is not used.
+    Q_INVOKABLE void InsertLineBreak(const QVariant &code = QVariant());
+    // The index of the first match from vStart (0 when missing) to vEnd, or -1.
+    Q_INVOKABLE qint32 Find(const QString &bstrString, const QVariant &vStart = QVariant(),
+                            const QVariant &vEnd = QVariant(),
+                            const QVariant &vOptions = QVariant());
+    Q_INVOKABLE void Span(const QString &bstrCharacterSet, const QVariant &vForward = QVariant(),
+                          const QVariant &vNegate = QVariant());
+    Q_INVOKABLE void UpTo(const QString &bstrCharacterSet, const QVariant &vForward = QVariant(),
+                          const QVariant &vNegate = QVariant());
+    // Loads a file (as text unless vFileType is 0) and names the document after it; saves the
+    // document. A failure shows its number and description and changes nothing.
+    Q_INVOKABLE QVariant LoadFile(const QString &docFilePath,
+                                  const QVariant &vFileType = QVariant());
+    Q_INVOKABLE QVariant SaveFile(const QString &bstrFileName,
+                                  const QVariant &vFileType = QVariant());
+
+    // --- Lines (1-based, as the window lays them out) ---
+    Q_INVOKABLE qint32 GetLineFromChar(qint32 lChar); // 0-based
+    Q_INVOKABLE qint32 GetFirstVisibleLine();
+    Q_INVOKABLE qint32 GetCurrentLine();
+    Q_INVOKABLE qint32 GetTotalLines();
+    // The text's length in characters, a paragraph break counting two.
+    Q_INVOKABLE qint32 FileSize();
+    // The caret to the start of a line; "Invalid line number!" when there is none.
+    Q_INVOKABLE void SetCurrentLine(qint32 lLine);
+
     // The children and shared fields, for the control's own parts and its tests.
     zRTBState &state() const { return *d; }
 
@@ -350,6 +410,14 @@ private:
     void paragraphFirst();
     // The service class, created on first use.
     Api1 &api();
+
+    // Selects the line holding the selection start; its text.
+    QString GetLineText();
+    // The document box stops painting and hides its selection; and back, selection shown.
+    void FreezeRtb();
+    void UnfreezeRtb();
+    // The control's file services, created on first use.
+    FileSystem &fileSystem();
 
     // The gutter's numbers for the first visible lines.
     void DrawLineNumbers();

@@ -8,6 +8,7 @@
 
 #include "api1.h"
 #include "docparam.h"
+#include "filesystem.h"
 #include "keydownrules.h"
 
 class PictureBox;
@@ -77,7 +78,8 @@ struct zRTBState {
     float SelTabOffVal = 0;
     std::int32_t viewMode = 0;
 
-    std::unique_ptr<Api1> api; // created on first use
+    std::unique_ptr<Api1> api;              // created on first use
+    std::unique_ptr<FileSystem> fileSystem; // created on first use
     DialogSettings dialog;
     ::docParam docParam;
 

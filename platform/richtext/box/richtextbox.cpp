@@ -7,7 +7,6 @@
 #include <QHash>
 #include <QKeyEvent>
 #include <QMouseEvent>
-#include <QSaveFile>
 #include <QScrollBar>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -30,6 +29,7 @@
 #include "richtext/selectionformats.h"
 #include "richtext/textsearch.h"
 #include "richtext/virtualkeys.h"
+#include "system/filefaults.h"
 
 namespace ctl {
 
@@ -760,8 +760,8 @@ void RichTextBox::SaveFile(const QString &Path, const QVariant &FileType)
         invalidValue();
     const QByteArray bytes =
         type == RtfFile ? RtfWriter::write(document()) : TextFile::encode(Text(), m_textEncoding);
-    QSaveFile file(Path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
+    // Through the file layer: the old file stays whole when the write fails.
+    if (!FileLayer::writeFile(Path, bytes))
         raiseError(75, QStringLiteral("Path/File access error"));
 }
 
