@@ -6,8 +6,8 @@
 
 #include "core/conversions.h"
 #include "picturebox.h"
-#include "richtext/fontobject.h"
 #include "richtext/box/richtextbox.h"
+#include "richtext/fontobject.h"
 #include "scrollnotifier.h"
 #include "tabdown.h"
 #include "tabstd.h"
@@ -96,10 +96,8 @@ zRTB::zRTB(QWidget *parent) : QWidget(parent), d(std::make_unique<zRTBState>())
     d->IndentChangeBusy = false;
     d->GridX = ctl::toInt16(4 * ctl::twipsPerPixelX());
     d->GridY = ctl::toInt16(4 * ctl::twipsPerPixelY());
-    d->picLines->setForeColor(kWindowText);
-    DrawLineNumbers();
-    d->picLines->setBackColor(kWindowBackground);
-    DrawLineNumbers();
+    setLineNumberingForeColor(kWindowText);
+    setLineNumberingBackColor(kWindowBackground);
     d->PixelTwipsX = ctl::toInt32(ctl::twipsPerPixelX());
     for (QWidget *w :
          {static_cast<QWidget *>(d->RightIndentTab), static_cast<QWidget *>(d->LeftIndentTab),

@@ -37,6 +37,12 @@ struct Table;
 class zRTB : public QWidget, public ctl::Control {
     Q_OBJECT
     Q_PROPERTY(qint32 ViewMode READ ViewMode WRITE setViewMode)
+    Q_PROPERTY(qint32 Zoom READ Zoom WRITE setZoom)
+    Q_PROPERTY(bool LineNumbering READ LineNumbering WRITE setLineNumbering)
+    Q_PROPERTY(
+        uint LineNumberingForeColor READ LineNumberingForeColor WRITE setLineNumberingForeColor)
+    Q_PROPERTY(
+        uint LineNumberingBackColor READ LineNumberingBackColor WRITE setLineNumberingBackColor)
     // The forwarding family (zrtbforward.cpp): each get and let goes through its row.
     Q_PROPERTY(QVariant RightMargin READ RightMargin_get WRITE RightMargin_let)
     Q_PROPERTY(QVariant SelAlignment READ SelAlignment_get WRITE SelAlignment_let)
@@ -104,6 +110,19 @@ public:
     // accordingly; any other value is kept and changes nothing.
     std::int32_t ViewMode() const;
     void setViewMode(std::int32_t mode);
+
+    // The zoom ratio both boxes last accepted (numerator x 65536 + denominator, 0 for none).
+    // Setting a ratio beyond 64 either way changes nothing.
+    std::int32_t Zoom() const;
+    void setZoom(std::int32_t ratio);
+
+    // The line-number gutter left of the document, and its colours.
+    bool LineNumbering() const;
+    void setLineNumbering(bool on);
+    uint LineNumberingForeColor() const;
+    void setLineNumberingForeColor(uint color);
+    uint LineNumberingBackColor() const;
+    void setLineNumberingBackColor(uint color);
 
     // --- The forwarding family: values of the document box (a few kept by the control) ---
     // The whole document as RTF, for C++ callers (hosts use the published TextRTF).

@@ -1,5 +1,6 @@
 #include "forms/messagebox.h"
 #include "richtext/box/richtextbox.h"
+#include "visiblelines.h"
 #include "zrtb.h"
 #include "zrtbstate.h"
 
@@ -10,7 +11,10 @@ qint32 zRTB::GetLineFromChar(qint32 lChar)
 
 qint32 zRTB::GetFirstVisibleLine()
 {
-    return d->Rtb->firstVisibleLine() + 1;
+    // Asked on every scroll and selection change, so counted from where it was last.
+    if (!d->firstVisibleLine)
+        d->firstVisibleLine = new FirstVisibleLine(d->Rtb);
+    return d->firstVisibleLine->value() + 1;
 }
 
 qint32 zRTB::GetCurrentLine()
