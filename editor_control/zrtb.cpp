@@ -5,6 +5,7 @@
 #include <QScrollBar>
 
 #include "core/conversions.h"
+#include "indentmarkerpicture.h"
 #include "picturebox.h"
 #include "richtext/box/richtextbox.h"
 #include "richtext/fontobject.h"
@@ -22,8 +23,6 @@ constexpr double kWidth = 8175;
 constexpr double kHeight = 3000;
 constexpr double kRulerHeight = 255;
 constexpr double kGutterWidth = 600;
-constexpr double kIndentMarkerWidth = 135;
-constexpr double kIndentMarkerHeight = 120;
 constexpr double kTabMarkerSize = 75;
 constexpr double kHiddenMarkerLeft = -200;
 

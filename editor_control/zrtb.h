@@ -300,6 +300,8 @@ public:
     // Justified text shows only with the box's advanced typography on.
     Q_INVOKABLE QVariant SetAdvancedTypography();
     Q_INVOKABLE void SelectParagraph();
+    // Tells the document box its size again (it lays itself out); `lr` takes the answer, 0.
+    Q_INVOKABLE void SetParaJustif(QVariant &lr);
 
     // --- Editing commands on the document box ---
     Q_INVOKABLE void Undo();
@@ -447,8 +449,8 @@ private:
 
     // The relays of the document box's events.
     void connectDocumentBox();
-    void rtbKeyDown(short &KeyCode, short Shift);
-    void rtbKeyUp(short &KeyCode, short Shift);
+    void rtbKeyDown(short &KeyCode, short &Shift);
+    void rtbKeyUp(short &KeyCode, short &Shift);
     void rtbClick();
     void rtbSelChange();
     void rtbScrolled(Qt::Orientation orientation);

@@ -48,4 +48,11 @@ e.LineNumbering = false;
 assertEqual(e.LineNumbering, false, "hidden again");
 assertEqual(form.changes(), [], "the gutter reports nothing");
 
+// Markers a host places have their design sizes.
+[["Velmar.TabUp", 135, 120], ["Velmar.TabDown", 135, 120], ["Velmar.TabStd", 75, 75]].forEach(
+  function (c) {
+    var m = form.add(c[0]);
+    assertEqual([m.Width, m.Height], [c[1], c[2]], c[0]);
+  });
+
 print("view ok");

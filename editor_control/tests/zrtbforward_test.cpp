@@ -58,3 +58,17 @@ TEST(zRTBForward, EnabledIsTheControlsOwnMember)
     EXPECT_TRUE(control->isEnabled()) << "the control itself stays enabled";
     EXPECT_EQ(Dispatch::get(control, QStringLiteral("Enabled")), QVariant(false));
 }
+
+TEST(zRTBForward, SetParaJustifHandsTheBoxItsSizeAndAnswersZero)
+{
+    QWidget form;
+    auto *control = new zRTB(&form);
+    form.show();
+    control->state().Rtb->setText(QStringLiteral("un paragraphe"));
+    const QSize before = control->state().Rtb->size();
+    QVariant lr = 5;
+    control->SetParaJustif(lr);
+    EXPECT_EQ(lr, QVariant(0));
+    EXPECT_EQ(control->state().Rtb->size(), before);
+    EXPECT_EQ(control->state().Rtb->Text(), QStringLiteral("un paragraphe"));
+}

@@ -1035,7 +1035,7 @@ bool RichTextBox::eventFilter(QObject *watched, QEvent *event)
 bool RichTextBox::filterKey(QKeyEvent *event)
 {
     const bool keypad = event->modifiers() & Qt::KeypadModifier;
-    const short shift = shiftMask(event->modifiers());
+    short shift = shiftMask(event->modifiers());
     const short virtualKey = short(VirtualKeys::fromQt(event->key(), keypad));
     short code = virtualKey;
     if (event->type() == QEvent::KeyRelease) {
@@ -1079,19 +1079,21 @@ QPointF RichTextBox::boxPoint(const QPointF &viewportPoint) const
 bool RichTextBox::filterMouse(QMouseEvent *event)
 {
     const QPointF at = boxPoint(event->position());
-    const float x = float(twipsFromPixelsX(at.x()));
-    const float y = float(twipsFromPixelsY(at.y()));
-    const short shift = shiftMask(event->modifiers());
+    float x = float(twipsFromPixelsX(at.x()));
+    float y = float(twipsFromPixelsY(at.y()));
+    short shift = shiftMask(event->modifiers());
+    short button = buttonMask(
+        event->type() == QEvent::MouseMove ? event->buttons() : Qt::MouseButtons(event->button()));
     switch (event->type()) {
     case QEvent::MouseButtonPress:
         m_pressed = true;
-        emit MouseDown(buttonMask(event->button()), shift, x, y);
+        emit MouseDown(button, shift, x, y);
         break;
     case QEvent::MouseMove:
-        emit MouseMove(buttonMask(event->buttons()), shift, x, y);
+        emit MouseMove(button, shift, x, y);
         break;
     case QEvent::MouseButtonRelease:
-        emit MouseUp(buttonMask(event->button()), shift, x, y);
+        emit MouseUp(button, shift, x, y);
         if (std::exchange(m_pressed, false) && event->button() == Qt::LeftButton)
             emit Click();
         break;
