@@ -286,8 +286,11 @@ public:
     Q_INVOKABLE void RulerIndentsToRtb();
 
     // --- Paragraph commands: amounts in grid steps of 4 screen pixels ---
-    Q_INVOKABLE float GetSpaceBefore(const QVariant &lr = QVariant());
-    Q_INVOKABLE float GetSpaceAfter(const QVariant &lr = QVariant());
+    // `lr`, optional and by reference, receives what the box answered: after a read, the mask
+    // bit of the field read when the selection has one value for it (else 0); after a write,
+    // 1 when the box took the format (else 0).
+    Q_INVOKABLE float GetSpaceBefore(QVariant &lr);
+    Q_INVOKABLE float GetSpaceAfter(QVariant &lr);
     Q_INVOKABLE qint32 SetSpaceBefore(float mm, const QVariant &relative = QVariant());
     Q_INVOKABLE qint32 SetSpaceAfter(float mm, const QVariant &relative = QVariant());
     Q_INVOKABLE void SetLine1Indent(float mm, const QVariant &relative = QVariant());
@@ -295,8 +298,13 @@ public:
     Q_INVOKABLE void SetRightIndent(float mm, const QVariant &relative = QVariant());
     Q_INVOKABLE QVariant SetAlignment(qint32 eAlign);
     Q_INVOKABLE short GetAlignment();
-    Q_INVOKABLE void SetLineSpacing(qint32 LineSpacing, const QVariant &lr = QVariant());
-    Q_INVOKABLE qint32 GetLineSpacing(const QVariant &lr = QVariant());
+    Q_INVOKABLE void SetLineSpacing(qint32 LineSpacing, QVariant &lr);
+    Q_INVOKABLE qint32 GetLineSpacing(QVariant &lr);
+    // The same without the box's answer.
+    float GetSpaceBefore();
+    float GetSpaceAfter();
+    void SetLineSpacing(qint32 LineSpacing);
+    qint32 GetLineSpacing();
     // Justified text shows only with the box's advanced typography on.
     Q_INVOKABLE QVariant SetAdvancedTypography();
     Q_INVOKABLE void SelectParagraph();

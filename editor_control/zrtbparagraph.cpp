@@ -5,8 +5,8 @@
 #include "core/conversions.h"
 #include "core/variants.h"
 #include "forms/modal.h"
-#include "richtext/paraformat.h"
 #include "richtext/box/richtextbox.h"
+#include "richtext/paraformat.h"
 #include "zrtb.h"
 #include "zrtbstate.h"
 
@@ -66,14 +66,30 @@ QVariant zRTB::SetAdvancedTypography()
 
 // --- Spaces ---
 
-float zRTB::GetSpaceBefore(const QVariant &)
+float zRTB::GetSpaceBefore(QVariant &lr)
 {
-    return float(d->Rtb->paraFormat().spaceBefore) / d->GridY;
+    const ParaFormat p = d->Rtb->paraFormat();
+    lr = qint32(p.mask & ParaFormat::SpaceBefore);
+    return float(p.spaceBefore) / d->GridY;
 }
 
-float zRTB::GetSpaceAfter(const QVariant &)
+float zRTB::GetSpaceAfter(QVariant &lr)
 {
-    return float(d->Rtb->paraFormat().spaceAfter) / d->GridY;
+    const ParaFormat p = d->Rtb->paraFormat();
+    lr = qint32(p.mask & ParaFormat::SpaceAfter);
+    return float(p.spaceAfter) / d->GridY;
+}
+
+float zRTB::GetSpaceBefore()
+{
+    QVariant scratch;
+    return GetSpaceBefore(scratch);
+}
+
+float zRTB::GetSpaceAfter()
+{
+    QVariant scratch;
+    return GetSpaceAfter(scratch);
 }
 
 qint32 zRTB::SetSpaceBefore(float mm, const QVariant &relative)
@@ -116,19 +132,32 @@ short zRTB::GetAlignment()
     return d->Rtb->paraFormat().alignment;
 }
 
-void zRTB::SetLineSpacing(qint32 LineSpacing, const QVariant &)
+void zRTB::SetLineSpacing(qint32 LineSpacing, QVariant &lr)
 {
     paragraphFirst();
     ParaFormat p;
     p.mask = ParaFormat::LineSpacing;
     p.lineSpacingRule = LineSpacing > 100 ? ParaFormat::Exactly : ParaFormat::Twentieths;
     p.lineSpacing = LineSpacing;
-    d->Rtb->setParaFormat(p);
+    lr = qint32(d->Rtb->setParaFormat(p) ? 1 : 0);
 }
 
-qint32 zRTB::GetLineSpacing(const QVariant &)
+void zRTB::SetLineSpacing(qint32 LineSpacing)
+{
+    QVariant scratch;
+    SetLineSpacing(LineSpacing, scratch);
+}
+
+qint32 zRTB::GetLineSpacing()
+{
+    QVariant scratch;
+    return GetLineSpacing(scratch);
+}
+
+qint32 zRTB::GetLineSpacing(QVariant &lr)
 {
     const ParaFormat p = d->Rtb->paraFormat();
+    lr = qint32(p.mask & ParaFormat::LineSpacing);
     switch (p.lineSpacingRule) {
     case ParaFormat::Single:
         return 20;

@@ -151,14 +151,35 @@ QJSValue ScriptObject::memberInfo() const
 
 namespace {
 
-QVariantList argList(ScriptHost *host, const QJSValue &args)
+// An argument passed by reference: a plain `{value: …}` object, whose `value` is what is passed
+// and receives what the member writes.
+bool isBox(const QJSValue &v)
+{
+    return v.isObject() && !v.isArray() && !v.isQObject() && !v.isCallable() && !v.isDate() &&
+           !v.isRegExp() && !v.isError() && v.property("__ctlObject").isUndefined() &&
+           v.hasOwnProperty(QStringLiteral("value"));
+}
+
+// The arguments of a call, the boxes unwrapped; `boxes` receives the index of each box.
+QVariantList argList(ScriptHost *host, const QJSValue &args, QList<quint32> *boxes = nullptr)
 {
     QVariantList out;
-    const int n = args.property("length").toInt();
-    for (int i = 0; i < n; ++i)
-        out << host->toVariant(args.property(quint32(i)));
-    // Trailing missing arguments are simply not given.
-    while (!out.isEmpty() && ctl::isMissing(out.last()))
+    const quint32 n = args.property("length").toUInt();
+    quint32 lastBox = 0;
+    for (quint32 i = 0; i < n; ++i) {
+        const QJSValue arg = args.property(i);
+        if (isBox(arg)) {
+            out << host->toVariant(arg.property("value"));
+            lastBox = i + 1;
+            if (boxes)
+                *boxes << i;
+        } else {
+            out << host->toVariant(arg);
+        }
+    }
+    // Trailing missing arguments are simply not given; a box is given even when empty, since
+    // it is there to receive a value.
+    while (out.size() > lastBox && ctl::isMissing(out.last()))
         out.removeLast();
     return out;
 }
@@ -198,7 +219,12 @@ QJSValue ScriptObject::call(const QString &name, const QJSValue &args)
     try {
         if (!m_target)
             targetGone();
-        return m_host->toScript(ctl::Dispatch::call(m_target, name, argList(m_host, args)));
+        QList<quint32> boxes;
+        QVariantList list = argList(m_host, args, &boxes);
+        const QVariant result = ctl::Dispatch::call(m_target, name, list);
+        for (quint32 i : boxes)
+            args.property(i).setProperty(QStringLiteral("value"), m_host->toScript(list[i]));
+        return m_host->toScript(result);
     } catch (...) {
         return m_host->currentErrorRecord();
     }
@@ -235,8 +261,14 @@ bool ScriptObject::connectEvent(const QString &event, const QJSValue &handler)
                                                    .arg(result.property("number").toInt())
                                                    .arg(result.property("description").toString()));
             for (qsizetype i = 0; i < args.size(); ++i)
-                if (byRef.value(i))
-                    args[i] = host->toVariant(jsArgs[i].property("value"));
+                if (byRef.value(i)) {
+                    // A value the control cannot take leaves the argument as it was.
+                    try {
+                        args[i] = host->toVariant(jsArgs[i].property("value"));
+                    } catch (const ctl::AutomationError &e) {
+                        host->noteHandlerFailure(e.what());
+                    }
+                }
         },
         this);
     return sink->subscribe(event);
@@ -318,9 +350,13 @@ QStringList HostApi::args() const
 
 void HostApi::answer(const QJSValue &a, const QJSValue &b, const QJSValue &c, const QJSValue &d)
 {
-    for (const QJSValue *v : {&a, &b, &c, &d})
-        if (!v->isUndefined())
-            ctl::Unattended::queueAnswer(m_host->toVariant(*v));
+    try {
+        for (const QJSValue *v : {&a, &b, &c, &d})
+            if (!v->isUndefined())
+                ctl::Unattended::queueAnswer(m_host->toVariant(*v));
+    } catch (...) {
+        m_host->throwCurrent();
+    }
 }
 
 QJSValue HostApi::shown() const
@@ -429,10 +465,22 @@ ScriptForm::ScriptForm(ScriptHost *host, Form *form) : QObject(host), m_host(hos
             });
 }
 
+Form &ScriptForm::open() const
+{
+    if (!m_form)
+        ctl::raiseError(91, QStringLiteral("Variable objet ou variable de bloc With non définie"));
+    return *m_form;
+}
+
+bool ScriptForm::visible() const
+{
+    return m_form && m_form->isVisible();
+}
+
 QJSValue ScriptForm::add(const QString &className, const QString &name)
 {
     try {
-        return m_host->wrap(m_form->add(className, name));
+        return m_host->wrap(open().add(className, name));
     } catch (...) {
         m_host->throwCurrent();
     }
@@ -463,7 +511,7 @@ void ScriptForm::remove(const QString &name)
 void ScriptForm::save(const QString &path)
 {
     try {
-        m_form->save(path);
+        open().save(path);
     } catch (...) {
         m_host->throwCurrent();
     }
@@ -472,7 +520,7 @@ void ScriptForm::save(const QString &path)
 void ScriptForm::load(const QString &path)
 {
     try {
-        m_form->load(path);
+        open().load(path);
     } catch (...) {
         m_host->throwCurrent();
     }
@@ -486,8 +534,10 @@ void ScriptForm::show()
 
 void ScriptForm::close()
 {
-    if (m_form)
-        m_form->clear();
+    if (!m_form)
+        return;
+    m_form->close();
+    delete m_form.data(); // ends its controls
 }
 
 // --- ScriptHost -----------------------------------------------------------------------------
@@ -526,7 +576,6 @@ Form *ScriptHost::newForm()
 {
     auto *form = new Form;
     form->setAttribute(Qt::WA_DontShowOnScreen, ctl::Unattended::enabled());
-    form->show();
     m_forms << form;
     return form;
 }
@@ -562,7 +611,42 @@ QJSValue ScriptHost::wrapForm(Form *form)
     return m_engine.newQObject(new ScriptForm(this, form));
 }
 
-QVariant ScriptHost::toVariant(const QJSValue &value) const
+namespace {
+
+// How deep arrays and objects passed from a script may nest.
+constexpr qsizetype kMaxScriptNesting = 64;
+
+bool isScriptContainer(const QJSValue &value)
+{
+    return (value.isArray() || value.isObject()) && !value.isQObject() && !value.isCallable();
+}
+
+// Refuses (error 5) a value that holds itself or nests deeper than a control can take, before
+// anything walks it: either would exhaust the host's stack. `open` holds the containers
+// between the outermost and this one.
+void checkNesting(const QJSValue &value, QList<QJSValue> &open)
+{
+    if (!isScriptContainer(value))
+        return;
+    for (const QJSValue &outer : open)
+        if (outer.strictlyEquals(value))
+            ctl::raiseError(5, QStringLiteral("Invalid procedure call or argument: a value that "
+                                              "contains itself"));
+    if (open.size() >= kMaxScriptNesting)
+        ctl::raiseError(5, QStringLiteral("Invalid procedure call or argument: values nested "
+                                          "more than %1 deep")
+                               .arg(kMaxScriptNesting));
+    open.append(value);
+    QJSValueIterator it(value);
+    while (it.hasNext()) {
+        it.next();
+        checkNesting(it.value(), open);
+    }
+    open.removeLast();
+}
+
+// The variant of a script value whose nesting was checked.
+QVariant checkedToVariant(const QJSValue &value)
 {
     if (value.isUndefined())
         return {};
@@ -594,10 +678,22 @@ QVariant ScriptHost::toVariant(const QJSValue &value) const
         QVariantList list;
         const int n = value.property("length").toInt();
         for (int i = 0; i < n; ++i)
-            list << toVariant(value.property(quint32(i)));
+            list << checkedToVariant(value.property(quint32(i)));
         return list;
     }
     return value.toVariant();
+}
+
+} // namespace
+
+// An array or object that contains itself or nests more than 64 deep is refused with error 5.
+QVariant ScriptHost::toVariant(const QJSValue &value) const
+{
+    if (isScriptContainer(value)) {
+        QList<QJSValue> open;
+        checkNesting(value, open);
+    }
+    return checkedToVariant(value);
 }
 
 QJSValue ScriptHost::toScript(const QVariant &value)

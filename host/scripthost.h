@@ -76,7 +76,8 @@ public:
     Q_INVOKABLE void clearShown();
     // Runs the event loop for `ms` milliseconds.
     Q_INVOKABLE void pump(int ms = 0);
-    // A new empty form, and a form loaded from a form file.
+    // A new empty form, and a form loaded from a form file; neither is shown until the script
+    // shows it.
     Q_INVOKABLE QJSValue newForm();
     Q_INVOKABLE QJSValue loadForm(const QString &path);
     // Small file helpers for test fixtures (bytes as a string of code units 0-255).
@@ -93,12 +94,14 @@ private:
     ScriptHost *m_host;
 };
 
-// A form as a script sees it.
+// A form as a script sees it. Once closed, the form is gone: its members raise error 91.
 class ScriptForm : public QObject {
     Q_OBJECT
+    Q_PROPERTY(bool visible READ visible)
 public:
     ScriptForm(ScriptHost *host, Form *form);
     Form *form() const { return m_form; }
+    bool visible() const;
     Q_INVOKABLE QJSValue add(const QString &className, const QString &name = {});
     Q_INVOKABLE QJSValue control(const QString &name);
     Q_INVOKABLE QStringList names() const;
@@ -106,6 +109,7 @@ public:
     Q_INVOKABLE void save(const QString &path);
     Q_INVOKABLE void load(const QString &path);
     Q_INVOKABLE void show();
+    // Ends the form's controls and deletes its window.
     Q_INVOKABLE void close();
     // The changes the form's controls reported, in order, as "ControlName.Property"; and
     // forgetting them.
@@ -113,6 +117,8 @@ public:
     Q_INVOKABLE void clearChanges() { m_changes.clear(); }
 
 private:
+    // The form, or error 91 once it is closed.
+    Form &open() const;
     ScriptHost *m_host;
     QPointer<Form> m_form;
     QStringList m_changes;

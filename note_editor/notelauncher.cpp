@@ -8,6 +8,7 @@
 #include "core/conversions.h"
 #include "core/variants.h"
 #include "etatnote.h"
+#include "forms/modal.h"
 #include "notepaths.h"
 #include "notewindow.h"
 
@@ -28,7 +29,7 @@ void waitUntilClosed()
         QObject::connect(window, &NoteWindow::unloaded, &loop, &QEventLoop::quit);
         QObject::connect(window, &QObject::destroyed, &loop, &QEventLoop::quit);
         if (!e.Ferme)
-            loop.exec();
+            ctl::runModalLoop(loop);
     }
 }
 

@@ -6,13 +6,13 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QStatusBar>
-#include <QTimer>
 #include <QVBoxLayout>
 
 #include "core/automationerror.h"
 #include "core/conversions.h"
 #include "etatnote.h"
 #include "flavour.h"
+#include "forms/formtimer.h"
 #include "forms/messagebox.h"
 #include "keepontop.h"
 #include "notefile.h"
@@ -123,7 +123,7 @@ NoteWindow::NoteWindow() : QWidget(nullptr, Qt::Window)
     layout->addWidget(m_frame, 1);
     layout->addWidget(m_statusBar);
 
-    m_timer1 = new QTimer(this);
+    m_timer1 = new ctl::FormTimer(this);
     m_timer1->setObjectName(QStringLiteral("Timer1"));
 
     connect(m_box, &ctl::RichTextBox::Change, this, [this] { m_estModifie = true; });
@@ -142,6 +142,7 @@ void NoteWindow::formLoad()
     e.PremiereActivation = true;
     // The start-up timer's ticks (focus, keep-on-top, docking) come with the window's layout.
     m_timer1->setInterval(10);
+    m_timer1->setEnabled(true);
     e.CptDemarrage = 0;
     e.NomsStyles = {QStringLiteral("Standard"), QStringLiteral("Para 1"), QStringLiteral("Para 2"),
                     QStringLiteral("Para 3")};
@@ -344,7 +345,7 @@ void NoteWindow::closeEvent(QCloseEvent *event)
 void NoteWindow::unloadSteps()
 {
     m_unloaded = true;
-    m_timer1->stop();
+    m_timer1->setEnabled(false);
     // The paragraph format dialog, when it exists, is unloaded here with the window.
     deleteTemporaryFiles();
     if (currentWindow == this)

@@ -12,11 +12,11 @@
 class QGroupBox;
 class QLabel;
 class QStatusBar;
-class QTimer;
 
 namespace ctl {
+class FormTimer;
 class RichTextBox;
-}
+} // namespace ctl
 
 // The note editor window: one per thread, loaded when the launcher first touches it and
 // unloaded when it closes. Its first activation turns the host's note into the file the rich
@@ -99,7 +99,7 @@ private:
     QStatusBar *m_statusBar = nullptr;
     QLabel *m_statusPanel = nullptr; // panel 1 of StatusBar1
     QLabel *m_format = nullptr;      // Lb_Format
-    QTimer *m_timer1 = nullptr;
+    ctl::FormTimer *m_timer1 = nullptr;
     NotePopup m_popup;
 
     bool m_estModifie = false;

@@ -50,6 +50,24 @@ assertEqual(p.Type("abxc"), "aBc", "by-reference argument changed by the script"
 assertEqual(seen, [97, 98, 120, 99]);
 assertEqual(changed, "aBc", "by-value argument");
 
+// By-reference arguments: a {value} box receives what the method wrote, converted for the
+// script; a plain value still works and keeps its value; an optional one may be left out or
+// given as an empty box.
+var text = {value: "abcdef"}, taken = {value: undefined};
+assertEqual(p.Take(text, 2, taken), "ab");
+assertEqual([text.value, taken.value], ["cdef", 2], "boxes hold what the method wrote");
+assertEqual(p.Take(text, 10), "cdef", "optional by-reference argument left out");
+assertEqual(text.value, "", "box emptied");
+var plain = "xyz";
+assertEqual(p.Take(plain, 1, taken), "x", "plain value");
+assertEqual([plain, taken.value], ["xyz", 1], "a plain value keeps its value");
+var number = {value: 12};
+assertEqual(p.$call("Take", number, 1), "1", "converted in, through $call");
+assertEqual(number.value, "2", "the written value comes back in the parameter's type");
+var kept = {value: "garde"};
+assertThrows(function () { p.Take(kept, -1); }, 5, "a failing call");
+assertEqual(kept.value, "garde", "a failing call writes nothing back");
+
 // Automation errors carry number and description.
 var e = assertThrows(function () { p.Fail(1234); }, 1234);
 assertEqual(e.description, "Échec demandé");
@@ -83,6 +101,19 @@ assertEqual(loaded.names(), ["Sonde1", "Sonde2"]);
 assertEqual(loaded.control("Sonde1").Caption, "Gardé");
 assertEqual(loaded.control("Sonde1").Count, -3);
 assertEqual(loaded.control("Sonde2").Caption, "Sonde", "default from an empty bag");
+
+// A form a script creates or loads stays hidden until the script shows it; closed, its controls
+// end and the form is gone.
+assertEqual([form.visible, loaded.visible], [false, false], "not shown unless asked");
+loaded.show();
+assertEqual(loaded.visible, true, "shown when asked");
+var ended = p.Terminations();
+loaded.close();
+assertEqual(p.Terminations() - ended, 2, "both controls of the closed form end");
+assertEqual([loaded.visible, loaded.names(), loaded.control("Sonde1")], [false, [], null], "gone");
+assertThrows(function () { loaded.add("Testlib.Probe"); }, 91, "a closed form takes no control");
+assertThrows(function () { loaded.save(path); }, 91, "a closed form has nothing to save");
+loaded.close();
 
 // A form file that cannot be written leaves the old one intact.
 Host.mkdir(Host.folder("temp") + "/blocked.form");

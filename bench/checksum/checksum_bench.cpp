@@ -2,7 +2,12 @@
 // same bytes in memory, in the same run; the file methods take the file in 8,192-byte chunks
 // from a mapping of it, and one more benchmark reads the chunks into a buffer instead. The file
 // is written just before, so it comes from the page cache: the figures are the methods' own
-// cost, not the disk's. At the end the file methods' rates are given as a share of zlib's.
+// cost, not the disk's. A plain memchr over the mapped file, for a byte value the file lacks, is
+// the machine's memory read rate: the ceiling of any checksum of the file.
+//
+// At the end the file methods' rates are given as a multiple of zlib's, against the targets
+// (CRC-32 at least twice zlib's in-memory rate, Adler-32 at least one and a half times), and as
+// a share of the memchr ceiling.
 //
 //     checksum_bench --benchmark_repetitions=7 --benchmark_report_aggregates_only=true
 //
@@ -16,8 +21,10 @@
 #include <algorithm>
 #include <benchmark/benchmark.h>
 #include <cstdio>
+#include <cstring>
 #include <map>
 #include <string>
+#include <sys/mman.h>
 #include <zlib.h>
 
 #include "filechecksum.h"
@@ -27,6 +34,8 @@
 namespace {
 
 constexpr qsizetype kFileSize = qsizetype(256) << 20;
+// The one byte value the file lacks, which memchr looks for through the whole file.
+constexpr unsigned char kAbsentByte = 0xFF;
 
 struct Fixture {
     QByteArray bytes;
@@ -48,6 +57,7 @@ QByteArray makeBytes(qsizetype n)
         x ^= x << 17;
         std::memcpy(out.data() + i, &x, size_t(std::min<qsizetype>(8, n - i)));
     }
+    std::replace(out.begin(), out.end(), char(kAbsentByte), char(kAbsentByte - 1));
     return out;
 }
 
@@ -142,6 +152,27 @@ void BM_Crc32ByReading(benchmark::State &state)
     state.SetBytesProcessed(state.iterations() * kFileSize);
 }
 
+// The memory read rate: memchr over the whole mapped file, which never finds its byte.
+void BM_MemchrMappedFile(benchmark::State &state)
+{
+    const FileChecksum::ReadOnlyFile file(g_fixture->path);
+    void *map = ::mmap(nullptr, file.size(), PROT_READ, MAP_PRIVATE, file.descriptor(), 0);
+    if (map == MAP_FAILED) {
+        state.SkipWithError("the file cannot be mapped");
+        return;
+    }
+    for (auto _ : state) {
+        const void *found = std::memchr(map, kAbsentByte, file.size());
+        if (found) {
+            state.SkipWithError("the byte looked for is in the file");
+            break;
+        }
+        benchmark::DoNotOptimize(found);
+    }
+    ::munmap(map, file.size());
+    state.SetBytesProcessed(state.iterations() * kFileSize);
+}
+
 // Interleaved, so that a busy moment of the machine weighs on every figure alike.
 void registerAll()
 {
@@ -153,6 +184,7 @@ void registerAll()
         {"Adler32FileCheck", BM_Adler32FileCheck},
         {"zlib_adler32_in_memory", BM_ZlibAdler32InMemory},
         {"zlib_adler32_in_memory_8192_chunks", BM_ZlibAdler32InMemoryChunks},
+        {"memchr_mapped_file", BM_MemchrMappedFile},
     };
     for (const auto &[name, function] : benchmarks)
         benchmark::RegisterBenchmark(name, function)
@@ -232,28 +264,38 @@ int main(int argc, char **argv)
     RateReporter reporter(kFileSize);
     benchmark::RunSpecifiedBenchmarks(&reporter);
 
-    const auto share = [](const std::map<std::string, double> &rates, const char *method,
-                          const char *zlib) {
-        const auto m = rates.find(method);
-        const auto z = rates.find(zlib);
-        if (m == rates.end() || z == rates.end())
-            return;
-        std::printf("  %-25s %6.0f MB/s = %5.1f %% of %s (%.0f MB/s)\n", method, m->second / 1e6,
-                    100.0 * m->second / z->second, zlib, z->second / 1e6);
+    struct Comparison {
+        const char *method;
+        const char *reference;
+        double target; // the least multiple of the reference's rate; 0 when only shown
     };
-    const std::pair<const char *, const char *> comparisons[] = {
-        {"CRC32FileCheck", "zlib_crc32_in_memory"},
-        {"CRC32FileCheck", "zlib_crc32_in_memory_8192_chunks"},
-        {"crc32_reading_8192_chunks", "zlib_crc32_in_memory"},
-        {"Adler32FileCheck", "zlib_adler32_in_memory"},
-        {"Adler32FileCheck", "zlib_adler32_in_memory_8192_chunks"},
+    const Comparison comparisons[] = {
+        {"CRC32FileCheck", "zlib_crc32_in_memory", 2.0},
+        {"CRC32FileCheck", "zlib_crc32_in_memory_8192_chunks", 0},
+        {"CRC32FileCheck", "memchr_mapped_file", 0},
+        {"crc32_reading_8192_chunks", "zlib_crc32_in_memory", 0},
+        {"Adler32FileCheck", "zlib_adler32_in_memory", 1.5},
+        {"Adler32FileCheck", "zlib_adler32_in_memory_8192_chunks", 0},
+        {"Adler32FileCheck", "memchr_mapped_file", 0},
+        {"zlib_crc32_in_memory", "memchr_mapped_file", 0},
+        {"zlib_adler32_in_memory", "memchr_mapped_file", 0},
     };
     const std::pair<const char *, const std::map<std::string, double> *> kinds[] = {
         {"median", &reporter.median}, {"best", &reporter.best}};
     for (const auto &[kind, rates] : kinds) {
         std::printf("\nRates from the %s time:\n", kind);
-        for (const auto &[method, zlib] : comparisons)
-            share(*rates, method, zlib);
+        for (const Comparison &c : comparisons) {
+            const auto m = rates->find(c.method);
+            const auto r = rates->find(c.reference);
+            if (m == rates->end() || r == rates->end())
+                continue;
+            const double ratio = m->second / r->second;
+            std::printf("  %-25s %6.0f MB/s = %5.2f x %s (%.0f MB/s)", c.method, m->second / 1e6,
+                        ratio, c.reference, r->second / 1e6);
+            if (c.target > 0)
+                std::printf("  target %.1f x: %s", c.target, ratio >= c.target ? "met" : "MISSED");
+            std::printf("\n");
+        }
     }
     g_fixture = nullptr;
     benchmark::Shutdown();

@@ -1,12 +1,20 @@
 // Read and write throughput of the RTF codec on a generated 300-page document: paragraphs of
 // runs in mixed fonts, bold, italic and colours, with tab stops and indents. Throughput is in
 // bytes of RTF per second. Run with QT_QPA_PLATFORM=offscreen.
+//
+// Also reading a 1 MB Japanese document in Shift-JIS ("\'hh" pairs, as word processors write
+// it) against a Latin document of the same size, interleaved in one run: the Japanese one may
+// take at most 1.5 times as long.
 
 #include <QGuiApplication>
 #include <QRandomGenerator>
+#include <QStringEncoder>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <algorithm>
 #include <benchmark/benchmark.h>
+#include <cstdio>
+#include <map>
 #include <memory>
 
 #include "richtext/rtfreader.h"
@@ -117,6 +125,97 @@ void readDocument(benchmark::State &state)
 }
 BENCHMARK(readDocument)->Unit(benchmark::kMillisecond);
 
+constexpr qsizetype kSameSizeBytes = 1 << 20;
+
+const char16_t *const kJapaneseWords[] = {u"\u65e5\u672c\u8a9e",
+                                          u"\u6587\u66f8",
+                                          u"\u3053\u3093\u306b\u3061\u306f",
+                                          u"\u6771\u4eac",
+                                          u"\u30c6\u30ad\u30b9\u30c8",
+                                          u"\u5370\u5237",
+                                          u"\u3067\u3059",
+                                          u"\u7de8\u96c6\u8005",
+                                          u"\u30da\u30fc\u30b8",
+                                          u"\u66f8\u5f0f",
+                                          u"\u3001",
+                                          u"\u3002"};
+
+// Paragraphs of words until the RTF reaches kSameSizeBytes, then cut at a paragraph end.
+template <typename Word> QByteArray sameSizeDocument(const char *head, Word word)
+{
+    QByteArray rtf(head);
+    QRandomGenerator random(20240602);
+    while (rtf.size() < kSameSizeBytes - 200) {
+        for (int w = 0; w < 40; ++w)
+            rtf += word(random);
+        rtf += "\\par\r\n";
+    }
+    rtf += '}';
+    return rtf;
+}
+
+const QByteArray &latinRtf()
+{
+    static const QByteArray data = sameSizeDocument(
+        "{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl{\\f0\\fswiss Arial;}}\\f0\\fs20 ",
+        [](QRandomGenerator &random) {
+            return QByteArray(kWords[random.bounded(int(std::size(kWords)))]) + ' ';
+        });
+    return data;
+}
+
+const QByteArray &japaneseRtf()
+{
+    static const QByteArray data = sameSizeDocument(
+        "{\\rtf1\\ansi\\ansicpg932\\deff0{\\fonttbl{\\f0\\fnil\\fcharset128 Mincho;}}\\f0\\fs20 ",
+        [](QRandomGenerator &random) {
+            QStringEncoder shiftJis("Shift_JIS");
+            const QByteArray bytes = shiftJis.encode(
+                QString::fromUtf16(kJapaneseWords[random.bounded(int(std::size(kJapaneseWords)))]));
+            QByteArray escaped;
+            for (const char b : bytes)
+                escaped += "\\'" + QByteArray::number(static_cast<unsigned char>(b), 16);
+            return escaped;
+        });
+    return data;
+}
+
+void readSameSize(benchmark::State &state, const QByteArray &data)
+{
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto target = std::make_unique<QTextDocument>();
+        state.ResumeTiming();
+        ctl::RtfReader::read(data, target.get());
+        benchmark::DoNotOptimize(target->characterCount());
+        state.PauseTiming();
+        target.reset();
+        state.ResumeTiming();
+    }
+    state.SetBytesProcessed(state.iterations() * data.size());
+}
+
+// The best time of each benchmark: the one least disturbed by the rest of a busy machine.
+class BestTimeReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run> &runs) override
+    {
+        for (const Run &run : runs) {
+            if (run.error_occurred)
+                continue;
+            const double seconds =
+                run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit);
+            const std::string &name = run.run_name.function_name;
+            if (run.run_type == Run::RT_Iteration || run.aggregate_name == "min") {
+                const auto it = best.find(name);
+                best[name] = it == best.end() ? seconds : std::min(it->second, seconds);
+            }
+        }
+        ConsoleReporter::ReportRuns(runs);
+    }
+    std::map<std::string, double> best;
+};
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -124,7 +223,28 @@ int main(int argc, char **argv)
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
+    // Interleaved, so that a busy moment of the machine weighs on both alike.
+    for (int round = 0; round < 3; ++round) {
+        benchmark::RegisterBenchmark("readLatin1MB", [](benchmark::State &s) {
+            readSameSize(s, latinRtf());
+        })->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark("readShiftJis1MB", [](benchmark::State &s) {
+            readSameSize(s, japaneseRtf());
+        })->Unit(benchmark::kMillisecond);
+    }
+    BestTimeReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+
+    const auto latin = reporter.best.find("readLatin1MB");
+    const auto japanese = reporter.best.find("readShiftJis1MB");
+    if (latin != reporter.best.end() && japanese != reporter.best.end()) {
+        const double ratio = japanese->second / latin->second;
+        std::printf("\nShift-JIS %lld bytes %.1f ms, Latin %lld bytes %.1f ms: %.2fx "
+                    "(target at most 1.50x) %s\n",
+                    (long long)japaneseRtf().size(), japanese->second * 1e3,
+                    (long long)latinRtf().size(), latin->second * 1e3, ratio,
+                    ratio <= 1.5 ? "met" : "MISSED");
+    }
     benchmark::Shutdown();
     return 0;
 }

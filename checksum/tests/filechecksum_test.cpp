@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "loadedsupport.h"
 #include "zlibfunctions.h"
 
 using namespace FileChecksum;
@@ -118,7 +119,8 @@ TEST(FileChecksum, OnlyRegularFilesOpen)
     EXPECT_EQ(file.size(), 3u);
 }
 
-// Sizes and positions past 2 GiB: a sparse file of zeros with bytes at its end.
+// Sizes and positions past 2 GiB: a sparse file of zeros with bytes at its end, checksummed by
+// zlib and by the support library.
 TEST(FileChecksum, FilesOverTwoGigabytes)
 {
     QTemporaryDir dir;
@@ -148,6 +150,14 @@ TEST(FileChecksum, FilesOverTwoGigabytes)
     const quint32 crcExpected = quint32(crc32_combine(crcZeros, crc32Of(tail), tail.size()));
     const quint32 adlerExpected =
         quint32(adler32_combine(adlerZeros, adler32Of(tail), tail.size()));
-    EXPECT_EQ(checksum(Way::Whole, &zlibCrc32, path, 0), crcExpected);
-    EXPECT_EQ(checksum(Way::Whole, &zlibAdler32, path, 1), adlerExpected);
+    const SupportFunctions *support = loadedSupport();
+    ASSERT_NE(support, nullptr);
+    const std::pair<const char *, SupportFunctions> computers[] = {
+        {"zlib", {&zlibCrc32, &zlibAdler32}},
+        {"the support library", *support},
+    };
+    for (const auto &[name, functions] : computers) {
+        EXPECT_EQ(checksum(Way::Whole, functions.crc32, path, 0), crcExpected) << name;
+        EXPECT_EQ(checksum(Way::Whole, functions.adler32, path, 1), adlerExpected) << name;
+    }
 }

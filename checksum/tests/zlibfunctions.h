@@ -33,10 +33,11 @@ inline quint32 adler32Of(const QByteArray &bytes, quint32 start = 1)
 inline QByteArray sampleBytes(qsizetype n, unsigned seed = 1)
 {
     QByteArray out(n, Qt::Uninitialized);
+    char *p = out.data();
     unsigned x = seed;
     for (qsizetype i = 0; i < n; ++i) {
         x = x * 1103515245u + 12345u;
-        out[i] = char(i < 256 ? i : int(x >> 16));
+        p[i] = char(i < 256 ? i : int(x >> 16));
     }
     return out;
 }

@@ -4,6 +4,7 @@
 Host.unattended = true;
 var form = Host.newForm();
 var e = form.add("Velmar.zRTB", "E");
+form.show();
 e.Width = 9000;
 
 function lines() { return e.Text.split("\r\n"); }

@@ -2,6 +2,7 @@
 
 var form = Host.newForm();
 var e = form.add("Velmar.zRTB", "E");
+form.show();
 
 function selectAll() {
   e.selStart = 0;

@@ -2,6 +2,7 @@
 
 var form = Host.newForm();
 var e = form.add("Velmar.zRTB", "E");
+form.show();
 e.Text = "Un texte à agrandir";
 
 // Zoom: a ratio packed as numerator x 65536 + denominator; what the box accepted reads back.

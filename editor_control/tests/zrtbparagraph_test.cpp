@@ -2,9 +2,10 @@
 // differ, which is changed run by run and given back without SelChange.
 #include <gtest/gtest.h>
 
+#include "automation/dispatch.h"
 #include "core/variants.h"
-#include "richtext/paraformat.h"
 #include "richtext/box/richtextbox.h"
+#include "richtext/paraformat.h"
 #include "zrtb.h"
 #include "zrtbstate.h"
 
@@ -74,6 +75,43 @@ TEST(zRTBParagraph, AlignmentAndLineSpacingOfOneParagraph)
         EXPECT_EQ(e.control.GetLineSpacing(), spacing);
     }
     EXPECT_EQ(e.paragraph(6).lineSpacingRule, ctl::ParaFormat::Exactly);
+}
+
+TEST(zRTBParagraph, TheResultArgumentReceivesTheBoxAnswer)
+{
+    Editor e;
+    e.threeParagraphs();
+    e.box->setSelStart(6);
+    e.control.SetSpaceBefore(2);
+    e.control.SetSpaceAfter(1);
+    e.control.SetLineSpacing(30);
+    // One paragraph, then all three, of which only the second has spaces and a spacing.
+    const int whole = int(e.box->Text().size());
+    const struct {
+        const char *member;
+        QVariantList args; // the result argument last
+        int start, length;
+        int answer;
+    } cases[] = {
+        {"GetSpaceBefore", {QVariant()}, 6, 0, ctl::ParaFormat::SpaceBefore},
+        {"GetSpaceAfter", {QVariant()}, 6, 0, ctl::ParaFormat::SpaceAfter},
+        {"GetLineSpacing", {QVariant()}, 6, 0, ctl::ParaFormat::LineSpacing},
+        {"GetSpaceBefore", {QVariant()}, 0, whole, 0},
+        {"GetSpaceAfter", {-1}, 0, whole, 0},
+        {"GetLineSpacing", {QVariant()}, 0, whole, 0},
+        {"SetLineSpacing", {40, QVariant()}, 0, whole, 1},
+        {"GetLineSpacing", {"ancienne valeur"}, 0, whole, ctl::ParaFormat::LineSpacing},
+    };
+    for (const auto &c : cases) {
+        e.box->setSelStart(c.start);
+        e.box->setSelLength(c.length);
+        QVariantList args = c.args;
+        ctl::Dispatch::call(&e.control, QString::fromLatin1(c.member), args);
+        EXPECT_EQ(args.last(), QVariant(qint32(c.answer))) << c.member << " " << c.length;
+    }
+    EXPECT_EQ(e.control.GetLineSpacing(), 40) << "every paragraph took the spacing";
+    // Left out, the argument is not needed.
+    EXPECT_EQ(ctl::Dispatch::call(&e.control, "GetLineSpacing"), QVariant(qint32(40)));
 }
 
 TEST(zRTBParagraph, IndentsOfOneParagraph)

@@ -23,6 +23,26 @@ assertEqual([b.Picture.Type, b.Picture.Width, b.Picture.Height], [0, 0, 0], "no 
 });
 assertThrows(function () { b.DblClick.connect(function () {}); });
 
+// Pressed and released with the mouse as a person does: a click needs both on the button;
+// the right button raises RightMouseUP on its release.
+var d = CreateObject("Uidriver.Driver");
+var raised = [];
+b.Click.connect(function () { raised.push("Click"); });
+b.RightMouseUP.connect(function () { raised.push("RightMouseUP"); });
+var size = d.Geometry(b), tpp = d.TwipsPerPixel();
+[
+  ["click", function () { d.Click(b); }, ["Click"]],
+  ["released off the button", function () {
+    d.Press(b); d.Release(b, 1, (size[2] + 10) * tpp[0], 0); }, []],
+  ["pressed off, released on", function () {
+    d.Press(b, 1, -10 * tpp[0], 0); d.Release(b); }, []],
+  ["right button", function () { d.Click(b, 2); }, ["RightMouseUP"]],
+].forEach(function (c) {
+  raised = [];
+  c[1]();
+  assertEqual(raised, c[2], c[0]);
+});
+
 // Its methods are there for a host to call.
 ["DOWNposition", "UPposition", "NormalPosition", "ChangeColor", "ImageGrayScale", "SwapFocus"]
     .forEach(function (m) { b[m](); });

@@ -180,7 +180,11 @@ const ClassTable &table(const QMetaObject *meta)
     return *entry;
 }
 
-QVariant invoke(QObject *object, const QMetaMethod &method, const QVariantList &args)
+// Calls `method` with `args` converted to its parameter types. When `writeBack` is given, what
+// the method wrote into a by-reference parameter replaces the argument that was passed for it;
+// an argument not passed has nowhere to go, so its written value is dropped.
+QVariant invoke(QObject *object, const QMetaMethod &method, const QVariantList &args,
+                QVariantList *writeBack = nullptr)
 {
     const int n = method.parameterCount();
     QVarLengthArray<QVariant, 8> storage(n);
@@ -203,6 +207,10 @@ QVariant invoke(QObject *object, const QMetaMethod &method, const QVariantList &
         argv[0] = ret.data();
     }
     QMetaObject::metacall(object, QMetaObject::InvokeMetaMethod, method.methodIndex(), argv.data());
+    if (writeBack)
+        for (int i = 0; i < n && i < writeBack->size(); ++i)
+            if (isByRef(method, i))
+                (*writeBack)[i] = storage[i];
     return ret;
 }
 
@@ -358,6 +366,11 @@ QVariant Dispatch::coerce(const QVariant &value, QMetaType type)
     case QMetaType::QString:
         if (isMissing(value))
             raiseError(449);
+        // An array or an object has no text: a type mismatch, not an empty string.
+        if (value.typeId() == QMetaType::QVariantList || value.typeId() == QMetaType::QVariantMap ||
+            value.metaType() == QMetaType::fromType<SafeArray>() ||
+            (value.metaType().flags() & QMetaType::PointerToQObject))
+            raiseError(13);
         return toText(value);
     default:
         break;
@@ -433,12 +446,18 @@ void Dispatch::let(QObject *object, const QString &name, const QVariantList &arg
 
 QVariant Dispatch::call(QObject *object, const QString &name, const QVariantList &args)
 {
+    QVariantList copy = args;
+    return call(object, name, copy);
+}
+
+QVariant Dispatch::call(QObject *object, const QString &name, QVariantList &args)
+{
     const QMetaObject *meta = object->metaObject();
     const ClassTable &t = table(meta);
     const QString lower = name.toLower();
     auto m = t.methods.constFind(lower);
     if (m != t.methods.constEnd())
-        return invoke(object, meta->method(pickOverload(meta, *m, int(args.size()))), args);
+        return invoke(object, meta->method(pickOverload(meta, *m, int(args.size()))), args, &args);
     if (extenderCall(object, lower, args))
         return {};
     return get(object, name, args);

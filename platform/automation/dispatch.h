@@ -17,7 +17,9 @@
 // - Q_INVOKABLE Name(args...): a method, or a property that takes arguments;
 // - Q_INVOKABLE let_Name(args..., value): the let of a property with arguments, or of a
 //   write-only property;
-// - signals: events; a parameter declared as a non-const reference is passed by reference;
+// - a parameter of a method or event declared as a non-const reference is passed by
+//   reference (`QVariant &lr`: optional and by reference);
+// - signals: events;
 // - Q_CLASSINFO("Published:CppName", "PublishedName"): the published name of a member whose
 //   name has letters a C++ name cannot carry.
 // A parameter of type QVariant is optional: a missing argument reaches it as QVariant().
@@ -50,7 +52,10 @@ public:
     {
         let(object, name, {}, value);
     }
-    // Calls a method; a property read when the name is a property.
+    // Calls a method; a property read when the name is a property. What the method writes into
+    // a by-reference parameter is written back into `args` (only where an argument was passed).
+    static QVariant call(QObject *object, const QString &name, QVariantList &args);
+    // The same with arguments passed by value: what the method writes into them is dropped.
     static QVariant call(QObject *object, const QString &name, const QVariantList &args = {});
 
     // Converts an argument to a parameter type the way a call does (errors 6, 13, 449).

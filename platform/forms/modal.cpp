@@ -7,6 +7,9 @@
 #include <QTimer>
 #include <QWidget>
 
+#include "formclock.h"
+#include "unattended.h"
+
 namespace ctl {
 
 namespace {
@@ -30,7 +33,45 @@ private:
     QEventLoop *m_loop;
 };
 
+// Modal loops running on this thread, the innermost last: only the innermost moves the clock.
+thread_local int modalDepth = 0;
+
+// Steps the form timers' clock while an unattended modal loop is idle. The step waits a
+// millisecond of real time, so a timer that never stops does not keep the processor busy. A
+// handler that lets events run (DoEvents) is not interrupted by the next tick.
+class ClockStepper : public QObject {
+public:
+    ClockStepper() : m_depth(++modalDepth)
+    {
+        m_timer.setTimerType(Qt::PreciseTimer);
+        connect(&m_timer, &QTimer::timeout, this, [this] {
+            if (m_depth != modalDepth || m_stepping)
+                return;
+            m_stepping = true;
+            FormClock::step();
+            m_stepping = false;
+        });
+        m_timer.start(1);
+    }
+    ~ClockStepper() override { --modalDepth; }
+
+private:
+    int m_depth;
+    bool m_stepping = false;
+    QTimer m_timer;
+};
+
 } // namespace
+
+void runModalLoop(QEventLoop &loop)
+{
+    if (!Unattended::enabled()) {
+        loop.exec(QEventLoop::DialogExec);
+        return;
+    }
+    ClockStepper stepper;
+    loop.exec(QEventLoop::DialogExec);
+}
 
 void DoEvents()
 {
@@ -46,13 +87,17 @@ void showModal(QWidget *window)
         return;
     QEventLoop loop;
     CloseWatcher watcher(window, &loop);
-    loop.exec(QEventLoop::DialogExec);
+    runModalLoop(loop);
     if (guard)
         guard->removeEventFilter(&watcher);
 }
 
 void pump(int ms)
 {
+    if (Unattended::enabled()) {
+        FormClock::advance(ms);
+        return;
+    }
     QEventLoop loop;
     QTimer::singleShot(ms, &loop, &QEventLoop::quit);
     loop.exec();

@@ -2,6 +2,7 @@
 
 #include "controlrt_export.h"
 
+class QEventLoop;
 class QWidget;
 
 namespace ctl {
@@ -13,7 +14,13 @@ CONTROLRT_EXPORT void DoEvents();
 // loop meanwhile (the processor waits on the loop, it does not spin).
 CONTROLRT_EXPORT void showModal(QWidget *window);
 
-// Runs the event loop for `ms` milliseconds.
+// Runs the nested loop of a modal wait until it quits. Unattended, whenever the loop has nothing
+// else to do it moves the form timers' clock to the next due tick, so a count-down inside a
+// modal call ends without anyone pumping.
+CONTROLRT_EXPORT void runModalLoop(QEventLoop &loop);
+
+// Runs the event loop for `ms` milliseconds; unattended, runs the pending events and moves the
+// form timers' clock `ms` forward instead of waiting.
 CONTROLRT_EXPORT void pump(int ms);
 
 } // namespace ctl

@@ -1,35 +1,23 @@
 #include "systemprinterdevice.h"
 
+#include <QCoreApplication>
+#include <QDir>
+#include <QPdfWriter>
 #include <QPrinter>
+#include <QTemporaryFile>
 
+#include "cupsjob.h"
 #include "papersize.h"
 
 namespace ctl {
 
 namespace {
 
-// Paper bin codes to Qt's paper sources: Qt numbers the first eleven one below the codes.
-QPrinter::PaperSource paperSourceFor(short bin)
+// The job's name in the queue: the application printing.
+QString jobTitle()
 {
-    if (bin >= 1 && bin <= 11)
-        return QPrinter::PaperSource(bin - 1);
-    if (bin == 14)
-        return QPrinter::Cassette;
-    if (bin == 15)
-        return QPrinter::FormSource;
-    return QPrinter::CustomSource;
-}
-
-QPrinter::DuplexMode duplexFor(short duplex)
-{
-    switch (duplex) {
-    case 2:
-        return QPrinter::DuplexLongSide;
-    case 3:
-        return QPrinter::DuplexShortSide;
-    default:
-        return QPrinter::DuplexNone;
-    }
+    const QString name = QCoreApplication::applicationName();
+    return name.isEmpty() ? QStringLiteral("Document") : name;
 }
 
 short duplexCode(QPrinter::DuplexMode mode)
@@ -75,7 +63,8 @@ QString SystemPrinterDevice::driverName() const
 
 QString SystemPrinterDevice::port() const
 {
-    return m_info.location().isEmpty() ? m_info.printerName() : m_info.location();
+    const QString uri = cupsDeviceUri(m_info.printerName());
+    return uri.isEmpty() ? m_info.printerName() : uri;
 }
 
 PrinterSettings SystemPrinterDevice::defaults() const
@@ -111,16 +100,22 @@ int SystemPrinterDevice::resolution(const PrinterSettings &settings) const
 QPainter *SystemPrinterDevice::beginJob(const PrinterSettings &settings, QString *error)
 {
     abortJob();
-    QPrinter &p = printer();
-    p.setPageLayout(pageLayout(settings));
-    p.setResolution(resolution(settings));
-    p.setCopyCount(settingOf(settings, PrinterSetting::Copies));
-    p.setColorMode(settingOf(settings, PrinterSetting::ColorMode) == 1 ? QPrinter::GrayScale
-                                                                       : QPrinter::Color);
-    p.setDuplex(duplexFor(settingOf(settings, PrinterSetting::Duplex)));
-    p.setPaperSource(paperSourceFor(settingOf(settings, PrinterSetting::PaperBin)));
-    if (!m_painter.begin(&p)) {
+    m_file = std::make_unique<QTemporaryFile>(
+        QDir::temp().filePath(QStringLiteral("impression-XXXXXX.pdf")));
+    if (!m_file->open()) {
+        *error = QStringLiteral("Impossible de préparer le document pour l'imprimante %1 : %2")
+                     .arg(deviceName(), m_file->errorString());
+        m_file.reset();
+        return nullptr;
+    }
+    m_jobSettings = settings;
+    m_writer = std::make_unique<QPdfWriter>(m_file.get());
+    m_writer->setResolution(resolution(settings));
+    m_writer->setPageLayout(pageLayout(settings));
+    m_writer->setTitle(jobTitle());
+    if (!m_painter.begin(m_writer.get())) {
         *error = QStringLiteral("Impossible d'ouvrir l'imprimante %1").arg(deviceName());
+        abortJob();
         return nullptr;
     }
     return &m_painter;
@@ -128,29 +123,35 @@ QPainter *SystemPrinterDevice::beginJob(const PrinterSettings &settings, QString
 
 bool SystemPrinterDevice::newPage(const PrinterSettings &settings)
 {
-    QPrinter &p = printer();
-    p.setPageLayout(pageLayout(settings));
-    return p.newPage();
+    if (!m_writer)
+        return false;
+    m_writer->setPageLayout(pageLayout(settings));
+    return m_writer->newPage();
 }
 
 bool SystemPrinterDevice::endJob(QString *error)
 {
-    if (!m_painter.isActive())
+    if (!m_file)
         return true;
     m_painter.end();
-    if (printer().printerState() == QPrinter::Error) {
-        *error = QStringLiteral("L'imprimante %1 a refusé le document").arg(deviceName());
+    m_writer.reset();
+    // The temporary file goes whatever happens: sent or refused, the job leaves nothing behind.
+    const std::unique_ptr<QTemporaryFile> file = std::move(m_file);
+    if (!file->flush()) {
+        *error = QStringLiteral("Impossible de préparer le document pour l'imprimante %1 : %2")
+                     .arg(deviceName(), file->errorString());
         return false;
     }
-    return true;
+    return submitCupsJob(deviceName(), file->fileName(), jobTitle(), cupsJobOptions(m_jobSettings),
+                         error) != 0;
 }
 
 void SystemPrinterDevice::abortJob()
 {
-    if (!m_painter.isActive())
-        return;
-    printer().abort();
-    m_painter.end();
+    if (m_painter.isActive())
+        m_painter.end();
+    m_writer.reset();
+    m_file.reset(); // removes the document drawn so far
 }
 
 } // namespace ctl

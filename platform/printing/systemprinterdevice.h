@@ -6,11 +6,15 @@
 
 #include "printerdevice.h"
 
+class QPdfWriter;
 class QPrinter;
+class QTemporaryFile;
 
 namespace ctl {
 
-// A printer of the system (CUPS), through Qt's print support.
+// A print queue of the system (CUPS). Its papers and margins come through Qt's print support;
+// a job is drawn into a PDF file of its own and handed to the queue whole by endJob, with the
+// settings as job options, so a job that fails or is dropped never reaches the queue in part.
 class SystemPrinterDevice : public PrinterDevice {
 public:
     explicit SystemPrinterDevice(const QPrinterInfo &info);
@@ -34,6 +38,9 @@ private:
 
     QPrinterInfo m_info;
     mutable std::unique_ptr<QPrinter> m_printer; // made on first need: opening one asks CUPS
+    PrinterSettings m_jobSettings{};             // as the job began
+    std::unique_ptr<QTemporaryFile> m_file;
+    std::unique_ptr<QPdfWriter> m_writer;
     QPainter m_painter;
 };
 

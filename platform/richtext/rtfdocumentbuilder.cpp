@@ -40,6 +40,21 @@ constexpr int kParaProperties[] = {
 
 } // namespace
 
+void replaceInvalidUtf16(QString &text)
+{
+    char16_t *p = reinterpret_cast<char16_t *>(text.data());
+    const qsizetype n = text.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t c = p[i];
+        if (c < 0xD800)
+            continue;
+        if (QChar::isHighSurrogate(c) && i + 1 < n && QChar::isLowSurrogate(p[i + 1]))
+            ++i;
+        else if (QChar::isSurrogate(c) || c == 0xFFFE || c == 0xFFFF)
+            p[i] = 0xFFFD;
+    }
+}
+
 RtfDocumentBuilder::RtfDocumentBuilder(QTextCursor &cursor, bool inserting, const Tables &tables)
     : m_cursor(cursor), m_document(cursor.document()), m_inserting(inserting), m_tables(tables),
       m_insertFormat(cursor.blockFormat())
@@ -86,6 +101,8 @@ template <typename Text> void RtfDocumentBuilder::append(Text s, const CharState
 void RtfDocumentBuilder::text(QStringView s, const CharState &state)
 {
     append(s, state);
+    for (QChar c : s)
+        m_checkText |= c.unicode() >= 0xD800;
 }
 
 void RtfDocumentBuilder::text(QLatin1StringView s, const CharState &state)
@@ -97,6 +114,10 @@ void RtfDocumentBuilder::flushText()
 {
     if (m_text.isEmpty())
         return;
+    if (m_checkText) {
+        replaceInvalidUtf16(m_text);
+        m_checkText = false;
+    }
     m_cursor.insertText(m_text, charFormat(m_textState));
     m_text.resize(0);
 }
@@ -108,7 +129,10 @@ const QTextCharFormat &RtfDocumentBuilder::charFormat(const CharState &s)
         return *it;
 
     QTextCharFormat f;
-    const auto font = m_tables.fonts.constFind(s.font < 0 ? m_tables.defaultFont : s.font);
+    // A font number the table lacks keeps the document's default font.
+    auto font = m_tables.fonts.constFind(s.font < 0 ? m_tables.defaultFont : s.font);
+    if (font == m_tables.fonts.cend())
+        font = m_tables.fonts.constFind(m_tables.defaultFont);
     if (font != m_tables.fonts.cend()) {
         if (!font->name.isEmpty())
             f.setFontFamilies(QStringList{font->name});
@@ -219,6 +243,8 @@ QTextList *RtfDocumentBuilder::listOf(const ParaState &p)
         NumberingKey key{p.bullet, p.numberStyle, p.numberStart,
                          QString(reinterpret_cast<const QChar *>(p.before.data()), p.beforeLength),
                          QString(reinterpret_cast<const QChar *>(p.after.data()), p.afterLength)};
+        replaceInvalidUtf16(key.before);
+        replaceInvalidUtf16(key.after);
         // Consecutive paragraphs with the same numbering make one list.
         if (m_numberingList && m_previousList == m_numberingList && key == m_numberingKey) {
             m_numberingList->add(m_cursor.block());
@@ -249,7 +275,7 @@ QTextList *RtfDocumentBuilder::listOf(const ParaState &p)
         ++known.next;
         return known.list;
     }
-    auto [levelFormat, start] = m_tables.levelOf(p);
+    auto [levelFormat, start] = m_tables.levelOf(p).value_or(ListDefinition::Level{});
     if (known.list)
         start = known.next;
     switch (levelFormat) {
@@ -276,9 +302,11 @@ QTextList *RtfDocumentBuilder::listOf(const ParaState &p)
 
 void RtfDocumentBuilder::applyParagraph(const ParaState &p)
 {
-    const bool listItem =
-        p.list == ListSource::Numbering ||
-        (p.list == ListSource::Override && m_tables.levelOf(p).format != kUnnumberedLevel);
+    bool listItem = p.list == ListSource::Numbering;
+    if (p.list == ListSource::Override) {
+        const std::optional<ListDefinition::Level> level = m_tables.levelOf(p);
+        listItem = level && level->format != kUnnumberedLevel;
+    }
     m_cursor.setBlockFormat(blockFormat(p, listItem, p.pageBreakBefore || m_blockPageBreak));
     m_previousList = listItem ? listOf(p) : nullptr;
 }

@@ -15,6 +15,10 @@ class QTextList;
 
 namespace ctl::rtf {
 
+// Replaces lone surrogates and the non-characters U+FFFE and U+FFFF with U+FFFD, so that the
+// document holds valid UTF-16 whatever "\u" asked for.
+void replaceInvalidUtf16(QString &text);
+
 // Builds a QTextDocument from what the RTF reader meets: text runs in their character state,
 // paragraph marks with the paragraph state in force, page breaks, table cells and rows,
 // pictures. A paragraph mark does not open the next paragraph until something follows it, so the
@@ -54,8 +58,10 @@ private:
     const bool m_inserting;
     const Tables &m_tables;
 
-    // Text waiting to be inserted, all in one character format.
+    // Text waiting to be inserted, all in one character format; checked for invalid UTF-16
+    // when some of it may be.
     QString m_text;
+    bool m_checkText = false;
     CharState m_textState;
     QHash<CharState, QTextCharFormat> m_charFormats;
 

@@ -30,7 +30,7 @@ constexpr RtfKeyword kKeywords[] = {
     {"footerr", A::Destination, K::Skip}, {"footerf", A::Destination, K::Skip},
     {"footnote", A::Destination, K::Skip}, {"annotation", A::Destination, K::Skip},
     {"fldinst", A::Destination, K::Skip}, {"pntext", A::Destination, K::Skip},
-    {"listtext", A::Destination, K::Skip}, {"object", A::Destination, K::Skip},
+    {"listtext", A::Destination, K::Skip}, {"objclass", A::Destination, K::Skip},
     {"nonshppict", A::Destination, K::Skip}, {"shp", A::Destination, K::Skip},
     {"do", A::Destination, K::Skip}, {"revtbl", A::Destination, K::Skip},
     {"rxe", A::Destination, K::Skip}, {"tc", A::Destination, K::Skip},
@@ -45,19 +45,25 @@ constexpr RtfKeyword kKeywords[] = {
     {"falt", A::Destination, K::Skip}, {"bkmkstart", A::Destination, K::Skip},
     {"bkmkend", A::Destination, K::Skip}, {"leveltext", A::Destination, K::Skip},
     {"levelnumbers", A::Destination, K::Skip}, {"listname", A::Destination, K::Skip},
-    {"lfolevel", A::Destination, K::Skip}, {"upr", A::Destination, K::Skip},
     {"template", A::Destination, K::Skip}, {"objdata", A::Destination, K::Skip},
     {"atnid", A::Destination, K::Skip}, {"atnauthor", A::Destination, K::Skip},
     {"pnseclvl", A::Destination, K::Skip}, {"picprop", A::Destination, K::Skip},
     {"blipuid", A::Destination, K::Skip}, {"nonesttables", A::Destination, K::Skip},
     // Destinations read as plain document text.
     {"shppict", A::Destination, K::Transparent}, {"fldrslt", A::Destination, K::Transparent},
+    // Both tables of "{\upr{ANSI}{\*\ud{Unicode}}}" are read: the Unicode one, read last, wins.
+    {"upr", A::Destination, K::Transparent}, {"ud", A::Destination, K::Transparent},
+    // An object shows its result, as word processors show it; its data stays out.
+    {"object", A::Destination, K::Transparent}, {"result", A::Destination, K::Transparent},
+    {"objname", A::Destination, K::Skip}, {"objalias", A::Destination, K::Skip},
+    {"objsect", A::Destination, K::Skip}, {"objtime", A::Destination, K::Skip},
     // Destinations the reader parses.
     {"fonttbl", A::Destination, K::FontTable}, {"colortbl", A::Destination, K::ColorTable},
     {"listtable", A::Destination, K::ListTable}, {"list", A::Destination, K::List},
     {"listlevel", A::Destination, K::ListLevelDef},
     {"listoverridetable", A::Destination, K::ListOverrideTable},
     {"listoverride", A::Destination, K::ListOverrideDef},
+    {"lfolevel", A::Destination, K::OverrideLevel},
     {"pict", A::Destination, K::Picture}, {"pn", A::Destination, K::Numbering},
     {"pntxtb", A::Destination, K::NumberBefore}, {"pntxta", A::Destination, K::NumberAfter},
 
@@ -106,7 +112,7 @@ constexpr RtfKeyword kKeywords[] = {
     {"pnstart", A::NumberStart},
     {"ls", A::ListOverride}, {"ilvl", A::ListLevel}, {"listid", A::ListId},
     {"levelnfc", A::LevelFormat}, {"levelnfcn", A::LevelFormat},
-    {"levelstartat", A::LevelStart},
+    {"levelstartat", A::LevelStart}, {"listoverridestartat", A::OverrideStartAt},
 
     // Text.
     {"par", A::ParagraphMark}, {"sect", A::ParagraphMark}, {"line", A::LineBreak},

@@ -48,6 +48,7 @@ struct RtfKeyword {
         ListId,          // \listid
         LevelFormat,     // \levelnfc, \levelnfcn
         LevelStart,      // \levelstartat
+        OverrideStartAt, // \listoverridestartat
         PictureKind,     // arg: PictureKind
         PictureSize,     // arg: PictureField
     };
@@ -63,6 +64,7 @@ struct RtfKeyword {
         ListLevelDef,
         ListOverrideTable,
         ListOverrideDef,
+        OverrideLevel, // \lfolevel
         Picture,
         Numbering,    // \pn
         NumberBefore, // \pntxtb

@@ -134,6 +134,7 @@ private:
     int m_cachedCodePage = kWindowsLatin;
 
     Picture m_picture;
+    int m_overrideStart = 1; // the \levelstartat of the override level being read
     CodePageDecoder m_decoder;
     QString m_decoded;
 };
@@ -315,7 +316,10 @@ void Parser::controlSymbol(unsigned char c)
     case '\\':
     case '{':
     case '}':
-        emitChar(c);
+        if (m_decoder.holdsLeadByte())
+            emitByte(c); // the trail byte of a double-byte character
+        else
+            emitChar(c);
         break;
     case '~':
         emitChar(0x00A0);
@@ -368,6 +372,11 @@ void Parser::plainText()
     if (m_fallbackSkip > 0) {
         --m_fallbackSkip;
         ++m_p;
+        return;
+    }
+    if (m_decoder.holdsLeadByte() && *m_p >= 0x20) {
+        // The trail byte of a double-byte character, written as it stands.
+        emitByte(*m_p++);
         return;
     }
     if (dest == Keyword::Text) {
@@ -598,17 +607,19 @@ void Parser::keyword(const Keyword &k, bool hasParam, int param)
         para.numberStyle = k.arg;
         break;
     case Action::NumberStart:
-        para.numberStart = std::clamp(param, 0, 0x7FFF);
+        para.numberStart = std::clamp(param, 0, kMaxListNumber);
         break;
-    case Action::ListOverride:
+    case Action::ListOverride: {
+        const int number = std::clamp(param, 0, kMaxListNumber);
         if (g.dest == Keyword::ListOverrideDef) {
             if (!m_tables.overrides.empty())
-                m_tables.overrides.back().override = param;
+                m_tables.overrides.back().override = number;
         } else {
             para.list = ListSource::Override;
-            para.override = param;
+            para.override = number;
         }
         break;
+    }
     case Action::ListLevel:
         para.level = std::clamp(param, 0, kMaxListLevel);
         break;
@@ -618,15 +629,27 @@ void Parser::keyword(const Keyword &k, bool hasParam, int param)
         else if (g.dest == Keyword::ListOverrideDef && !m_tables.overrides.empty())
             m_tables.overrides.back().listId = param;
         break;
+    case Action::OverrideStartAt:
+        if (g.dest == Keyword::OverrideLevel && !m_tables.overrides.empty() &&
+            !m_tables.overrides.back().starts.empty())
+            m_tables.overrides.back().starts.back() = m_overrideStart;
+        break;
     case Action::LevelFormat:
     case Action::LevelStart:
+        if (g.dest == Keyword::OverrideLevel && k.action == Action::LevelStart) {
+            // The start an override gives the level, when it says it overrides it.
+            m_overrideStart = std::clamp(param, 0, kMaxListNumber);
+            auto &starts = m_tables.overrides.back().starts;
+            if (!starts.empty() && starts.back())
+                starts.back() = m_overrideStart;
+        }
         if (g.dest == Keyword::ListLevelDef && !m_tables.lists.empty() &&
             !m_tables.lists.back().levels.empty()) {
             auto &level = m_tables.lists.back().levels.back();
             if (k.action == Action::LevelFormat)
                 level.format = param;
             else
-                level.start = std::clamp(param, 0, 0x7FFF);
+                level.start = std::clamp(param, 0, kMaxListNumber);
         }
         break;
     case Action::PictureKind:
@@ -696,6 +719,8 @@ void Parser::beginDestination(int dest)
             m_tables.lists.emplace_back();
         break;
     case Keyword::ListLevelDef:
+        if (g.dest == Keyword::OverrideLevel)
+            break; // the level an override restates: read as part of the override's level
         enter(g.dest == Keyword::List);
         if (g.dest == Keyword::ListLevelDef)
             m_tables.lists.back().levels.emplace_back();
@@ -704,6 +729,15 @@ void Parser::beginDestination(int dest)
         enter(g.dest == Keyword::ListOverrideTable);
         if (g.dest == Keyword::ListOverrideDef)
             m_tables.overrides.emplace_back();
+        break;
+    case Keyword::OverrideLevel:
+        // One per level, in level order; more levels than a list has are no levels.
+        enter(g.dest == Keyword::ListOverrideDef &&
+              int(m_tables.overrides.back().starts.size()) <= kMaxListLevel);
+        if (g.dest == Keyword::OverrideLevel) {
+            m_tables.overrides.back().starts.emplace_back();
+            m_overrideStart = 1;
+        }
         break;
     case Keyword::Picture:
         enter(g.dest == Keyword::Text);
@@ -745,6 +779,8 @@ void Parser::endDestination(GroupState &group, GroupState &parent)
         ParaState &to = parent.para;
         const ParaState &from = group.para;
         to.list = from.list;
+        to.override = from.override; // "{\*\pn\pnlvlcont\ls0}": no list
+        to.level = from.level;
         to.bullet = from.bullet;
         to.numberStyle = from.numberStyle;
         to.numberStart = from.numberStart;
@@ -786,13 +822,13 @@ void Parser::emitChar(char16_t ch)
             finishColor();
         break;
     case Keyword::NumberBefore:
-        if (g.para.beforeLength < kMaxAffixLength)
-            g.para.before[g.para.beforeLength++] = ch;
+    case Keyword::NumberAfter: {
+        const bool before = g.dest == Keyword::NumberBefore;
+        std::uint8_t &length = before ? g.para.beforeLength : g.para.afterLength;
+        if (length < kMaxAffixLength)
+            (before ? g.para.before : g.para.after)[length++] = ch;
         break;
-    case Keyword::NumberAfter:
-        if (g.para.afterLength < kMaxAffixLength)
-            g.para.after[g.para.afterLength++] = ch;
-        break;
+    }
     default:
         break;
     }
@@ -836,7 +872,10 @@ int Parser::codePageOfFont(int font)
     if (font < 0)
         font = m_tables.defaultFont;
     if (font != m_cachedFont) {
-        const auto it = m_tables.fonts.constFind(font);
+        // A font number the table lacks keeps the document's default font.
+        auto it = m_tables.fonts.constFind(font);
+        if (it == m_tables.fonts.cend())
+            it = m_tables.fonts.constFind(m_tables.defaultFont);
         m_cachedCodePage = it == m_tables.fonts.cend()
                                ? m_codePage
                                : CodePageDecoder::codePageForCharset(it->charset, m_codePage);
@@ -859,6 +898,7 @@ void Parser::finishFont()
         return;
     m_fontOpen = false;
     m_font.name = m_font.name.trimmed();
+    replaceInvalidUtf16(m_font.name);
     m_tables.fonts.insert(m_fontNumber, m_font);
     tablesChanged();
 }

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "rtfkeyword.h"
@@ -23,6 +24,7 @@ constexpr int kMaxHalfPoints = 3276;
 constexpr int kMaxTabs = 32;
 constexpr int kMaxAffixLength = 8;
 constexpr int kMaxListLevel = 8;
+constexpr int kMaxListNumber = 0x7FFF; // list numbers, starts and override numbers
 
 inline int clampTwips(int v)
 {
@@ -101,6 +103,8 @@ constexpr int kUnnumberedLevel = 255;
 struct ListOverrideEntry {
     int override = 0;
     int listId = 0;
+    // By level: the start the override gives it (\listoverridestartat), or none.
+    std::vector<std::optional<int>> starts;
 };
 
 struct Picture {
@@ -121,18 +125,25 @@ struct Tables {
     std::vector<ListDefinition> lists;
     std::vector<ListOverrideEntry> overrides;
 
-    // The level of the list table a paragraph's \ls and \ilvl name.
-    ListDefinition::Level levelOf(const ParaState &p) const
+    // The level of the list table a paragraph's \ls and \ilvl name; none when the override
+    // table has no such entry (\ls0 among them): the paragraph is then in no list.
+    std::optional<ListDefinition::Level> levelOf(const ParaState &p) const
     {
         for (const ListOverrideEntry &o : overrides) {
-            if (o.override != p.override)
+            if (o.override != p.override || p.override <= 0)
                 continue;
+            // A bullet when the list is missing.
+            ListDefinition::Level level{kBulletLevel, 1};
             for (const ListDefinition &d : lists)
-                if (d.id == o.listId && p.level < int(d.levels.size()))
-                    return d.levels[p.level];
-            break;
+                if (d.id == o.listId && p.level < int(d.levels.size())) {
+                    level = d.levels[p.level];
+                    break;
+                }
+            if (p.level < int(o.starts.size()) && o.starts[p.level])
+                level.start = *o.starts[p.level];
+            return level;
         }
-        return {kBulletLevel, 1}; // a bullet when the tables do not say otherwise
+        return std::nullopt;
     }
 };
 

@@ -15,6 +15,7 @@
 #include "codepagedecoder.h"
 #include "core/conversions.h"
 #include "core/cp1252.h"
+#include "listnumbering.h"
 #include "textformats.h"
 
 namespace ctl {
@@ -103,46 +104,6 @@ const char *numberStyleWord(QTextListFormat::Style style)
         return "\\pnucrm";
     default:
         return "\\pndec";
-    }
-}
-
-QString romanNumber(int n, bool upper)
-{
-    static constexpr struct {
-        int value;
-        const char *digits;
-    } kRoman[] = {{1000, "m"}, {900, "cm"}, {500, "d"}, {400, "cd"}, {100, "c"},
-                  {90, "xc"},  {50, "l"},   {40, "xl"}, {10, "x"},   {9, "ix"},
-                  {5, "v"},    {4, "iv"},   {1, "i"}};
-    QString s;
-    for (const auto &r : kRoman)
-        for (; n >= r.value; n -= r.value)
-            s += QLatin1String(r.digits);
-    return upper ? s.toUpper() : s;
-}
-
-QString letterNumber(int n, bool upper)
-{
-    QString s;
-    for (; n > 0; n = (n - 1) / 26)
-        s.prepend(QChar((upper ? 'A' : 'a') + (n - 1) % 26));
-    return s;
-}
-
-// The number of a list item as the list shows it.
-QString itemNumberText(QTextListFormat::Style style, int n)
-{
-    if (n <= 0)
-        return QString::number(n);
-    switch (style) {
-    case QTextListFormat::ListLowerAlpha:
-    case QTextListFormat::ListUpperAlpha:
-        return letterNumber(n, style == QTextListFormat::ListUpperAlpha);
-    case QTextListFormat::ListLowerRoman:
-    case QTextListFormat::ListUpperRoman:
-        return romanNumber(n, style == QTextListFormat::ListUpperRoman);
-    default:
-        return QString::number(n);
     }
 }
 
@@ -468,16 +429,14 @@ void Writer::writeList(const QTextBlock &block, QTextList *list)
         m_delimit = false;
         return;
     }
-    const int start = format.hasProperty(TextProperty::ListStart)
-                          ? format.intProperty(TextProperty::ListStart)
-                          : 1;
+    const int start = listStart(format);
     const QString prefix = format.numberPrefix();
     const QString suffix = format.numberSuffix();
 
     // The number as text, for readers that do not number paragraphs themselves.
     m_out.append("{\\pntext");
     m_delimit = true;
-    writeText(prefix + itemNumberText(style, start + list->itemNumber(block)) + suffix);
+    writeText(listItemText(block));
     m_out.append("\\tab}{\\*\\pn\\pnlvlbody\\pnindent0\\pnstart");
     writeNumber(start);
     m_out.append(numberStyleWord(style));

@@ -16,7 +16,9 @@ TextFile::Decoded TextFile::decode(const QByteArray &bytes)
     const bool ascii = std::all_of(bytes.begin(), bytes.end(),
                                    [](char c) { return static_cast<unsigned char>(c) < 0x80; });
     if (!ascii) {
-        QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+        // The mark is taken off here; a second one is text and must stay.
+        QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless |
+                                                      QStringDecoder::Flag::ConvertInitialBom);
         const bool marked = bytes.startsWith(kByteOrderMark);
         QString text = utf8.decode(marked ? bytes.mid(kByteOrderMark.size()) : bytes);
         if (!utf8.hasError())
@@ -35,7 +37,11 @@ QByteArray TextFile::encode(const QString &text, Encoding encoding)
     case Encoding::Windows1252:
         break;
     }
-    return toCp1252(text);
+    // A character the code page cannot hold would be saved as "?" and lost: such a text is
+    // saved as UTF-8, which reads back as UTF-8.
+    const bool fits = std::all_of(text.begin(), text.end(),
+                                  [](QChar c) { return unicodeToCp1252(c.unicode()) >= 0; });
+    return fits ? toCp1252(text) : text.toUtf8();
 }
 
 } // namespace ctl

@@ -1,11 +1,14 @@
 #include "probe.h"
 
+#include "panel.h"
+
 #include <QPainter>
 
 #include "automation/classlibrary.h"
 #include "automation/propertybag.h"
 #include "core/automationerror.h"
 #include "core/variants.h"
+#include "countdown.h"
 #include "forms/messagebox.h"
 
 namespace {
@@ -83,6 +86,16 @@ QString Probe::Type(const QString &text)
     return out;
 }
 
+QString Probe::Take(QString &text, short count, QVariant &taken)
+{
+    if (count < 0)
+        ctl::raiseError(5);
+    const QString head = text.left(count);
+    text.remove(0, head.size());
+    taken = int(head.size());
+    return head;
+}
+
 int Probe::Ask(const QString &prompt) const
 {
     return ctl::MsgBox(prompt, ctl::MsgBoxStyle::YesNo | ctl::MsgBoxStyle::Question,
@@ -128,4 +141,5 @@ void Probe::paintEvent(QPaintEvent *)
     p.drawText(rect(), Qt::AlignCenter, m_caption);
 }
 
-CTL_DEFINE_LIBRARY("Testlib", CTL_CLASS("Testlib", Probe))
+CTL_DEFINE_LIBRARY("Testlib", CTL_CLASS("Testlib", Probe), CTL_CLASS("Testlib", Countdown),
+                   CTL_CLASS("Testlib", Panel))

@@ -7,8 +7,8 @@
 #include "automation/control.h"
 
 // A control that exists only to prove the chain from a host script to a control and back:
-// properties, optional arguments, arrays with bounds, by-reference events, errors, message
-// boxes and the property bag.
+// properties, optional arguments, arrays with bounds, by-reference arguments and events,
+// errors, message boxes and the property bag.
 class Probe : public QWidget, public ctl::Control {
     Q_OBJECT
     Q_CLASSINFO("Published:EstCorrige", "EstCorrigé")
@@ -41,6 +41,9 @@ public:
     Q_INVOKABLE void let_Item(short index, const QString &value);
     Q_INVOKABLE void let_Secret(const QString &value) { m_secret = value; }
     Q_INVOKABLE int SecretLength() const { return int(m_secret.size()); }
+    // Takes the first `count` characters off `text` and returns them; `taken`, optional,
+    // receives how many there were.
+    Q_INVOKABLE QString Take(QString &text, short count, QVariant &taken);
     // How many times the container was told of a change.
     Q_INVOKABLE int Terminations() const;
 

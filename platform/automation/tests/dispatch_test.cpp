@@ -25,6 +25,14 @@ public:
     {
         return a + (isMissing(b) ? "-" : b.toString()) + (isMissing(c) ? "-" : c.toString());
     }
+    // Adds `step` to `n` and tells in `lr` whether anything changed.
+    Q_INVOKABLE int Bump(short &n, int step, QVariant &lr)
+    {
+        n = short(n + step);
+        lr = step != 0;
+        step = 0; // by value: the caller's argument stays
+        return n;
+    }
     void fire(short &key, short shift) { emit KeyDown(key, shift); }
 signals:
     void KeyDown(short &KeyCode, short Shift);
@@ -36,10 +44,12 @@ TEST(Dispatch, MembersListTheClassOwnInterface)
     QStringList names;
     for (const Member &m : members)
         names << m.name;
-    EXPECT_EQ(names, QStringList({"Small", "sEspèce", "Pick", "Opt", "KeyDown"}));
+    EXPECT_EQ(names, QStringList({"Small", "sEspèce", "Pick", "Opt", "Bump", "KeyDown"}));
     EXPECT_EQ(members[3].minArgs, 1);
     EXPECT_EQ(members[3].maxArgs, 3);
-    EXPECT_EQ(members[4].parameters, QStringList({"ByRef KeyCode", "Shift"}));
+    EXPECT_EQ(members[4].parameters, QStringList({"ByRef n", "step", "ByRef lr"}));
+    EXPECT_EQ(members[4].minArgs, 2) << "a by-reference variant is optional";
+    EXPECT_EQ(members[5].parameters, QStringList({"ByRef KeyCode", "Shift"}));
 }
 
 TEST(Dispatch, ConvertsArgumentsAndPicksOverloads)
@@ -57,6 +67,38 @@ TEST(Dispatch, ConvertsArgumentsAndPicksOverloads)
     Dispatch::let(&s, QString::fromUtf8("SESPÈCE"), "canina");
     EXPECT_EQ(Dispatch::get(&s, QString::fromUtf8("sEspèce")).toString(), "canina");
     EXPECT_EQ(errorNumber([&] { Dispatch::get(&s, "sEspece"); }), 438);
+}
+
+TEST(Dispatch, ByReferenceMethodArgumentsComeBack)
+{
+    Sample s;
+    const struct {
+        const char *label;
+        QVariantList args;
+        QVariantList after; // the list once the call has returned
+        int result;
+    } cases[] = {
+        // Written back in the parameter's type; the by-value argument is left alone.
+        {"written back", {4, "2", QVariant()}, {QVariant::fromValue<short>(6), "2", true}, 6},
+        {"converted", {4.5, 0, "avant"}, {QVariant::fromValue<short>(4), 0, false}, 4},
+        // A by-reference argument not passed: the call works, what was written is dropped.
+        {"not passed", {1, 1}, {QVariant::fromValue<short>(2), 1}, 2},
+    };
+    for (const auto &c : cases) {
+        QVariantList args = c.args;
+        EXPECT_EQ(Dispatch::call(&s, "bump", args), QVariant(c.result)) << c.label;
+        EXPECT_EQ(args, c.after) << c.label;
+    }
+    // Passed by value (a const list): nothing comes back.
+    const QVariantList fixed{7, 1};
+    EXPECT_EQ(Dispatch::call(&s, "Bump", fixed), QVariant(8));
+    EXPECT_EQ(fixed, QVariantList({7, 1}));
+    // The argument is converted like any other before the call, and the caller's list kept.
+    QVariantList tooBig{40000, 1};
+    EXPECT_EQ(errorNumber([&] { Dispatch::call(&s, "Bump", tooBig); }), 6);
+    EXPECT_EQ(tooBig, QVariantList({40000, 1}));
+    QVariantList none;
+    EXPECT_EQ(errorNumber([&] { Dispatch::call(&s, "Bump", none); }), 449);
 }
 
 TEST(Dispatch, ByReferenceEventArgumentsComeBack)

@@ -4,7 +4,6 @@
 #include <QClipboard>
 #include <QFile>
 #include <QFileInfo>
-#include <QHash>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QScrollBar>
@@ -19,6 +18,8 @@
 #include "core/conversions.h"
 #include "core/cp1252.h"
 #include "core/variants.h"
+#include "forms/mousecodes.h"
+#include "forms/windowhandles.h"
 #include "richtext/box/boxeditor.h"
 #include "richtext/box/zoomstage.h"
 #include "richtext/boxlines.h"
@@ -35,46 +36,9 @@ namespace ctl {
 
 namespace {
 
-QHash<int, RichTextBox *> &handles()
-{
-    static QHash<int, RichTextBox *> table;
-    return table;
-}
-
-int nextHandle()
-{
-    static int next = 0x00010000;
-    next += 4;
-    return next;
-}
-
 [[noreturn]] void invalidValue()
 {
     raiseError(380, QStringLiteral("Invalid property value"));
-}
-
-short shiftMask(Qt::KeyboardModifiers modifiers)
-{
-    short mask = 0;
-    if (modifiers & Qt::ShiftModifier)
-        mask |= 1;
-    if (modifiers & Qt::ControlModifier)
-        mask |= 2;
-    if (modifiers & Qt::AltModifier)
-        mask |= 4;
-    return mask;
-}
-
-short buttonMask(Qt::MouseButtons buttons)
-{
-    short mask = 0;
-    if (buttons & Qt::LeftButton)
-        mask |= 1;
-    if (buttons & Qt::RightButton)
-        mask |= 2;
-    if (buttons & Qt::MiddleButton)
-        mask |= 4;
-    return mask;
 }
 
 // The character code a key carries, as KeyPress gives it; 0 for a key without one.
@@ -129,9 +93,8 @@ std::pair<int, QString> keyOfAscii(short ascii)
 
 } // namespace
 
-RichTextBox::RichTextBox(QWidget *parent) : QFrame(parent), m_handle(nextHandle())
+RichTextBox::RichTextBox(QWidget *parent) : QFrame(parent), m_handle(ctl::windowHandle(this))
 {
-    handles().insert(m_handle, this);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     m_editor = new BoxEditor(this);
@@ -167,7 +130,6 @@ RichTextBox::RichTextBox(QWidget *parent) : QFrame(parent), m_handle(nextHandle(
 
 RichTextBox::~RichTextBox()
 {
-    handles().remove(m_handle);
     m_editor->document()->disconnect(this);
     m_editor->disconnect(this);
     m_editor->verticalScrollBar()->disconnect(this);
@@ -180,7 +142,7 @@ RichTextBox::~RichTextBox()
 
 RichTextBox *RichTextBox::fromHandle(int handle)
 {
-    return handles().value(handle, nullptr);
+    return qobject_cast<RichTextBox *>(widgetFromHandle(handle));
 }
 
 // --- Text and selection ---
@@ -734,10 +696,9 @@ void RichTextBox::LoadFile(const QString &Path, const QVariant &FileType)
         invalidValue();
     if (!QFileInfo::exists(Path))
         raiseError(53, QStringLiteral("File not found"));
-    QFile file(Path);
-    if (!file.open(QIODevice::ReadOnly))
+    QByteArray bytes;
+    if (!FileLayer::readFile(Path, &bytes))
         raiseError(75, QStringLiteral("Path/File access error"));
-    const QByteArray bytes = file.readAll();
     if (type == RtfFile) {
         if (!RtfReader::read(bytes, document()))
             raiseError(321, QStringLiteral("Invalid file format"));
@@ -1035,7 +996,7 @@ bool RichTextBox::eventFilter(QObject *watched, QEvent *event)
 bool RichTextBox::filterKey(QKeyEvent *event)
 {
     const bool keypad = event->modifiers() & Qt::KeypadModifier;
-    short shift = shiftMask(event->modifiers());
+    short shift = shiftCode(event->modifiers());
     const short virtualKey = short(VirtualKeys::fromQt(event->key(), keypad));
     short code = virtualKey;
     if (event->type() == QEvent::KeyRelease) {
@@ -1081,8 +1042,8 @@ bool RichTextBox::filterMouse(QMouseEvent *event)
     const QPointF at = boxPoint(event->position());
     float x = float(twipsFromPixelsX(at.x()));
     float y = float(twipsFromPixelsY(at.y()));
-    short shift = shiftMask(event->modifiers());
-    short button = buttonMask(
+    short shift = shiftCode(event->modifiers());
+    short button = mouseButtonCode(
         event->type() == QEvent::MouseMove ? event->buttons() : Qt::MouseButtons(event->button()));
     switch (event->type()) {
     case QEvent::MouseButtonPress:

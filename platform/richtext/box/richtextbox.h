@@ -88,7 +88,8 @@ public:
     explicit RichTextBox(QWidget *parent = nullptr);
     ~RichTextBox() override;
 
-    // The box of a handle given out by hWnd, or null.
+    // The box of a handle given out by hWnd, or null. The handle is the box's window handle
+    // (`ctl::windowHandle`), so members taking any window number find boxes too.
     static RichTextBox *fromHandle(int handle);
 
     // --- Text and selection ---

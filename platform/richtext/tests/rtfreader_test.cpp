@@ -10,7 +10,9 @@
 #include <gtest/gtest.h>
 
 #include "documentdump.h"
+#include "richtext/listnumbering.h"
 #include "richtext/rtfreader.h"
+#include "richtext/rtfwriter.h"
 #include "richtext/textformats.h"
 
 using namespace ctl;
@@ -63,6 +65,9 @@ INSTANTIATE_TEST_SUITE_P(
                  "a\nb"},
         TextCase{"Object",
                  R"({\rtf1 a{\object\objemb{\*\objclass Paint}{\*\objdata 0102}{\result x}}b\par})",
+                 "axb"},
+        TextCase{"ObjectOfOlderWriters",
+                 R"({\rtf1 a{\object\objemb{\objclass Paint}{\objname N}{\objdata 0102}}b\par})",
                  "ab"},
         TextCase{"OtherPictureKinds",
                  R"({\rtf1 a{\pict\wmetafile8\picw10\pich10 0102ff}{\pict\emfblip 0102}b\par})",
@@ -91,6 +96,9 @@ INSTANTIATE_TEST_SUITE_P(
                  QString::fromUtf8("\u3042\u3044a")},
         TextCase{"UnassignedByteOfCodePage", R"({\rtf1\ansi\ansicpg932 a\'80b\par})",
                  QString::fromUtf8("a\ufffdb")},
+        TextCase{"TrailBytesWrittenPlainly",
+                 R"({\rtf1\ansi\ansicpg932 \'83e\'83L\'83X\'83g\'83\\\par})",
+                 QString::fromUtf8("\u30c6\u30ad\u30b9\u30c8\u30bd")},
         TextCase{"RawEightBitBytes", "{\\rtf1 caf\xe9\\par}", QString::fromUtf8("caf\u00e9")},
         TextCase{"UnicodeSkipsOneFallbackCharacter", R"({\rtf1 \u233e\u8364?x\par})",
                  QString::fromUtf8("\u00e9\u20acx")},
@@ -103,6 +111,9 @@ INSTANTIATE_TEST_SUITE_P(
         TextCase{"FallbackCountIsScoped", R"({\rtf1 {\uc0\u233}\u233xy\par})",
                  QString::fromUtf8("\u00e9\u00e9y")},
         TextCase{"NegativeUnicode", R"({\rtf1 \u-3913?\par})", QString::fromUtf8("\uf0b7")},
+        TextCase{"LoneSurrogatesAndNonCharacters",
+                 R"({\rtf1 a\u-10179?b\u-8704?c\u-2?\u65535?\u-10179?\u-8704?\u-10179?\par})",
+                 QString::fromUtf8("a\ufffdb\ufffdc\ufffd\ufffd\U0001F600\ufffd")},
         TextCase{"ControlCharactersDropped", "{\\rtf1 a\\'0ab\\'0d\\u8233?c\\u0?d\\par}", "abcd"},
         TextCase{"LineEndsAreNoText", "{\\rtf1 a\r\nb\rc\nd\\par}", "abcd"},
         TextCase{"BackslashNewlineIsParagraph", "{\\rtf1 a\\\nb\\\r\nc}", "a\nb\nc"},
@@ -110,6 +121,35 @@ INSTANTIATE_TEST_SUITE_P(
         TextCase{"SpaceAfterControlWordIsDelimiter", R"({\rtf1\b  two\b0 x\par})", " twox"},
         TextCase{"BinaryDataIsNoText", "{\\rtf1 a\\bin3 {}\\b\\par}", "ab"},
         TextCase{"BinaryInSkippedGroup", "{\\rtf1 a{\\*\\x\\bin2 }{}b\\par}", "ab"}),
+    [](const testing::TestParamInfo<TextCase> &info) { return std::string(info.param.name); });
+
+// Documents and fonts of the Macintosh: each code page decoded as its own, not as Windows-1252.
+INSTANTIATE_TEST_SUITE_P(
+    MacCodePages, ReaderText,
+    testing::Values(
+        TextCase{
+            "MacJapaneseDocumentAndFont",
+            R"({\rtf1\mac\ansicpg10001{\fonttbl\f0\fnil\fcharset78 X;}\f0 \'82\'a8\'93\'c7\'82\'dd\'fd\par})",
+            QString::fromUtf8("\u304a\u8aad\u307f\u00a9")},
+        TextCase{"MacRomanDocument", R"({\rtf1\mac \'8e\'a5\'d0\par})",
+                 QString::fromUtf8("\u00e9\u2022\u2013")},
+        TextCase{"MacIcelandic", R"({\rtf1\mac\ansicpg10079 \'8e\'dc\'dd\'a0\par})",
+                 QString::fromUtf8("\u00e9\u00d0\u00f0\u00dd")},
+        TextCase{"MacCyrillicFont", R"({\rtf1{\fonttbl{\f0\fcharset89 C;}}\f0 \'8f\'f0\'e8\par})",
+                 QString::fromUtf8("\u041f\u0440\u0438")},
+        TextCase{"MacGreekFont", R"({\rtf1{\fonttbl{\f0\fcharset85 G;}}\f0 \'e1\'e2\par})",
+                 QString::fromUtf8("\u03b1\u03b2")},
+        TextCase{"MacArabicFont", R"({\rtf1{\fonttbl{\f0\fcharset84 A;}}\f0 \'c7\'e4\'b1\'ac\par})",
+                 QString::fromUtf8("\u0627\u0644\u0661\u060c")},
+        TextCase{"MacHebrewFont",
+                 R"({\rtf1{\fonttbl{\f0\fcharset83 H;}}\f0 \'f9\'ec\'e5\'ed\'a6\par})",
+                 QString::fromUtf8("\u05e9\u05dc\u05d5\u05dd\u20aa")},
+        TextCase{"MacChineseAndKoreanFonts",
+                 R"({\rtf1{\fonttbl{\f0\fcharset81 T;}{\f1\fcharset80 S;}{\f2\fcharset79 K;}})"
+                 R"(\f0\'a4\'a4\f1\'d6\'d0\f2\'c7\'d1\par})",
+                 QString::fromUtf8("\u4e2d\u4e2d\ud55c")},
+        TextCase{"MacCentralEuropeanCodePage", R"({\rtf1\mac\ansicpg10029 \'e4\par})",
+                 QString::fromUtf8("\u0161")}),
     [](const testing::TestParamInfo<TextCase> &info) { return std::string(info.param.name); });
 
 // Tables become one paragraph per row, cells separated by tabs.
@@ -170,6 +210,80 @@ INSTANTIATE_TEST_SUITE_P(
         TextCase{"NulBytes", QByteArray("{\\rtf1 a\0b\\par}", 16), "ab"}),
     [](const testing::TestParamInfo<TextCase> &info) { return std::string(info.param.name); });
 
+// Each paragraph as "text=marker": the number it shows, "*" for a bullet, "-" in no list.
+QString markers(const QTextDocument &d)
+{
+    QStringList out;
+    for (QTextBlock b = d.begin(); b.isValid(); b = b.next()) {
+        const QTextList *list = b.textList();
+        const QString marker = !list                       ? QStringLiteral("-")
+                               : listItemText(b).isEmpty() ? QStringLiteral("*")
+                                                           : listItemText(b);
+        out << b.text() + QLatin1Char('=') + marker;
+    }
+    return out.join(QLatin1Char(' '));
+}
+
+// A decimal list (\ls1), a bulleted one (\ls2) and one whose level starts at 7 (\ls3).
+const QByteArray kListTables =
+    R"({\*\listtable{\list{\listlevel\levelnfc0\levelstartat1}\listid10})"
+    R"({\list{\listlevel\levelnfc23}\listid20}{\list{\listlevel\levelnfc0\levelstartat7}\listid30}})"
+    R"({\*\listoverridetable{\listoverride\listid10\ls1}{\listoverride\listid20\ls2})"
+    R"({\listoverride\listid30\ls3})"
+    R"({\listoverride\listid10\listoverridecount1{\lfolevel\listoverridestartat\levelstartat7}\ls4})"
+    R"({\listoverride\listid10\listoverridecount1{\lfolevel\listoverridestartat)"
+    R"({\listlevel\levelnfc0\levelstartat4}}\ls5})"
+    R"({\listoverride\listid10{\lfolevel\levelstartat9}\ls6})"
+    R"({\listoverride\listid10\ls99999999999}})";
+
+struct ListCase {
+    const char *name;
+    QByteArray body;
+    QString markers;
+};
+
+void PrintTo(const ListCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+class ReaderLists : public testing::TestWithParam<ListCase> {};
+
+// The numbers read are the numbers written: the document's own list, and again after a save.
+TEST_P(ReaderLists, numbersAsWritten)
+{
+    const auto first = test::readRtf("{\\rtf1" + kListTables + GetParam().body + "}");
+    EXPECT_EQ(markers(*first).toStdString(), GetParam().markers.toStdString());
+    const auto second = test::readRtf(RtfWriter::write(first.get()));
+    EXPECT_EQ(markers(*second).toStdString(), GetParam().markers.toStdString());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lists, ReaderLists,
+    testing::Values(
+        ListCase{"ContinuedAfterBullets",
+                 R"(\pard\ls1 a\par\pard\ls2 x\par\pard\ls2 y\par\pard\ls1 b\par\pard\ls1 c\par)",
+                 "a=1. x=* y=* b=2. c=3."},
+        ListCase{"ContinuedAfterBodyText", R"(\pard\ls1 a\par\pard body\par\pard\ls1 b\par)",
+                 "a=1. body=- b=2."},
+        ListCase{"LevelStartsAtSeven", R"(\pard\ls3 Seven\par\pard\ls3 Eight\par)",
+                 "Seven=7. Eight=8."},
+        ListCase{"OverrideStartsAtSeven", R"(\pard\ls4 Seven\par)", "Seven=7."},
+        ListCase{"OverrideRestatesTheLevel", R"(\pard\ls5 Four\par)", "Four=4."},
+        ListCase{"OverrideLevelWithoutStartAtKeepsTheListsStart", R"(\pard\ls6 One\par)", "One=1."},
+        ListCase{"NumberingStartsAtSeven",
+                 R"(\pard{\*\pn\pnlvlbody\pndec\pnstart7{\pntxta .}}Seven\par)", "Seven=7."},
+        ListCase{"ListZeroIsNoList", R"(\pard\ls1 a\par\pard\ls0 plain\par\pard\ls1 b\par)",
+                 "a=1. plain=- b=2."},
+        ListCase{"OverrideMissingFromTheTable", R"(\pard\ls1 a\par\pard\ls42 plain\par)",
+                 "a=1. plain=-"},
+        ListCase{"NumberingContinuationWithListZero",
+                 R"(\pard\ls1 a\par\pard\ls1{\*\pn\pnlvlcont\ls0}plain\par\pard\ls1 b\par)",
+                 "a=1. plain=- b=2."},
+        ListCase{"HugeListNumbersAreClamped",
+                 R"(\pard\ls99999999999 big\par\pard\ls-99999999999 neg\par)", "big=1. neg=-"}),
+    [](const testing::TestParamInfo<ListCase> &info) { return std::string(info.param.name); });
+
 TEST(RtfReader, refusesDataThatIsNotRtf)
 {
     test::ensureApplication();
@@ -225,6 +339,27 @@ TEST(RtfReader, groupsScopeCharacterFormatsAndPlainResetsThem)
     }
     EXPECT_EQ(runs, QStringList({"a:Courier:15:400:0", "b:Courier:15:700:1", "c:Courier:15:400:0",
                                  "d:Arial:12:400:0"}));
+}
+
+TEST(RtfReader, fontTablesOfTheUnicodeGroup)
+{
+    // The Unicode names of "\ud" are the fonts' names; a run naming a font the table lacks
+    // keeps the document's default font (and its code page).
+    const QByteArray rtf =
+        R"({\rtf1\deff0{\upr{\fonttbl{\f0\fnil Arial;}{\f1\fnil\fcharset128 MS Gothic;}})"
+        R"({\*\ud{\fonttbl{\f0\fnil Arial;}{\f1\fnil\fcharset128 \u-211?\u-205?\u12468?;}}}})"
+        R"(\f1 \'82\'a0\f7 x\'e9\par})";
+    const auto first = test::readRtf(rtf);
+    const auto second = test::readRtf(RtfWriter::write(first.get()));
+    for (const QTextDocument *d : {first.get(), second.get()}) {
+        EXPECT_EQ(test::plainText(*d), QString::fromUtf8("\u3042x\u00e9"));
+        QStringList runs;
+        for (auto it = d->begin().begin(); !it.atEnd(); ++it)
+            runs << it.fragment().text() + QLatin1Char(':') +
+                        it.fragment().charFormat().fontFamilies().toStringList().join(',');
+        EXPECT_EQ(runs, QStringList({QString::fromUtf8("\u3042:\uff2d\uff33\u30b4"),
+                                     QString::fromUtf8("x\u00e9:Arial")}));
+    }
 }
 
 TEST(RtfReader, colourTableWithoutAutomaticEntry)

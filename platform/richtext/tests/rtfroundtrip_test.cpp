@@ -42,7 +42,7 @@ QTextCharFormat charAt(const QTextDocument &d, const QString &text)
     return c.charFormat();
 }
 
-QByteArray pictureRtf(const char *format, const char *blip)
+QByteArray pictureRtf(const char *format, const char *blip, const char *group = "")
 {
     QImage image(6, 4, QImage::Format_RGB32);
     image.fill(QColor(10, 200, 30));
@@ -50,8 +50,9 @@ QByteArray pictureRtf(const char *format, const char *blip)
     QBuffer buffer(&data);
     buffer.open(QIODevice::WriteOnly);
     image.save(&buffer, format);
-    return QByteArray("{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\pard before {\\pict") + blip +
-           "\\picw6\\pich4\\picwgoal900\\pichgoal600\n" + data.toHex() + "} after\\par}";
+    return QByteArray("{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\pard before ") + group + "{\\pict" +
+           blip + "\\picw6\\pich4\\picwgoal900\\pichgoal600\n" + data.toHex() + "}" +
+           QByteArray(qstrlen(group) ? "}}" : "") + " after\\par}";
 }
 
 std::vector<RoundTripCase> cases()
@@ -194,6 +195,14 @@ std::vector<RoundTripCase> cases()
              ASSERT_NE(block(d, 2).textList(), nullptr);
              EXPECT_EQ(block(d, 2).textList()->format().intProperty(TextProperty::ListStart), 5);
          }},
+        {"MacCodePages",
+         "{\\rtf1\\mac\\ansicpg10001{\\fonttbl{\\f0\\fnil\\fcharset78 Osaka;}{\\f1\\fcharset84 "
+         "Geeza;}}\\f0 \\'82\\'a8\\'93\\'c7{\\f1 \\'c7\\'e4}\\par}",
+         [](D d) {
+             EXPECT_EQ(test::plainText(d), QString::fromUtf8("\u304a\u8aad\u0627\u0644"));
+             EXPECT_EQ(
+                 charAt(d, QString::fromUtf8("\u304a")).intProperty(TextProperty::FontCharset), 78);
+         }},
         {"PageBreaks", rtf("\\pard one\\page two\\par\\pard\\pagebb three\\par"),
          [](D d) {
              EXPECT_EQ(test::plainText(d), "one\ntwo\nthree");
@@ -212,6 +221,13 @@ std::vector<RoundTripCase> cases()
                        QString::fromUtf8("\u2014\u2013\u2018\u2019\u201c\u201d\u2022\u00a0\u00ad"
                                          "\u2011\u20ac\u00e9\u03ba\U0001F600"));
          }},
+        {"InvalidUtf16",
+         rtf("\\pard{\\*\\pn\\pnlvlbody\\pndec{\\pntxtb\\u-10179?}}{\\f3 \\u-8704?x}\\u-2?\\par"),
+         [](D d) {
+             EXPECT_EQ(test::plainText(d), QString::fromUtf8("\ufffdx\ufffd"));
+             EXPECT_EQ(block(d, 0).textList()->format().numberPrefix(),
+                       QString::fromUtf8("\ufffd"));
+         }},
         {"EscapedCharacters", rtf("\\pard \\\\ \\{ \\} |\\\\lbr1 |\\par"),
          [](D d) { EXPECT_EQ(test::plainText(d), "\\ { } |\\lbr1 |"); }},
         {"PngPicture", pictureRtf("PNG", "\\pngblip"),
@@ -225,6 +241,14 @@ std::vector<RoundTripCase> cases()
         {"JpegPicture", pictureRtf("JPEG", "\\jpegblip"),
          [](D d) {
              EXPECT_TRUE(charAt(d, QString(QChar::ObjectReplacementCharacter)).isImageFormat());
+         }},
+        {"ObjectResultPicture",
+         pictureRtf(
+             "PNG", "\\pngblip",
+             "{\\object\\objemb{\\*\\objclass Paint}{\\*\\objdata 01050000020000}{\\result "),
+         [](D d) {
+             EXPECT_TRUE(charAt(d, QString(QChar::ObjectReplacementCharacter)).isImageFormat());
+             EXPECT_EQ(test::plainText(d), QStringLiteral("before \uFFFC after"));
          }},
         {"EmptyParagraphSize", rtf("\\pard a\\par\\fs40\\par b\\par"),
          [](D d) { EXPECT_EQ(block(d, 1).charFormat().fontPointSize(), 20); }},

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+#include "controlrt_export.h"
+
+namespace ctl {
+
+// The programs this process starts for its controls (outside editors and the like). A child is
+// named by a handle of this registry, never by its process number, so only children started here
+// can be asked about, found or ended. A child outlives whatever object started it, is reaped when
+// it ends (on the event loop, or when asked about), and keeps running when the host exits.
+class CONTROLRT_EXPORT ChildProcesses {
+public:
+    using Handle = qint64;
+
+    // Starts `program` (a path, or a name looked up in PATH) with `arguments`, each handed over
+    // unchanged: no shell reads them. The child's handle, or 0 when it could not start (`error`
+    // says why). Unattended, the start is recorded (kind "process", the title, the program as
+    // prompt and the arguments as buttons) and the program still runs.
+    static Handle start(const QString &program, const QStringList &arguments, const QString &title,
+                        QString *error = nullptr);
+
+    static bool isRunning(Handle child);
+    // The exit code of a child that has ended (128 plus the signal's number when a signal ended
+    // it), or nothing while it runs or for a handle this registry never gave.
+    static std::optional<int> exitCode(Handle child);
+    // Runs the event loop until the child ends, or `timeoutMs` pass when not negative; true when
+    // it has ended.
+    static bool waitForExit(Handle child, int timeoutMs = -1);
+    // Ends a running child: asks it to terminate, then kills it when it has not ended after
+    // `graceMs`. False for a child that no longer runs or a handle this registry never gave.
+    static bool end(Handle child, int graceMs = 1000);
+
+    // The running children whose title contains `text`, case ignored, oldest first; none for an
+    // empty or blank text.
+    static QList<Handle> findByTitle(const QString &text);
+    static QString title(Handle child);
+};
+
+} // namespace ctl
