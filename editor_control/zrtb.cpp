@@ -39,6 +39,14 @@ ctl::RichTextBox *richTextBox(QWidget *parent, const QString &fontName, double f
     return box;
 }
 
+// A font of a size in points with a fraction (QFont's constructor takes whole points).
+QFont fontOf(const QString &family, double points)
+{
+    QFont font(family);
+    font.setPointSizeF(points);
+    return font;
+}
+
 template <class Marker> Marker *marker(QWidget *parent, double width, double height)
 {
     auto *w = new Marker(parent);
@@ -54,7 +62,7 @@ zRTB::zRTB(QWidget *parent) : QWidget(parent), d(std::make_unique<zRTBState>())
     twips::move(this, 0, 0, kWidth, kHeight);
 
     d->Ruler = new PictureBox(this);
-    d->Ruler->setFont(QFont(QStringLiteral("Tahoma"), 6.75));
+    d->Ruler->setFont(fontOf(QStringLiteral("Tahoma"), 6.75));
     d->Ruler->setBackColor(kInactiveCaptionText);
     d->Ruler->setForeColor(kButtonText);
     d->Ruler->setAppearance(0);
@@ -62,7 +70,7 @@ zRTB::zRTB(QWidget *parent) : QWidget(parent), d(std::make_unique<zRTBState>())
     twips::move(d->Ruler, 0, 0, kWidth, kRulerHeight);
 
     d->picLines = new PictureBox(this);
-    d->picLines->setFont(QFont(QStringLiteral("Courier New"), 9.75));
+    d->picLines->setFont(fontOf(QStringLiteral("Courier New"), 9.75));
     d->picLines->setAppearance(0);
     d->picLines->setBorderStyle(0);
     twips::move(d->picLines, 0, kRulerHeight, kGutterWidth, kHeight - kRulerHeight);

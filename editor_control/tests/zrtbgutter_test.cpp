@@ -222,3 +222,10 @@ TEST_F(Gutter, TheFirstVisibleLineAgreesWithTheBoxAfterScrollsEditsAndWrapping)
     QApplication::processEvents();
     agrees("another font");
 }
+
+TEST(zRTBDesign, TheRulerAndGutterFontsKeepTheirFractionOfAPoint)
+{
+    zRTB control;
+    EXPECT_EQ(control.state().Ruler->font().pointSizeF(), 6.75);
+    EXPECT_EQ(control.state().picLines->font().pointSizeF(), 9.75);
+}
