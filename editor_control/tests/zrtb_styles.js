@@ -196,6 +196,10 @@ function shown() {
   z.TextRTF = "{\\rtf1\\ansi{\\fonttbl{\\f0 Verdana;}}\\f0\\fs20 " + c[0] + "\\par}";
   z.ApplyStyle(c[1]);
   assertEqual(shown(), c[2], "style " + c[1] + " on " + c[0]);
+  // The selection is the paragraph the style went to.
+  assertEqual([z.SelFontName, z.SelFontSize, z.SelColor, z.SelBold],
+              [c[2][3], Number(c[2][4]), c[1] === 2 ? 255 : 0, c[0].indexOf("\\b") >= 0],
+              "the selection's font after style " + c[1] + " on " + c[0]);
 });
 
 // A record from the host, every field by name.
