@@ -39,6 +39,15 @@ const QString kFontName = QStringLiteral("Small Fonts");
 
 thread_local QPointer<frmParagra> sharedDialog;
 
+// The dialog's font, with its fraction of a point (QFont's constructor takes whole points).
+QFont dialogFont(bool bold)
+{
+    QFont font(kFontName);
+    font.setPointSizeF(kFontPoints);
+    font.setBold(bold);
+    return font;
+}
+
 // Runs one step; a failing step is skipped.
 template <class Step> void skipOnFailure(Step step)
 {
@@ -129,7 +138,7 @@ frmParagra::frmParagra(QWidget *parent) : QWidget(parent, Qt::Window | Qt::Windo
 {
     setObjectName(QStringLiteral("frmParagra"));
     setWindowTitle(QStringLiteral("  Format Paragraphe - Style"));
-    setFont(QFont(kFontName, kFontPoints));
+    setFont(dialogFont(false));
     resize(ctl::pixelsFromTwipsX(kClientWidth), ctl::pixelsFromTwipsY(kClientHeight));
     buildForm();
 }
@@ -295,8 +304,7 @@ void frmParagra::buildForm()
 
     // Buttons.
     QGroupBox *buttons = frame(QString(), 4815, 1650, 1215, 630);
-    QFont bold(kFontName, kFontPoints);
-    bold.setBold(true);
+    const QFont bold = dialogFont(true);
     auto *cmdLire = new QPushButton(QStringLiteral("Lire"), buttons);
     cmdLire->setObjectName(QStringLiteral("cmdLire"));
     cmdLire->setFont(bold);

@@ -45,7 +45,9 @@ frmSty::frmSty(QWidget *parent) : QWidget(parent, Qt::Dialog | Qt::WindowStaysOn
     for (const ButtonSpec &b : kButtons) {
         auto *button = new QPushButton(QString::fromUtf8(b.caption), this);
         button->setObjectName(QString::fromUtf8(b.name));
-        button->setFont(QFont(QStringLiteral("Tahoma"), 6.75));
+        QFont font(QStringLiteral("Tahoma"));
+        font.setPointSizeF(6.75); // the constructor would take whole points only
+        button->setFont(font);
         twips::move(button, b.left, 480, 555, 255);
         const QString action = QString::fromUtf8(b.action);
         connect(button, &QPushButton::clicked, this, [this, action] { choose(action); });
