@@ -317,8 +317,10 @@ void ParagraphDialog::build()
             [this] { guarded([this] { Bx_LineSpacing_Change(); }); });
     connect(m_bxRightMargin, &QLineEdit::textChanged, this,
             [this] { guarded([this] { Bx_RightMargin_Change(); }); });
+    // What the user types is normalised; what a refresh shows stays as shown (a negative space
+    // is no typed number, and would show as 0).
     for (QLineEdit *space : {m_bxAvantPara, m_bxApresPara})
-        connect(space, &QLineEdit::textChanged, this,
+        connect(space, &QLineEdit::textEdited, this,
                 [this, space] { guarded([space] { NormaliserNombre(*space); }); });
     connectSpinners();
 }
