@@ -382,6 +382,17 @@ close();
 
 // --- The spinners ------------------------------------------------------------------------------
 
+// The window's snapping to the 150-twip grid.
+open(rtf());
+openDialog();
+[[0, 0], [74, 0], [75, 150], [224, 150], [225, 300], [-75, 0], [-76, -76], [-135, -135],
+ [37724, 37650], [37725, 37725]].forEach(function (c) {
+  assertEqual(dialog().CorrValIndent(c[0], 150), c[1], "CorrValIndent " + c[0]);
+});
+assertEqual([dialog().CTwTosiMm2d(165), dialog().CTwTosiMm2d(-135)].map(function (v) {
+  return Math.round(v * 100); }), [291, -239], "millimetres");
+close();
+
 function spin(name, arrow) { d.Click(P + "/" + name + "/" + arrow); }
 function boxWidth(twips) {
   d.MoveWindow(W, 600, 600, twips + 334, 4350);
