@@ -369,9 +369,10 @@ bool ParagraphDialog::eventFilter(QObject *watched, QEvent *event)
     if (event->type() == QEvent::MouseButtonRelease) {
         if (watched == m_bxFontName || watched == m_bxFontSize)
             guarded([this] { fontBoxReleased(); });
-        else if (watched == m_lbAutoMargin)
+        else if (watched == m_lbAutoMargin) {
             guarded([this] { Lb_AutoMargin_Click(); });
-        else if (qobject_cast<QGroupBox *>(watched))
+            return true; // the label's click, not its frame's
+        } else if (qobject_cast<QGroupBox *>(watched))
             guarded([this] { Frame0_Click(); });
     }
     return QWidget::eventFilter(watched, event);

@@ -222,6 +222,19 @@ assertEqual([box().SelAlignment, box().SelHangingIndent, box().SelIndent, field(
             [2, -300, 600, "1,58", "0,79", "1"], "read up to the space before");
 close();
 
+// A size stored with a decimal comma is read as well; the window shows it with one.
+s = store();
+s.Herbier.PenntSty3 = { FontName: "Arial", FontSize: "10,5" };
+Host.writeFile(storeFile, JSON.stringify(s));
+open(rtf());
+select(0, 2);
+menu("mnuFmtStyle3");
+select(0, 2);
+assertEqual(box().SelFontSize, 10.5, "10,5 points");
+openDialog();
+assertEqual(field("Bx_FontSize"), "10,5", "shown with a comma");
+close();
+
 // --- The paragraph window ----------------------------------------------------------------------
 
 // Opened and closed by the right thirds, the menu item and its own close box.
