@@ -442,7 +442,8 @@ void ParagraphDialog::RefreshParaAlign()
     const std::optional<std::int32_t> alignment = selValue(box()->SelAlignment());
     if (!alignment)
         return;
-    static constexpr int kOption[] = {0, 2, 1}; // left, right, centre to Gauche, Droit, Centre
+    // The option of each alignment: left "Gauche", right "Droit", centre "Centre".
+    static constexpr int kOption[] = {0, 2, 1};
     if (*alignment < 0 || *alignment > 2)
         return;
     StyleCourant().Alignment = *alignment;
