@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <utility>
 
 #include "controlrt_export.h"
 
@@ -16,6 +17,9 @@ public:
                               const QString &key, const QString &defaultValue = {});
     static void SaveSetting(const QString &application, const QString &section, const QString &key,
                             const QString &value);
+    // Several keys of one section in one write: all of them are stored, or (error 75) none.
+    static void SaveSettings(const QString &application, const QString &section,
+                             const QList<std::pair<QString, QString>> &values);
     // Deletes a key, or the whole section when `key` is empty.
     static void DeleteSetting(const QString &application, const QString &section,
                               const QString &key = {});

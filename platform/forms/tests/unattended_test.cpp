@@ -38,7 +38,8 @@ TEST(Unattended, MessageBoxesAnswerFromTheQueueOrTheDefaultButton)
 TEST(Unattended, PopupMenusReturnTheChosenCommandOrNone)
 {
     const QList<PopupItem> items = {{"&Couper", 1},
-                                    {"-", 0},
+                                    PopupItem::separator(),
+                                    {"-", 4},
                                     {"Format", 0, {{"Gras", 21}, {"Italique", 22}}},
                                     {"Coller", 3, {}, false}};
     EXPECT_EQ(showPopupMenu(items, {10, 10}), 0);
@@ -48,6 +49,9 @@ TEST(Unattended, PopupMenusReturnTheChosenCommandOrNone)
     EXPECT_EQ(showPopupMenu(items, {10, 10}), 1);
     Unattended::queueAnswer(3); // disabled
     EXPECT_EQ(showPopupMenu(items, {10, 10}), 0);
+    // A "-" caption is an ordinary command; only the separator kind is not one.
+    Unattended::queueAnswer("-");
+    EXPECT_EQ(showPopupMenu(items, {10, 10}), 4);
     EXPECT_EQ(Unattended::shown().last().buttons,
-              QStringList({"&Couper", "-", "Gras", "Italique", "Coller"}));
+              QStringList({"&Couper", "-", "-", "Gras", "Italique", "Coller"}));
 }
