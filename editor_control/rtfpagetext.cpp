@@ -1,6 +1,7 @@
 #include "rtfpagetext.h"
 
 #include <QByteArray>
+#include <cstring>
 #include <limits>
 
 #include "core/automationerror.h"
@@ -60,24 +61,6 @@ int hexValue(QChar c)
     return -1;
 }
 
-// The index (0-based) of the brace that closes the group opening at `open`, or the end.
-qsizetype groupEnd(const QString &text, qsizetype open)
-{
-    int depth = 0;
-    for (qsizetype i = open; i < text.size(); ++i) {
-        const QChar c = text.at(i);
-        if (c == u'\\') {
-            ++i; // an escaped brace or backslash is text
-        } else if (c == u'{') {
-            ++depth;
-        } else if (c == u'}') {
-            if (--depth <= 0)
-                return i;
-        }
-    }
-    return text.size();
-}
-
 // The plain text of an RTF fragment as the codec reads it: escapes decoded, control words and
 // optional destinations dropped, up to "\par" or the end of the enclosing group.
 QString plainText(QStringView rtf)
@@ -97,7 +80,7 @@ QString plainText(QStringView rtf)
         if (c == u'{') {
             flush();
             if (rtf.sliced(i + 1).startsWith(u"\\*")) {
-                i = groupEnd(rtf.toString(), i);
+                i = groupEnd(rtf, i);
                 continue;
             }
             ++depth;
@@ -163,6 +146,45 @@ QString plainText(QStringView rtf)
 
 } // namespace
 
+template <class Text> qsizetype groupEnd(const Text &text, qsizetype open)
+{
+    int depth = 0;
+    for (qsizetype i = open; i < text.size(); ++i) {
+        const char16_t c = QChar(text.at(i)).unicode();
+        if (c == u'\\') {
+            ++i; // an escaped brace or backslash is text
+        } else if (c == u'{') {
+            ++depth;
+        } else if (c == u'}') {
+            if (--depth <= 0)
+                return i;
+        }
+    }
+    return text.size();
+}
+template qsizetype groupEnd(const QStringView &, qsizetype);
+template qsizetype groupEnd(const QLatin1StringView &, qsizetype);
+
+qsizetype find(QLatin1StringView text, QLatin1StringView what, qsizetype from)
+{
+    // The words searched for start with a character that has no case: find it quickly, then
+    // compare the rest without regard to case.
+    const qsizetype start = std::max<qsizetype>(from, 1) - 1;
+    if (what.isEmpty() || start >= text.size())
+        return 0;
+    const char first = what.front().toLatin1();
+    const char *begin = text.data();
+    const char *end = begin + text.size();
+    for (const char *p = begin + start; p + what.size() <= end; ++p) {
+        p = static_cast<const char *>(std::memchr(p, first, std::size_t(end - p)));
+        if (!p || p + what.size() > end)
+            return 0;
+        if (QLatin1StringView(p, what.size()).compare(what, Qt::CaseInsensitive) == 0)
+            return p - begin + 1;
+    }
+    return 0;
+}
+
 qsizetype find(const QString &text, QLatin1StringView what, qsizetype from)
 {
     return text.indexOf(what, std::max<qsizetype>(from, 1) - 1, Qt::CaseInsensitive) + 1;
@@ -196,7 +218,7 @@ void readHeaderFooter(const QString &text, qsizetype pt, HdrFtrPara &line, const
     QStringView group;
     if (pt >= 1 && pt <= text.size()) {
         const qsizetype open = pt - 1;
-        const qsizetype end = groupEnd(text, open);
+        const qsizetype end = groupEnd(QStringView(text), open);
         group = QStringView(text).sliced(open, std::min(end + 1, text.size()) - open);
     }
     const QString g = group.toString();

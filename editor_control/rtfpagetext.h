@@ -9,8 +9,14 @@
 // Control words are found without regard to letter case; positions are 1-based, 0 for none.
 namespace rtfpagetext {
 
-// The position of the first `what` in `text` at or after `from`, or 0.
+// The position of the first `what` in `text` at or after `from`, or 0. In 8-bit text, `what`
+// must begin with a character that has no letter case.
 qsizetype find(const QString &text, QLatin1StringView what, qsizetype from = 1);
+qsizetype find(QLatin1StringView text, QLatin1StringView what, qsizetype from = 1);
+
+// The index (0-based) of the brace that closes the group opening at `open`, or the text's size
+// when it does not close; escaped braces are text.
+template <class Text> qsizetype groupEnd(const Text &text, qsizetype open);
 
 // The number after the first `cod` in `text`: `def` when `cod` is absent, when its number is
 // below `lim` (no limit when `lim` is missing or no number) or does not fit 32 bits; the digits

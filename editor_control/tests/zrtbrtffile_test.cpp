@@ -117,6 +117,28 @@ TEST_F(zRTBRtfFile, GroupsAndNumbersBeyondSixteenBitsLoad)
     EXPECT_EQ(doc().LeftMargin, QVariant(1140));
 }
 
+TEST_F(zRTBRtfFile, TheHeadEndsAtTheFirstParagraphLineWhateverTheLineBreaks)
+{
+    struct Case {
+        const char *what;
+        QByteArray lineBreak;
+    };
+    const Case cases[] = {{"CR LF", "\r\n"}, {"LF", "\n"}, {"CR", "\r"}};
+    for (const Case &c : cases) {
+        QByteArray rtf = rtfWith("{\\*\\generator Banc;}\\margl1800");
+        rtf.replace("\r\n", c.lineBreak);
+        // Page words after the head are not read.
+        rtf.replace("\\par Suite", "\\par Suite\\margr2000");
+        doc() = docParam{};
+        load(rtf);
+        EXPECT_EQ(doc().LeftMargin, QVariant(QStringLiteral("1800"))) << c.what;
+        EXPECT_EQ(doc().RightMargin, QVariant(1140)) << c.what;
+    }
+    // Without a line beginning with "\par " every page field takes its default.
+    load(rtfWith("{\\*\\generator Banc;}\\margl1800").replace("\\par", "\\line"));
+    EXPECT_EQ(doc().LeftMargin, QVariant(1140));
+}
+
 TEST_F(zRTBRtfFile, AFailedLoadLeavesDocumentRecordAndPathAsTheyWere)
 {
     const QString good = load(rtfWith("{\\*\\generator Banc;}{\\header \\pard\\qr\\fs24\\insrsid1 "
