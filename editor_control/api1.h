@@ -84,7 +84,7 @@ public:
     // Writes paper code (when above 0), length and width (tenths of a millimetre, unless -1),
     // orientation (when 1 or 2) and paper source (when 1 to 4) into the current printer's
     // stored settings; the earlier paper code and source come back in the last two. False
-    // without a current printer, or when the store cannot be written (after saying so).
+    // without a current printer, or when the store cannot be read or written (after saying so).
     bool ChangePrinterSettings(std::int16_t paperSize, std::int16_t paperWidth,
                                std::int16_t paperLength, std::int16_t orientation,
                                std::int16_t paperSource, std::int32_t &oldPaperSize,

@@ -116,7 +116,16 @@ bool Api1::ChangePrinterSettings(std::int16_t paperSize, std::int16_t paperWidth
     if (!printer)
         return false;
     const QString device = printer->DeviceName();
-    const ctl::StoredPrinterSettings stored = ctl::storedPrinterSettings(device);
+    const auto failed = [](int number) {
+        ctl::MsgBox(QStringLiteral("Erreur de l'API GetPrinter Code: ") + QString::number(number));
+        return false;
+    };
+    ctl::StoredPrinterSettings stored;
+    try {
+        stored = ctl::storedPrinterSettings(device);
+    } catch (const ctl::AutomationError &e) {
+        return failed(e.number());
+    }
     ctl::StoredPrinterSettings changes;
     if (paperSize > 0) {
         oldPaperSize = stored.paperSize.value_or(printer->PaperSize());
@@ -133,10 +142,8 @@ bool Api1::ChangePrinterSettings(std::int16_t paperSize, std::int16_t paperWidth
         changes.paperBin = paperSource;
     }
     int number = 0;
-    if (!ctl::storePrinterSettings(device, changes, &number)) {
-        ctl::MsgBox(QStringLiteral("Erreur de l'API GetPrinter Code: ") + QString::number(number));
-        return false;
-    }
+    if (!ctl::storePrinterSettings(device, changes, &number))
+        return failed(number);
     return true;
 }
 

@@ -2,6 +2,7 @@
 // unattended mode) and the printer's stored settings.
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QTemporaryDir>
 #include <QVariantMap>
 #include <QWidget>
@@ -14,6 +15,7 @@
 #include "printing/printers.h"
 #include "printing/storedprintersettings.h"
 #include "system/filefaults.h"
+#include "system/settings.h"
 
 using ctl::Unattended;
 
@@ -206,6 +208,18 @@ TEST_F(Api1Printing, AStoreThatCannotBeWrittenIsReportedAndChangesNothingStored)
     EXPECT_EQ(stored.paperWidth, 1480);
     EXPECT_EQ(stored.orientation, 2);
     EXPECT_EQ(stored.paperBin, 2);
+}
+
+TEST_F(Api1Printing, AStoreThatCannotBeReadIsReportedToo)
+{
+    // A folder where the store's file should be.
+    ASSERT_TRUE(QDir().mkpath(ctl::Settings::storeFile()));
+    std::int32_t oldPaper = 0, oldSource = 0;
+    EXPECT_FALSE(api.ChangePrinterSettings(9, 2100, 2970, 1, 1, oldPaper, oldSource));
+    EXPECT_EQ(Unattended::shown().last().prompt, "Erreur de l'API GetPrinter Code: 75");
+    // A printer given its stored settings then keeps its own.
+    ctl::applyStoredPrinterSettings(*printer);
+    EXPECT_EQ(printer->PaperSize(), 9);
 }
 
 TEST_F(Api1Printing, PageSetupInInchesWithMinimumsAndDisabledFields)

@@ -80,7 +80,9 @@ bool storePrinterSettings(const QString &deviceName, const StoredPrinterSettings
 
 void applyStoredPrinterSettings(Printer &printer)
 {
-    const StoredPrinterSettings s = storedPrinterSettings(printer.DeviceName());
+    // A store that cannot be read gives the printer nothing.
+    StoredPrinterSettings s;
+    skipOnFailure([&] { s = storedPrinterSettings(printer.DeviceName()); });
     const short code = s.paperSize.value_or(printer.PaperSize());
     if ((code == 0 || code == PaperCodeUser) && s.paperLength && s.paperWidth)
         skipOnFailure([&] { printer.setUserPaper(*s.paperLength, *s.paperWidth); });

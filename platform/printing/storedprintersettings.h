@@ -21,7 +21,7 @@ struct StoredPrinterSettings {
     std::optional<short> paperBin;
 };
 
-// What is stored for a device.
+// What is stored for a device; error 75 when the store cannot be read.
 CONTROLRT_EXPORT StoredPrinterSettings storedPrinterSettings(const QString &deviceName);
 
 // Stores the fields that `changes` holds over those already stored, in one write. False, with
@@ -32,7 +32,8 @@ CONTROLRT_EXPORT bool storePrinterSettings(const QString &deviceName,
 
 // Gives a printer its stored settings: the paper code, and the stored length and width when
 // that code (the stored one, else the printer's own) is 0 or 256, the user-defined size;
-// then orientation and bin. A value the printer refuses is left out.
+// then orientation and bin. A value the printer refuses is left out, and a store that cannot
+// be read gives nothing.
 CONTROLRT_EXPORT void applyStoredPrinterSettings(Printer &printer);
 
 } // namespace ctl
