@@ -77,6 +77,17 @@ var again = temp + "/encore.rtf";
 saveAs(other, again);
 assertEqual(pageBlock(again), pageBlock(saved), "the page fields after a reload");
 
+// An empty document too is saved with a line that begins with "\par ", so the reload reads
+// its page block.
+var empty = form.add("Velmar.zRTB", "Vide");
+empty.LoadRtBFile(saved);
+empty.TextRTF = "";
+var emptySaved = temp + "/vide.rtf";
+saveAs(empty, emptySaved);
+other.LoadRtBFile(emptySaved);
+saveAs(other, again);
+assertEqual(pageBlock(again), pageBlock(saved), "the page fields of an empty document");
+
 // A file with a generator group and no page word takes every default.
 var bare = temp + "/nu.rtf";
 Host.writeFile(bare, rtf("{\\*\\generator Riched20 10.0;}"));
