@@ -22,7 +22,7 @@ const QString kFooterText = QStringLiteral("Page &p");
 // Any line break as CR LF, as the text box gives its text.
 QString withCrLf(const QString &text)
 {
-    // Files written on this platform's model have CR LF already: nothing to rewrite then.
+    // RTF from Windows programs and from the box has CR LF already: nothing to rewrite then.
     const qsizetype pairs = text.count(QLatin1String("\r\n"));
     if (text.count(u'\r') == pairs && text.count(u'\n') == pairs)
         return text;
