@@ -10,7 +10,8 @@ namespace ctl {
 // A popup menu of commands at a screen position. Each item is a command with its caption, a
 // separator, or a caption with a sub-menu of items. Returns the chosen command's identifier, or
 // 0 when nothing was chosen. In unattended mode the answer comes from the queue (an identifier,
-// or a caption) and the menu is recorded, a separator as "-".
+// or a caption) and the menu is recorded, a separator as "-", with each item's enabled and
+// ticked state.
 struct PopupItem {
     enum class Kind { Command, Separator };
 
@@ -23,7 +24,7 @@ struct PopupItem {
 
     static PopupItem separator()
     {
-        return {QStringLiteral("-"), 0, {}, false, false, Kind::Separator};
+        return {QStringLiteral("-"), 0, {}, true, false, Kind::Separator};
     }
 };
 

@@ -17,6 +17,9 @@ struct Shown {
     QString prompt;
     QStringList buttons; // button captions, menu items, ...
     QString icon;
+    // For a menu, one per item of `buttons`: whether it could be chosen, and whether it was ticked.
+    QList<bool> enabled;
+    QList<bool> checked;
 };
 
 // Unattended mode: nothing waits for a person. Message boxes, dialogs and popup menus take

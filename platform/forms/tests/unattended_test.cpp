@@ -40,7 +40,7 @@ TEST(Unattended, PopupMenusReturnTheChosenCommandOrNone)
     const QList<PopupItem> items = {{"&Couper", 1},
                                     PopupItem::separator(),
                                     {"-", 4},
-                                    {"Format", 0, {{"Gras", 21}, {"Italique", 22}}},
+                                    {"Format", 0, {{"Gras", 21}, {"Italique", 22, {}, true, true}}},
                                     {"Coller", 3, {}, false}};
     EXPECT_EQ(showPopupMenu(items, {10, 10}), 0);
     Unattended::queueAnswer(22);
@@ -54,4 +54,8 @@ TEST(Unattended, PopupMenusReturnTheChosenCommandOrNone)
     EXPECT_EQ(showPopupMenu(items, {10, 10}), 4);
     EXPECT_EQ(Unattended::shown().last().buttons,
               QStringList({"&Couper", "-", "-", "Gras", "Italique", "Coller"}));
+    EXPECT_EQ(Unattended::shown().last().enabled,
+              QList<bool>({true, true, true, true, true, false}));
+    EXPECT_EQ(Unattended::shown().last().checked,
+              QList<bool>({false, false, false, false, true, false}));
 }
