@@ -5,6 +5,7 @@
 #include "core/automationerror.h"
 #include "core/conversions.h"
 #include "core/cp1252.h"
+#include "filesystem.h"
 #include "richtext/box/richtextbox.h"
 #include "richtext/textfile.h"
 #include "rtfpagetext.h"
@@ -90,11 +91,6 @@ QString groupText(const QByteArray &bytes, qsizetype pt)
 
 } // namespace
 
-QString zRTB::documentFileName(const QString &path)
-{
-    return QFileInfo(path).fileName();
-}
-
 QString zRTB::docFilePath() const
 {
     return d->docParam.docFilePath;
@@ -139,7 +135,7 @@ void zRTB::LoadRtBFile(QString &docFilePath)
     const QLatin1StringView s(bytes);
     docParam next = d->docParam;
     next.docFilePath = docFilePath;
-    next.DocFileName = documentFileName(docFilePath);
+    next.DocFileName = fileSystem().GetFileName(docFilePath);
 
     const qsizetype h = rtfpagetext::find(s, kHeader);
     const qsizetype f = rtfpagetext::find(s, kFooter);

@@ -83,6 +83,8 @@ public:
     Q_INVOKABLE void Fail(const QString &operation, const QString &pathPart);
     // Sets or clears a file's read-only attribute.
     Q_INVOKABLE bool SetReadOnly(const QString &path, bool readOnly);
+    // The text on the clipboard.
+    Q_INVOKABLE QString Clipboard() const;
 
 signals:
     void Due(const QString &tag);
