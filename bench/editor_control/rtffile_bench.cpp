@@ -1,6 +1,7 @@
 // Loading the 300-page document of the printing benchmark, saved as RTF with a header, a footer
 // and a page block, into the editor: with its page setup (LoadRtBFile) and as the document box
-// alone loads it. Target: LoadRtBFile within 1.25 times the box's own LoadFile.
+// alone loads it. Target: LoadRtBFile within 1.25 times the box's own LoadFile, compared in
+// processor time (both run on one thread), which a busy machine disturbs less than the clock.
 #include <QApplication>
 #include <QFile>
 #include <QTemporaryDir>
@@ -46,7 +47,7 @@ void BoxLoadFile(benchmark::State &state)
     for (auto _ : state)
         control.state().Rtb->LoadFile(path, 0);
 }
-BENCHMARK(BoxLoadFile)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BoxLoadFile)->Unit(benchmark::kMillisecond)->Iterations(10);
 
 void LoadRtBFile(benchmark::State &state)
 {
@@ -56,7 +57,7 @@ void LoadRtBFile(benchmark::State &state)
         control.LoadRtBFile(path);
     state.counters["header"] = control.state().docParam.Header.FontSize;
 }
-BENCHMARK(LoadRtBFile)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(LoadRtBFile)->Unit(benchmark::kMillisecond)->Iterations(10);
 
 class TimeReporter : public benchmark::ConsoleReporter {
 public:
@@ -65,7 +66,7 @@ public:
         for (const Run &run : runs)
             if (!run.error_occurred && run.run_type == Run::RT_Iteration)
                 seconds[run.run_name.function_name] =
-                    run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit);
+                    run.GetAdjustedCPUTime() / benchmark::GetTimeUnitMultiplier(run.time_unit);
         ConsoleReporter::ReportRuns(runs);
     }
     std::map<std::string, double> seconds;
