@@ -22,6 +22,7 @@
 #include "forms/messagebox.h"
 #include "forms/modal.h"
 #include "forms/updown.h"
+#include "forms/windowhandles.h"
 #include "frmsty.h"
 #include "richtext/box/richtextbox.h"
 #include "stylenumbers.h"
@@ -375,6 +376,7 @@ bool frmParagra::attached() const
 
 void frmParagra::Form_Activate()
 {
+    api().OnTopwin(ctl::windowHandle(this), true);
     if (!attached())
         return;
     SetPosFenPara();

@@ -5,9 +5,11 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include "api1.h"
 #include "core/conversions.h"
 #include "forms/modal.h"
 #include "forms/unattended.h"
+#include "forms/windowhandles.h"
 #include "twipsgeometry.h"
 
 namespace {
@@ -55,6 +57,8 @@ frmSty::frmSty(QWidget *parent) : QWidget(parent, Qt::Dialog | Qt::WindowStaysOn
     }
 }
 
+frmSty::~frmSty() = default;
+
 void frmSty::showModalChoice()
 {
     if (ctl::Unattended::enabled()) {
@@ -95,6 +99,7 @@ void frmSty::choose(const QString &action)
         txtName->clear();
     retour = action;
     hide();
+    m_api.reset();
 }
 
 bool frmSty::event(QEvent *event)
@@ -115,4 +120,7 @@ void frmSty::closeEvent(QCloseEvent *event)
 void frmSty::Form_Activate()
 {
     move(ctl::pixelsFromTwipsX(l), ctl::pixelsFromTwipsY(T));
+    if (!m_api)
+        m_api = std::make_unique<Api1>();
+    m_api->OnTopwin(ctl::windowHandle(this), true);
 }

@@ -3,7 +3,9 @@
 #include <QString>
 #include <QWidget>
 #include <cstdint>
+#include <memory>
 
+class Api1;
 class QLineEdit;
 class QPushButton;
 
@@ -16,6 +18,7 @@ class frmSty : public QWidget {
     Q_OBJECT
 public:
     explicit frmSty(QWidget *parent = nullptr);
+    ~frmSty() override;
 
     // Where the dialog opens on the screen, twips.
     std::int32_t T = 0;
@@ -39,6 +42,7 @@ private:
     void choose(const QString &action);
     void answerUnattended();
 
+    std::unique_ptr<Api1> m_api; // created on activation, released by each button
     QPushButton *cmdSuppr = nullptr;
     QPushButton *cmdCreer = nullptr;
     QPushButton *CmdModif = nullptr;

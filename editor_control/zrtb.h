@@ -89,6 +89,7 @@ class zRTB : public QWidget, public ctl::Control {
     Q_PROPERTY(short RulerBorderStyle READ RulerBorderStyle WRITE setRulerBorderStyle)
     Q_PROPERTY(uint RulerBackColor READ RulerBackColor WRITE setRulerBackColor)
     Q_PROPERTY(uint RulerForeColor READ RulerForeColor WRITE setRulerForeColor)
+    Q_PROPERTY(QString docFilePath READ docFilePath)
     Q_PROPERTY(QVariant IniFilePath READ IniFilePath)
 public:
     // How the document's lines wrap.
@@ -372,6 +373,29 @@ public:
     // The caret to the start of a line; "Invalid line number!" when there is none.
     Q_INVOKABLE void SetCurrentLine(qint32 lLine);
 
+    // --- RTF documents with their page setup, header and footer ---
+    // Loads an RTF file into the document box and reads its header and footer groups, and its
+    // page words when it has a generator group, into the document's page parameters. The path
+    // and name are the document's once the box shows the file; a failing load changes nothing.
+    Q_INVOKABLE void LoadRtBFile(QString &docFilePath);
+    // Saves the document as RTF with its page setup (unless a margin is empty or the RTF has a
+    // generator group already), replacing the file at once; on failure the error is raised and
+    // the old file stays. `errSv` is left as it is.
+    Q_INVOKABLE void SaveRtbFile(QString &docFilePath, bool &errSv);
+    // A file's content as plain text (Windows-1252, or UTF-8 when the file is valid UTF-8
+    // beyond ASCII), its line breaks as CR LF.
+    Q_INVOKABLE QVariant FileToStr(const QString &chmFch);
+    // The number after the first control word `cod` of `strDeb` (see rtfpagetext.h).
+    Q_INVOKABLE QVariant fdCod(const QString &strDeb, const QString &cod,
+                               const QVariant &lim = QVariant(), const QVariant &def = QVariant());
+    // The header or footer group opening at `pt` in `rtfStr`, into the page parameters.
+    Q_INVOKABLE QVariant fDcodHeader(QString &rtfStr, qint32 &pt);
+    Q_INVOKABLE QVariant fDcodfooter(QString &rtfStr, qint32 &pt);
+    // The page words of `rtfStr` into the page parameters.
+    Q_INVOKABLE QVariant fDcodPage(QString &rtfStr);
+    // The path of the document last loaded.
+    QString docFilePath() const;
+
     // --- Settings files and paragraph styles (shared by every editor of the thread) ---
     // Names the application INI file and the style file (`IniFilePath`, when not given, gets
     // the path chosen) and reads the style names when the style file exists.
@@ -387,6 +411,9 @@ public:
                                   QVariant &IniFilePath);
     Q_INVOKABLE void INIDeleteItem(QString &stSection, QString &stKey, QVariant &IniFilePath);
     Q_INVOKABLE void INIDeleteSection(QString &stSection, QVariant &IniFilePath);
+    // Keeps the window the host's number stands for above the others (`Topmost` True) or
+    // releases it; 0 when the number stands for no window.
+    Q_INVOKABLE qint32 OnTopwin(qint32 hwnd, bool Topmost);
     // The printing margins of the application INI file into the document's page parameters; a
     // missing or unreadable one is 1440.
     Q_INVOKABLE void ReadMargins();
@@ -471,6 +498,9 @@ private:
     // The service class, created on first use.
     Api1 &api();
 
+    // Writes the text and a CR LF to the file in Windows-1252, replacing it at once; error 75
+    // with the reason when it cannot.
+    bool WriteStrToFile(const QVariant &text, const QString &path);
     // Selects the line holding the selection start; its text.
     QString GetLineText();
     // The document box stops painting and hides its selection; and back, selection shown.

@@ -76,6 +76,11 @@ void zRTB::INIDeleteSection(QString &stSection, QVariant &IniFilePath)
     IniFilePath = file;
 }
 
+qint32 zRTB::OnTopwin(qint32 hwnd, bool Topmost)
+{
+    return api().OnTopwin(hwnd, Topmost);
+}
+
 void zRTB::ReadMargins()
 {
     const std::array<std::pair<const char *, QVariant(::docParam::*)>, 4> margins{{
