@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "core/conversions.h"
+#include "forms/windowhandles.h"
 #include "frmparagra.h"
 #include "frmsty.h"
 #include "zrtb.h"
@@ -44,4 +45,26 @@ TEST(ParagraphDialogs, EndWithTheLastEditorOfTheThread)
         EXPECT_TRUE(dialog) << "an editor is left";
     }
     EXPECT_FALSE(dialog);
+}
+
+TEST(ParagraphDialogs, OnTopwinTakesTheHostsWindowNumber)
+{
+    zRTB editor;
+    QWidget window;
+    window.show();
+    const qint32 handle = ctl::windowHandle(&window);
+    const struct {
+        qint32 hwnd;
+        bool topmost;
+        qint32 result;
+        bool onTop;
+    } cases[] = {
+        {handle, true, 1, true}, {handle, false, 1, false},       {0, true, 0, false},
+        {-1, true, 0, false},    {handle + 1000, true, 0, false},
+    };
+    for (const auto &c : cases) {
+        EXPECT_EQ(editor.OnTopwin(c.hwnd, c.topmost), c.result) << c.hwnd;
+        EXPECT_EQ(window.windowFlags().testFlag(Qt::WindowStaysOnTopHint), c.onTop) << c.hwnd;
+    }
+    EXPECT_TRUE(window.isVisible()) << "changed in place, not hidden";
 }

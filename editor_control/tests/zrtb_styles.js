@@ -209,4 +209,19 @@ assertEqual(paragraph(), [30, 4, 3, 2], "record applied (30.5 rounds to even)");
 assertThrows(function () { z.ApplyParaStyle("Titre"); }, 13, "not a record");
 assertThrows(function () { z.ApplyParaStyle({ Alignment: 40000 }); }, 6, "field out of range");
 
+// --- Printing margins -----------------------------------------------------------------------
+
+// Whole twips from the application INI file ("." or ","; halves to even), one inch for a value
+// that is no number or is missing: seen in the page block of the next saved document.
+var margins = temp + "/marges";
+Host.mkdir(margins);
+Host.writeFile(margins + "/app.ini",
+               "[Imprimante]\r\nLeftMargin=abc\r\nTopMargin=22,5\r\nRightMargin=900.5\r\n");
+z.IniAppAndSty(margins, { value: "app" });
+z.ReadMargins();
+z.SaveRtbFile({ value: margins + "/doc.rtf" }, { value: false });
+var savedRtf = Host.readFile(margins + "/doc.rtf");
+assertTrue(savedRtf.indexOf("\\margl1440\\margt22\\margr900\\margb1440") > 0,
+           "margins in the saved page block: " + savedRtf);
+
 print("styles ok");
