@@ -89,6 +89,10 @@ public:
     Q_INVOKABLE QString env(const QString &name) const;
     // A folder of the run time: "temp", "system", "windows", "documents", "programs", "app".
     Q_INVOKABLE QString folder(const QString &which) const;
+    // The property pages dialog for controls (each argument a control or an array of them),
+    // shown as the container window shows it: `page(name)`, `apply()`, `close()`.
+    Q_INVOKABLE QJSValue propertyPages(const QJSValue &a = {}, const QJSValue &b = {},
+                                       const QJSValue &c = {}, const QJSValue &d = {});
 
 private:
     ScriptHost *m_host;
@@ -111,12 +115,15 @@ public:
     Q_INVOKABLE void show();
     // Ends the form's controls and deletes its window.
     Q_INVOKABLE void close();
+    // The changes its controls reported to the form since the last call ("Name.Property").
+    Q_INVOKABLE QStringList changes();
 
 private:
     // The form, or error 91 once it is closed.
     Form &open() const;
     ScriptHost *m_host;
     QPointer<Form> m_form;
+    QStringList m_changes;
 };
 
 // Runs JavaScript against controls: CreateObject, print, Host.
@@ -150,6 +157,8 @@ public:
     QJSValue currentErrorRecord();
     void noteHandlerFailure(const QString &message);
     Form *newForm();
+    // Keeps a window the script opened until it closes or the host ends.
+    void keepWindow(QWidget *window);
 
 private:
     QJSEngine m_engine;
@@ -157,6 +166,7 @@ private:
     QJSValue m_makeProxy;
     QList<QPointer<QObject>> m_created;
     QList<QPointer<Form>> m_forms;
+    QList<QPointer<QWidget>> m_windows;
     QHash<QObject *, QJSValue> m_wrappers;
     bool m_handlerFailed = false;
 };
