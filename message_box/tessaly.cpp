@@ -1,5 +1,6 @@
-// The message box library: its classes, as hosts create them by name.
+// The message box library: its classes, as hosts create them by name, and its property page.
+#include "apparence.h"
 #include "automation/classlibrary.h"
 #include "iebutton.h"
 
-CTL_DEFINE_LIBRARY("Tessaly", CTL_CLASS("Tessaly", IeButton))
+CTL_DEFINE_LIBRARY("Tessaly", CTL_CLASS("Tessaly", IeButton), CTL_PAGE("Tessaly", Apparence))
