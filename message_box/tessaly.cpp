@@ -2,5 +2,7 @@
 #include "apparence.h"
 #include "automation/classlibrary.h"
 #include "iebutton.h"
+#include "msg.h"
 
-CTL_DEFINE_LIBRARY("Tessaly", CTL_CLASS("Tessaly", IeButton), CTL_PAGE("Tessaly", Apparence))
+CTL_DEFINE_LIBRARY("Tessaly", CTL_CLASS("Tessaly", IeButton), CTL_CLASS("Tessaly", msg),
+                   CTL_PAGE("Tessaly", Apparence))
