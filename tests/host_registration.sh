@@ -26,7 +26,7 @@ cp "$lib" "$home/libOther.so"
 "$host" classes | grep -q "^Testlib.Probe" || fail "class kept"
 "$host" unregister "$lib" > "$home/removed"
 grep -qx -- '- Testlib.Probe' "$home/removed" || fail "unregister"
-grep -qx -- '- Testlib.Legende' "$home/removed" || fail "unregister of the page"
+if "$host" run "$home/page.js" 2> /dev/null; then fail "page created after unregister"; fi
 [ -z "$("$host" classes)" ] || fail "classes after unregister"
 if "$host" run "$home/create.js" 2> "$home/err"; then fail "create after unregister"; fi
 grep -q '^Error 429: ' "$home/err" || fail "error 429 expected, got: $(cat "$home/err")"

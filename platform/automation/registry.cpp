@@ -94,12 +94,10 @@ QStringList ClassRegistry::registerLibrary(const QString &file)
     QJsonObject classes = root.value("classes").toObject();
     QJsonObject pages = root.value("pages").toObject();
     QStringList names;
-    QStringList pageNames;
     for (int i = 0; i < entry->classCount; ++i) {
         const QString name = QString::fromUtf8(entry->classes[i].className);
         if (entry->classes[i].propertyPage) {
             pages.insert(name, path);
-            pageNames << name;
         } else {
             classes.insert(name, path);
             names << name;
@@ -108,7 +106,7 @@ QStringList ClassRegistry::registerLibrary(const QString &file)
     root.insert("classes", classes);
     root.insert("pages", pages);
     writeRegistry(root);
-    return names + pageNames;
+    return names;
 }
 
 QStringList ClassRegistry::unregisterLibrary(const QString &file)
@@ -122,7 +120,8 @@ QStringList ClassRegistry::unregisterLibrary(const QString &file)
         for (const QString &name : entries.keys()) {
             if (entries.value(name).toString() == path) {
                 entries.remove(name);
-                removed << name;
+                if (QLatin1String(kind) == QLatin1String("classes"))
+                    removed << name;
             }
         }
         root.insert(QLatin1String(kind), entries);

@@ -23,9 +23,9 @@ class CONTROLRT_EXPORT ClassRegistry {
 public:
     // Records every class and property page of a library (loading it to read its entry
     // point). Error 53 when the file is missing, 48 when it is no control library. Returns the
-    // class names, pages last.
+    // class names (not the pages).
     static QStringList registerLibrary(const QString &path);
-    // Removes exactly that library's classes; returns them.
+    // Removes exactly that library's classes and pages; returns the classes.
     static QStringList unregisterLibrary(const QString &path);
     static QList<RegisteredClass> classes();
     // The property pages of the registered libraries.
