@@ -556,10 +556,26 @@ void ScriptForm::save(const QString &path)
     }
 }
 
-void ScriptForm::load(const QString &path)
+QStringList ScriptForm::load(const QString &path)
 {
     try {
         open().load(path);
+        return m_form->loadErrors();
+    } catch (...) {
+        m_host->throwCurrent();
+    }
+    return {};
+}
+
+bool ScriptForm::userMode() const
+{
+    return m_form ? m_form->userMode() : true;
+}
+
+void ScriptForm::setUserMode(bool on)
+{
+    try {
+        open().setUserMode(on);
     } catch (...) {
         m_host->throwCurrent();
     }

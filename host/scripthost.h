@@ -102,16 +102,21 @@ private:
 class ScriptForm : public QObject {
     Q_OBJECT
     Q_PROPERTY(bool visible READ visible)
+    // False: the form is in design mode (see Form::load).
+    Q_PROPERTY(bool userMode READ userMode WRITE setUserMode)
 public:
     ScriptForm(ScriptHost *host, Form *form);
     Form *form() const { return m_form; }
     bool visible() const;
+    bool userMode() const;
+    void setUserMode(bool on);
     Q_INVOKABLE QJSValue add(const QString &className, const QString &name = {});
     Q_INVOKABLE QJSValue control(const QString &name);
     Q_INVOKABLE QStringList names() const;
     Q_INVOKABLE void remove(const QString &name);
     Q_INVOKABLE void save(const QString &path);
-    Q_INVOKABLE void load(const QString &path);
+    // Loads a form file; in design mode, the controls' load errors ("Name: Error N: ...").
+    Q_INVOKABLE QStringList load(const QString &path);
     Q_INVOKABLE void show();
     // Ends the form's controls and deletes its window.
     Q_INVOKABLE void close();

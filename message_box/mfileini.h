@@ -26,8 +26,17 @@ QString ReadIniString(const QString &file, const QString &section, const QString
 bool WriteIniString(const QString &file, const QString &section, const QString &key,
                     const QString &value, QString *error = nullptr);
 
-// Writes several entries of one section in one replacement of the file.
-bool WriteIniSection(const QString &file, const QString &section,
-                     const QList<ctl::IniEntry> &entries, QString *error = nullptr);
+// The entries of one section, in order.
+struct IniSection {
+    QString name;
+    QList<ctl::IniEntry> entries;
+};
+
+// Writes the entries of several sections in one replacement of the file, which is created
+// when missing; every other section and key stays. False, the file as it was, and the reason
+// in `error` when a name or value is refused, the file is read-only or a folder, or the write
+// fails.
+bool WriteIniSections(const QString &file, const QList<IniSection> &sections,
+                      QString *error = nullptr);
 
 } // namespace mFileIni
