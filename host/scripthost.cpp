@@ -494,14 +494,14 @@ QJSValue HostApi::propertyPages(const QJSValue &a, const QJSValue &b, const QJSV
 
 ScriptForm::ScriptForm(ScriptHost *host, Form *form) : QObject(host), m_host(host), m_form(form)
 {
-    connect(form, &Form::controlPropertyChanged, this, [this](QObject *o, const QString &p) {
-        m_changes << o->objectName() + QLatin1Char('.') + p;
-    });
-}
-
-QStringList ScriptForm::changes()
-{
-    return std::exchange(m_changes, {});
+    connect(form, &Form::controlPropertyChanged, this,
+            [this](QObject *object, const QString &property) {
+                QString name;
+                for (const Form::Placed &p : m_form->controls())
+                    if (p.object == object)
+                        name = p.name;
+                m_changes << name + QLatin1Char('.') + property;
+            });
 }
 
 Form &ScriptForm::open() const

@@ -120,8 +120,10 @@ public:
     Q_INVOKABLE void show();
     // Ends the form's controls and deletes its window.
     Q_INVOKABLE void close();
-    // The changes its controls reported to the form since the last call ("Name.Property").
-    Q_INVOKABLE QStringList changes();
+    // The changes the form's controls reported, in order, as "ControlName.Property"; and
+    // forgetting them.
+    Q_INVOKABLE QStringList changes() const { return m_changes; }
+    Q_INVOKABLE void clearChanges() { m_changes.clear(); }
 
 private:
     // The form, or error 91 once it is closed.

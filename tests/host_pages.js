@@ -9,7 +9,7 @@ var p1 = form.add("Testlib.Probe", "P1"), p2 = form.add("Testlib.Probe", "P2");
 var c1 = form.add("Testlib.Countdown", "C1");
 p1.Caption = "un";
 p2.Caption = "deux";
-form.changes();
+form.clearChanges();
 
 function applyEnabled() { return d.Prop(W + "/cmdAppliquer", "enabled"); }
 function retype(text) {
@@ -51,7 +51,7 @@ dlg.close();
 assertEqual(d.IsShown(W), false, "close()");
 
 // The container's picture page: each picture property of the first control.
-form.changes();
+form.clearChanges();
 dlg = Host.propertyPages(p1, p2);
 dlg.page("StandardPicture");
 d.Choose(W + "/lstProprietes", "Icon");

@@ -123,7 +123,7 @@ b.GrayScale = false;
 sections.forEach(function (s) {
   keys[s].forEach(function (k) { if (typeof b[k] === "string") b[k] = "autre"; else if (typeof b[k] === "number") b[k] = 1; });
 });
-f2.changes();
+f2.clearChanges();
 b.LoadProperties(look);
 sections.forEach(function (s) {
   keys[s].forEach(function (k) { assertEqual(b[k], a[k], "round trip: " + k); });
@@ -200,7 +200,7 @@ assertEqual(Host.readFile(look), kept, "line break: nothing written");
 
 var pf = Host.newForm();
 var p = pf.add("Tessaly.msg", "P");
-pf.changes();
+pf.clearChanges();
 var pages = Host.propertyPages(p);
 pages.page("Apparence");
 pages.page("StandardPicture");
