@@ -10,6 +10,7 @@
 #include "mmain.h"
 #include "msg.h"
 #include "msgkeptorder.h"
+#include "system/inidocument.h"
 
 namespace {
 
@@ -116,8 +117,10 @@ void msg::SaveProperties(QString &FileIniName, const QVariant &SaveString,
                                    : m_values[id].toString();
                 break;
             }
-            // A line break would end the entry and could write other keys.
-            if (text.contains(QLatin1Char('\r')) || text.contains(QLatin1Char('\n')))
+            // A line break would end the entry and could write other keys: the codec refuses
+            // it, and so does the save, before anything is written.
+            if (!ctl::IniDocument::refusal(section.name, msgprops::property(id).name, text)
+                     .isEmpty())
                 ctl::raiseError(5);
             out.entries << ctl::IniEntry{msgprops::property(id).name, text};
         }

@@ -192,9 +192,11 @@ d.Fail("write", "look.ini");
 assertThrows(function () { a.SaveProperties(look); }, 75);
 d.Fail("write", "");
 assertEqual(Host.readFile(look), kept, "fault hook: file intact");
-a.strCheck = "deux\r\nstrOk=piège";
-assertThrows(function () { a.SaveProperties(look); }, 5);
-assertEqual(Host.readFile(look), kept, "line break: nothing written");
+["deux\r\nstrOk=piège", "deux\nlignes", "retour\r"].forEach(function (v) {
+  a.strCheck = v;
+  assertThrows(function () { a.SaveProperties(look); }, 5);
+  assertEqual(Host.readFile(look), kept, "line break: nothing written: " + JSON.stringify(v));
+});
 
 // --- Size page ----------------------------------------------------------------------------
 
