@@ -122,6 +122,16 @@ public:
     Q_INVOKABLE QVariant SetAdvancedTypography();
     Q_INVOKABLE void SelectParagraph();
 
+    // --- Preview and printing ---
+    // Shows the document in a new modal preview window, again after each page setup made
+    // there, and returns once the user closed it. Margins below 60 twips become 1440 in the
+    // control's record; margins, paper and orientation confirmed in the preview's page setup
+    // come back into it.
+    Q_INVOKABLE void DocPrintPreview();
+    // Prints the document with the record as it stands, through the thread's shared preview
+    // window, which is not shown.
+    Q_INVOKABLE void PrintRichText();
+
     // The children and shared fields, for the control's own parts and its tests.
     zRTBState &state() const { return *d; }
 
