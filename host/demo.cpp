@@ -6,6 +6,7 @@
 #include <QJSValue>
 #include <QMouseEvent>
 #include <QPixmap>
+#include <QTimer>
 #include <cstdio>
 
 #include "automation/registry.h"
@@ -78,6 +79,31 @@ public:
         QApplication::sendEvent(target, &release);
         ctl::DoEvents();
         return true;
+    }
+
+    // Runs `fn` once `ms` milliseconds have passed on the event loop, so that a script can act
+    // while a control waits on a modal window.
+    Q_INVOKABLE void later(int ms, const QJSValue &fn)
+    {
+        QTimer::singleShot(ms, this, [fn]() mutable { fn.call(); });
+    }
+    // Saves a screenshot of the shown top-level window of that object name, then closes it
+    // when asked; false when no such window is shown or with a display.
+    Q_INVOKABLE bool shotWindow(const QString &name, const QString &objectName, bool close)
+    {
+        if (m_shots.isEmpty())
+            return false;
+        for (QWidget *w : QApplication::topLevelWidgets()) {
+            if (w->objectName() != objectName || !w->isVisible())
+                continue;
+            ctl::DoEvents();
+            const bool saved =
+                w->grab().save(QDir(m_shots).filePath(fileSafe(name) + QStringLiteral(".png")));
+            if (close)
+                w->close();
+            return saved;
+        }
+        return false;
     }
 
 private:

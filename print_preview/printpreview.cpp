@@ -144,6 +144,11 @@ void PrintPreview::buildChildren()
     lblPercent = label(this, "lblPercent", QStringLiteral("%"), 2220, 120, 315, 225);
     lblTotalPages =
         label(this, "lblTotalPages", QStringLiteral("of 4000 pages"), 6000, 120, 1335, 225);
+    // Both lie on the window under the top strip, as designed; the status bar shows the total.
+    lblPercent->lower();
+    lblTotalPages->lower();
+    for (QWidget *strip : {picToolbar, picHeader, picFooter})
+        strip->setAutoFillBackground(true);
 
     PicZ = filled(child<QWidget>(this, "PicZ", 60, 1560, 10125, 6705), QColor(158, 158, 158));
     PicZ->hide();
@@ -331,6 +336,7 @@ void PrintPreview::load()
         setUpPictures();
         m_pageCount = std::max<std::int16_t>(1, PageCtnProc(PicX));
         lblTotalPages->setText(QStringLiteral("of %1 pages").arg(m_pageCount));
+        StBar->showMessage(lblTotalPages->text());
         UpdatePageButtons();
         {
             const QSignalBlocker quiet(cboPageNo);
