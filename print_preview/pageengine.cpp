@@ -15,6 +15,7 @@
 #include "printing/devicecontext.h"
 #include "printing/printer.h"
 #include "richtext/box/richtextbox.h"
+#include "richtext/boxpositions.h"
 #include "richtext/fontobject.h"
 
 namespace {
@@ -22,6 +23,13 @@ namespace {
 qint32 format(ctl::RichTextBox &box, bool render, const ctl::FormatRange &range)
 {
     return ctl::BoxPageFormatter::of(&box)->formatRange(render, &range);
+}
+
+// The length of the box's Text, without making the text.
+qint32 textLength(ctl::RichTextBox &box)
+{
+    const QTextDocument *document = box.document();
+    return ctl::BoxPositions::toBox(document, document->characterCount() - 1);
 }
 
 void release(ctl::RichTextBox &box)
@@ -74,7 +82,7 @@ std::int16_t PageEngine::countPages(ctl::RichTextBox &box, PreviewPicture &pictu
 {
     prepare(box, picture, dp, printer);
     forget();
-    const qint32 length = qint32(box.Text().size());
+    const qint32 length = textLength(box);
     std::vector<std::int32_t> starts{0};
     bool complete = true;
     for (;;) {
@@ -112,7 +120,7 @@ void PageEngine::showPage(ctl::RichTextBox &box, PreviewPicture &picture, std::i
         m_range.ChrRg.firstChar = m_starts[index];
     } else {
         // Not counted: walk to the page without drawing the ones before it.
-        const qint32 length = qint32(box.Text().size());
+        const qint32 length = textLength(box);
         for (int counter = 1; counter < page; ++counter) {
             const qint32 next = format(box, false, m_range);
             if (next >= length || next <= m_range.ChrRg.firstChar)
@@ -176,7 +184,7 @@ bool printDocument(ctl::RichTextBox &box, docParam &dp, ctl::Printer &printer)
         range.hdc = range.hdcTarget = printer.hDC();
         range.rectRegion = frame.region;
         range.rectPage = frame.page;
-        const qint32 length = qint32(box.Text().size());
+        const qint32 length = textLength(box);
         dp.PageNumber = 1;
         printer.Print(QStringLiteral(" "));
         for (;;) {
