@@ -1,15 +1,17 @@
 #include "supportlibrary.h"
 
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QMutex>
+#include <cerrno>
 #include <dlfcn.h>
+#include <fcntl.h>
 #include <map>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include "extratorderesfile.h"
+#include "system/filefaults.h"
 #include "system/folders.h"
 
 namespace {
@@ -39,18 +41,71 @@ bool isUsersOwnFolder(const QString &folder)
     return ::chmod(path.constData(), (st.st_mode & 07777) & ~othersWrite) == 0;
 }
 
-bool sizeAccepted(const QString &path, qint64 carriedSize)
-{
-    const QFileInfo info(path);
-    return info.isFile() && qAbs(info.size() - carriedSize) <= kSizeTolerance;
-}
+// The installed file, opened without following a link at its name. It is trusted only as a
+// regular file of the user's with no other name: a link or a hard link someone planted while
+// the folder was open to others could lead a write or a load to a file they choose.
+class InstalledFile {
+public:
+    enum class State { Missing, Foreign, Open };
 
-bool contentEquals(const QString &path, const QByteArray &carried)
+    explicit InstalledFile(const QString &path)
+    {
+        m_fd = ::open(QFile::encodeName(path).constData(),
+                      O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+        if (m_fd < 0) {
+            m_state = errno == ENOENT ? State::Missing : State::Foreign;
+            return;
+        }
+        if (::fstat(m_fd, &m_stat) != 0 || !S_ISREG(m_stat.st_mode) ||
+            m_stat.st_uid != ::geteuid() || m_stat.st_nlink != 1)
+            m_state = State::Foreign;
+        else
+            m_state = State::Open;
+    }
+    ~InstalledFile()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+    InstalledFile(const InstalledFile &) = delete;
+    InstalledFile &operator=(const InstalledFile &) = delete;
+
+    State state() const { return m_state; }
+    qint64 size() const { return qint64(m_stat.st_size); }
+    int descriptor() const { return m_fd; }
+
+    // The whole content, read through the descriptor that was checked.
+    QByteArray content() const
+    {
+        QByteArray out(qsizetype(m_stat.st_size), Qt::Uninitialized);
+        qint64 done = 0;
+        while (done < out.size()) {
+            const ssize_t n = ::pread(m_fd, out.data() + done, size_t(out.size() - done), done);
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n <= 0)
+                return {};
+            done += n;
+        }
+        return out;
+    }
+
+private:
+    int m_fd = -1;
+    State m_state = State::Missing;
+    struct stat m_stat {};
+};
+
+// Writes the carried copy in place of whatever stands at `path`. Something that is not the
+// user's own file is removed first (the name unlinked, never written through).
+bool installAfresh(const QString &path, InstalledFile::State state)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly) || file.size() != carried.size())
+    const QByteArray name = QFile::encodeName(path);
+    if (state == InstalledFile::State::Foreign && ::unlink(name.constData()) != 0 &&
+        errno != ENOENT)
         return false;
-    return file.readAll() == carried;
+    return ctl::FileLayer::replaceFile(
+        path, ExtratorDeResFile::ResourceData(ExtratorDeResFile::kSupportLibrary));
 }
 
 } // namespace
@@ -67,11 +122,20 @@ bool SupportLibrary::install(const QString &folder)
         return false;
     const QString path = pathIn(folder);
     const qint64 carriedSize = ResourceData(kSupportLibrary).size();
-    if (!QFileInfo::exists(path) && ExtractResToFile(kSupportLibrary, path) != 0)
-        return false;
-    if (sizeAccepted(path, carriedSize))
-        return true;
-    return ExtractResToFile(kSupportLibrary, path) == 0 && sizeAccepted(path, carriedSize);
+    const auto accepted = [&] {
+        const InstalledFile file(path);
+        return file.state() == InstalledFile::State::Open &&
+               qAbs(file.size() - carriedSize) <= kSizeTolerance;
+    };
+    InstalledFile::State state;
+    {
+        const InstalledFile file(path);
+        state = file.state();
+        if (state == InstalledFile::State::Open &&
+            qAbs(file.size() - carriedSize) <= kSizeTolerance)
+            return true;
+    }
+    return installAfresh(path, state) && accepted();
 }
 
 const SupportFunctions *SupportLibrary::load(const QString &folder)
@@ -86,11 +150,20 @@ const SupportFunctions *SupportLibrary::load(const QString &folder)
     if (!install(folder))
         return nullptr;
     const QByteArray carried = ResourceData(kSupportLibrary);
-    if (!contentEquals(path, carried) &&
-        (ExtractResToFile(kSupportLibrary, path) != 0 || !contentEquals(path, carried)))
-        return nullptr;
+    auto file = std::make_unique<InstalledFile>(path);
+    if (file->state() != InstalledFile::State::Open || file->content() != carried) {
+        const InstalledFile::State state = file->state();
+        file.reset();
+        if (!installAfresh(path, state))
+            return nullptr;
+        file = std::make_unique<InstalledFile>(path);
+        if (file->state() != InstalledFile::State::Open || file->content() != carried)
+            return nullptr;
+    }
 
-    void *handle = ::dlopen(QFile::encodeName(path).constData(), RTLD_NOW | RTLD_LOCAL);
+    // The very file whose bytes were compared is the one loaded: no name is looked up again.
+    const QByteArray byDescriptor = "/proc/self/fd/" + QByteArray::number(file->descriptor());
+    void *handle = ::dlopen(byDescriptor.constData(), RTLD_NOW | RTLD_LOCAL);
     if (!handle)
         return nullptr;
     SupportFunctions functions;

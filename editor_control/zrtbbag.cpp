@@ -9,8 +9,8 @@
 #include "core/conversions.h"
 #include "core/variants.h"
 #include "picturebox.h"
-#include "richtext/fontobject.h"
 #include "richtext/box/richtextbox.h"
+#include "richtext/fontobject.h"
 #include "twipsgeometry.h"
 #include "zrtb.h"
 #include "zrtbstate.h"
@@ -229,7 +229,7 @@ QVariant convert(const Entry &entry, const QVariant &stored)
         return int32(empty ? 0 : ctl::toInt32(stored));
     case ReadAs::Single: {
         const double v = empty ? 0 : ctl::toDouble(stored);
-        if (std::abs(v) > double(FLT_MAX))
+        if (!std::isfinite(v) || std::abs(v) > double(FLT_MAX))
             ctl::raiseError(6);
         return single(v);
     }

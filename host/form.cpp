@@ -5,6 +5,8 @@
 #include "core/automationerror.h"
 #include "core/conversions.h"
 
+#include <utility>
+
 Form::Form(QWidget *parent) : QWidget(parent)
 {
     setAutoFillBackground(true);
@@ -105,7 +107,25 @@ void Form::save(const QString &path)
 void Form::load(const QString &path)
 {
     const QList<ctl::FormControl> saved = ctl::FormFile::load(path);
+    // The controls load onto a form of their own first: when one fails, the ones made so far go
+    // with it and this form keeps what it had.
+    Form staging;
+    staging.setUserMode(m_userMode);
+    staging.place(saved);
     clear();
+    for (const Placed &p : std::exchange(staging.m_controls, {})) {
+        if (!p.object)
+            continue;
+        if (auto *w = qobject_cast<QWidget *>(p.object.data()))
+            w->setParent(this);
+        else
+            p.object->setParent(this);
+        adopt(p.object, p.className, p.name);
+    }
+}
+
+void Form::place(const QList<ctl::FormControl> &saved)
+{
     for (const ctl::FormControl &fc : saved) {
         QObject *object = ctl::ClassRegistry::createObject(fc.className, this,
                                                            ctl::ClassRegistry::Start::Loading);

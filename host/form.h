@@ -6,6 +6,7 @@
 #include <QWidget>
 
 #include "automation/control.h"
+#include "automation/formfile.h"
 
 // A host form: the surface controls are placed on, and their container. It saves and loads
 // the controls with their property bags in a form file.
@@ -32,6 +33,8 @@ public:
     void remove(const QString &name);
 
     void save(const QString &path);
+    // Replaces the form's controls with a form file's; when the file or a control fails to
+    // load, the error is raised and the form keeps the controls it had.
     void load(const QString &path);
 
     bool userMode() const override { return m_userMode; }
@@ -44,6 +47,8 @@ signals:
 
 private:
     void adopt(QObject *object, const QString &className, const QString &name);
+    // Places the controls of a form file, reading their saved properties.
+    void place(const QList<ctl::FormControl> &saved);
     QString uniqueName(const QString &className) const;
 
     QList<Placed> m_controls;

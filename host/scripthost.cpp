@@ -261,8 +261,14 @@ bool ScriptObject::connectEvent(const QString &event, const QJSValue &handler)
                                                    .arg(result.property("number").toInt())
                                                    .arg(result.property("description").toString()));
             for (qsizetype i = 0; i < args.size(); ++i)
-                if (byRef.value(i))
-                    args[i] = host->toVariant(jsArgs[i].property("value"));
+                if (byRef.value(i)) {
+                    // A value the control cannot take leaves the argument as it was.
+                    try {
+                        args[i] = host->toVariant(jsArgs[i].property("value"));
+                    } catch (const ctl::AutomationError &e) {
+                        host->noteHandlerFailure(e.what());
+                    }
+                }
         },
         this);
     return sink->subscribe(event);
@@ -344,9 +350,13 @@ QStringList HostApi::args() const
 
 void HostApi::answer(const QJSValue &a, const QJSValue &b, const QJSValue &c, const QJSValue &d)
 {
-    for (const QJSValue *v : {&a, &b, &c, &d})
-        if (!v->isUndefined())
-            ctl::Unattended::queueAnswer(m_host->toVariant(*v));
+    try {
+        for (const QJSValue *v : {&a, &b, &c, &d})
+            if (!v->isUndefined())
+                ctl::Unattended::queueAnswer(m_host->toVariant(*v));
+    } catch (...) {
+        m_host->throwCurrent();
+    }
 }
 
 QJSValue HostApi::shown() const
@@ -591,7 +601,42 @@ QJSValue ScriptHost::wrapForm(Form *form)
     return m_engine.newQObject(new ScriptForm(this, form));
 }
 
-QVariant ScriptHost::toVariant(const QJSValue &value) const
+namespace {
+
+// How deep arrays and objects passed from a script may nest.
+constexpr qsizetype kMaxScriptNesting = 64;
+
+bool isScriptContainer(const QJSValue &value)
+{
+    return (value.isArray() || value.isObject()) && !value.isQObject() && !value.isCallable();
+}
+
+// Refuses (error 5) a value that holds itself or nests deeper than a control can take, before
+// anything walks it: either would exhaust the host's stack. `open` holds the containers
+// between the outermost and this one.
+void checkNesting(const QJSValue &value, QList<QJSValue> &open)
+{
+    if (!isScriptContainer(value))
+        return;
+    for (const QJSValue &outer : open)
+        if (outer.strictlyEquals(value))
+            ctl::raiseError(5, QStringLiteral("Invalid procedure call or argument: a value that "
+                                              "contains itself"));
+    if (open.size() >= kMaxScriptNesting)
+        ctl::raiseError(5, QStringLiteral("Invalid procedure call or argument: values nested "
+                                          "more than %1 deep")
+                               .arg(kMaxScriptNesting));
+    open.append(value);
+    QJSValueIterator it(value);
+    while (it.hasNext()) {
+        it.next();
+        checkNesting(it.value(), open);
+    }
+    open.removeLast();
+}
+
+// The variant of a script value whose nesting was checked.
+QVariant checkedToVariant(const QJSValue &value)
 {
     if (value.isUndefined())
         return {};
@@ -623,10 +668,22 @@ QVariant ScriptHost::toVariant(const QJSValue &value) const
         QVariantList list;
         const int n = value.property("length").toInt();
         for (int i = 0; i < n; ++i)
-            list << toVariant(value.property(quint32(i)));
+            list << checkedToVariant(value.property(quint32(i)));
         return list;
     }
     return value.toVariant();
+}
+
+} // namespace
+
+// An array or object that contains itself or nests more than 64 deep is refused with error 5.
+QVariant ScriptHost::toVariant(const QJSValue &value) const
+{
+    if (isScriptContainer(value)) {
+        QList<QJSValue> open;
+        checkNesting(value, open);
+    }
+    return checkedToVariant(value);
 }
 
 QJSValue ScriptHost::toScript(const QVariant &value)

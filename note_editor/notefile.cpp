@@ -13,10 +13,11 @@ ctl::TextFile::Encoding loadNoteFile(ctl::RichTextBox *box, const QString &path,
     if (!plain)
         return ctl::TextFile::Encoding::Windows1252;
     // The box reads the encoding from the bytes; so does the save that writes them back.
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        ctl::raiseError(75, file.errorString());
-    return ctl::TextFile::decode(file.readAll()).encoding;
+    QByteArray bytes;
+    QString error;
+    if (!ctl::FileLayer::readFile(path, &bytes, &error))
+        ctl::raiseError(75, error);
+    return ctl::TextFile::decode(bytes).encoding;
 }
 
 void saveNoteFile(ctl::RichTextBox *box, const QString &path, bool plain,

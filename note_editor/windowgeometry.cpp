@@ -1,6 +1,10 @@
 #include "windowgeometry.h"
 
+#include <QGuiApplication>
+#include <QScreen>
 #include <QWidget>
+#include <algorithm>
+#include <cmath>
 
 #include "core/conversions.h"
 #include "system/settings.h"
@@ -31,7 +35,14 @@ float storedTwips(const QString &section, const GeometryKey &k)
         ctl::Settings::GetSetting(kApplication, section, QString::fromLatin1(k.key), QString());
     bool ok = false;
     const float value = text.trimmed().toFloat(&ok);
-    return ok ? value : k.defaultTwips;
+    return ok && std::isfinite(value) ? value : k.defaultTwips;
+}
+
+// The desktop's area for windows; empty when there is no screen.
+QRect desktopArea()
+{
+    const QScreen *screen = QGuiApplication::primaryScreen();
+    return screen ? screen->availableVirtualGeometry() : QRect();
 }
 
 void setSide(QWidget *window, Side side, double twips)
@@ -52,6 +63,19 @@ void setSide(QWidget *window, Side side, double twips)
     }
 }
 
+// A stored place or size beyond the desktop (a damaged store, a screen since removed) brings
+// the window back onto it, as large as the desktop at most and never empty.
+void keepOnDesktop(QWidget *window)
+{
+    const QRect area = desktopArea();
+    if (area.isEmpty())
+        return;
+    const QSize size = window->size().expandedTo(QSize(1, 1)).boundedTo(area.size());
+    window->resize(size);
+    window->move(std::clamp(window->x(), area.left(), area.right() + 1 - size.width()),
+                 std::clamp(window->y(), area.top(), area.bottom() + 1 - size.height()));
+}
+
 } // namespace
 
 void setDesignGeometry(QWidget *window)
@@ -64,6 +88,7 @@ void restoreWindowGeometry(QWidget *window, const QString &section)
 {
     for (const GeometryKey &k : kKeys)
         setSide(window, k.side, storedTwips(section, k));
+    keepOnDesktop(window);
 }
 
 void saveWindowGeometry(const QWidget *window, const QString &section)

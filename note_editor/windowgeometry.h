@@ -11,7 +11,7 @@ class QWidget;
 void setDesignGeometry(QWidget *window);
 
 // Sets height, width, top and left from the store, each with its default when the store has no
-// number for it.
+// number for it; the window is then held within the desktop.
 void restoreWindowGeometry(QWidget *window, const QString &section);
 
 // Writes the window's height, width, top and left.

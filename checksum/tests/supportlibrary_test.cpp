@@ -4,10 +4,12 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <functional>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "childprocess.h"
 #include "extratorderesfile.h"
 #include "system/filefaults.h"
 
@@ -165,4 +167,140 @@ TEST(SupportLibrary, FailedWriteLeavesTheOldFile)
     ASSERT_TRUE(put(path, otherBytes));
     EXPECT_EQ(SupportLibrary::load(dir.path()), nullptr) << "other bytes that cannot be replaced";
     EXPECT_EQ(contentOf(path), otherBytes);
+}
+
+namespace {
+
+QByteArray encoded(const QString &path)
+{
+    return QFile::encodeName(path);
+}
+
+struct Entry {
+    mode_t type;
+    uid_t owner;
+    nlink_t links;
+};
+
+Entry entryAt(const QString &path)
+{
+    struct stat st {};
+    if (::lstat(encoded(path).constData(), &st) != 0)
+        return {0, uid_t(-1), 0};
+    return {st.st_mode & S_IFMT, st.st_uid, st.st_nlink};
+}
+
+// Plants `what` at the library's name as another user would (a child under another user id
+// when the test runs as the superuser); "ok" when done.
+std::string plantAsOtherUser(const std::function<bool()> &what)
+{
+    const auto answer = childprocess::run([&] { return std::string(what() ? "ok" : "failed"); },
+                                          childprocess::canSwitchUser());
+    return answer.value_or("no child");
+}
+
+} // namespace
+
+// Whatever another user planted at the library's name while the folder was open to all, the
+// control neither writes through it nor loads it: the name ends as a regular file of the
+// user's, with one link, holding the carried copy, and what was planted or pointed to is left
+// as it was.
+TEST(SupportLibrary, WhatOthersPlantedAtItsNameIsReplacedNotFollowed)
+{
+    const bool otherUser = childprocess::canSwitchUser();
+    struct Case {
+        const char *what;
+        // Plants into `library` (the name) with `victim` a file of the user's elsewhere and
+        // `theirs` a file of the other user's elsewhere.
+        std::function<std::string(const QString &library, const QString &victim,
+                                  const QString &theirs)>
+            plant;
+    };
+    const Case cases[] = {
+        {"a link to a file of the user's",
+         [](const QString &library, const QString &victim, const QString &) {
+             return plantAsOtherUser([&] {
+                 return ::symlink(encoded(victim).constData(), encoded(library).constData()) == 0;
+             });
+         }},
+        {"a link to a library the other user can swap",
+         [](const QString &library, const QString &, const QString &theirs) {
+             return plantAsOtherUser([&] {
+                 return put(theirs, carried()) &&
+                        ::symlink(encoded(theirs).constData(), encoded(library).constData()) == 0;
+             });
+         }},
+        {"a dangling link",
+         [](const QString &library, const QString &, const QString &theirs) {
+             return plantAsOtherUser([&] {
+                 return ::symlink(encoded(theirs + ".none").constData(),
+                                  encoded(library).constData()) == 0;
+             });
+         }},
+        {"the other user's own copy of the library",
+         [](const QString &library, const QString &, const QString &) {
+             return plantAsOtherUser([&] { return put(library, carried()); });
+         }},
+        {"a hard link to a file of the user's",
+         [](const QString &library, const QString &victim, const QString &) {
+             return std::string(
+                 ::link(encoded(victim).constData(), encoded(library).constData()) == 0 ? "ok"
+                                                                                        : "failed");
+         }},
+        {"a FIFO",
+         [](const QString &library, const QString &, const QString &) {
+             return plantAsOtherUser(
+                 [&] { return ::mkfifo(encoded(library).constData(), 0666) == 0; });
+         }},
+    };
+    for (const Case &c : cases) {
+        QTemporaryDir dir;
+        const QString system = dir.filePath(QStringLiteral("system"));
+        const QString elsewhere = dir.filePath(QStringLiteral("elsewhere"));
+        ASSERT_TRUE(QDir().mkpath(system));
+        ASSERT_TRUE(QDir().mkpath(elsewhere));
+        ASSERT_EQ(::chmod(encoded(system).constData(), 0777), 0);
+        ASSERT_EQ(::chmod(encoded(elsewhere).constData(), 0777), 0);
+        ASSERT_EQ(::chmod(encoded(dir.path()).constData(), 0755), 0);
+        const QString victim = dir.filePath(QStringLiteral("victim.so"));
+        // The user's file is the carried copy itself, so only its identity tells it apart.
+        ASSERT_TRUE(put(victim, carried()));
+        const QString theirs = elsewhere + QStringLiteral("/theirs.so");
+        const QString library = SupportLibrary::pathIn(system);
+        ASSERT_EQ(c.plant(library, victim, theirs), "ok") << c.what;
+        const Entry victimBefore = entryAt(victim);
+        const Entry theirsBefore = entryAt(theirs);
+
+        expectComputes(SupportLibrary::load(system));
+
+        const Entry installed = entryAt(library);
+        EXPECT_EQ(installed.type, mode_t(S_IFREG)) << c.what;
+        EXPECT_EQ(installed.owner, ::geteuid()) << c.what;
+        EXPECT_EQ(installed.links, nlink_t(1)) << c.what;
+        EXPECT_EQ(contentOf(library), carried()) << c.what;
+        EXPECT_EQ(contentOf(victim), carried()) << c.what;
+        EXPECT_EQ(entryAt(victim).links, nlink_t(1)) << c.what << ": the hard link is gone";
+        EXPECT_EQ(entryAt(victim).owner, victimBefore.owner) << c.what;
+        EXPECT_EQ(entryAt(theirs).type, theirsBefore.type) << c.what;
+        EXPECT_EQ(entryAt(theirs).owner, theirsBefore.owner) << c.what;
+        if (otherUser && theirsBefore.type == S_IFREG) {
+            EXPECT_EQ(theirsBefore.owner, childprocess::kOtherUser) << c.what;
+        }
+    }
+}
+
+// A link planted at the name is replaced even when the bytes at its target would pass: the
+// target is never rewritten, whatever its size.
+TEST(SupportLibrary, InstallingNeverWritesThroughALink)
+{
+    QTemporaryDir dir;
+    const QString system = dir.filePath(QStringLiteral("system"));
+    ASSERT_TRUE(QDir().mkpath(system));
+    const QString victim = dir.filePath(QStringLiteral("victim.txt"));
+    ASSERT_TRUE(put(victim, "three"));
+    ASSERT_TRUE(QFile::link(victim, SupportLibrary::pathIn(system)));
+    ASSERT_TRUE(SupportLibrary::install(system));
+    EXPECT_EQ(contentOf(victim), QByteArray("three"));
+    EXPECT_FALSE(QFileInfo(SupportLibrary::pathIn(system)).isSymLink());
+    EXPECT_EQ(contentOf(SupportLibrary::pathIn(system)), carried());
 }

@@ -1,5 +1,7 @@
 // The window and rich-edit routines of the note editor, on the editor window's own box.
 #include <QFile>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QWidget>
 #include <gtest/gtest.h>
@@ -163,6 +165,28 @@ TEST_F(NoteRoutines, StoredGeometryThatIsNoNumberFallsBackToItsDefault)
     EXPECT_EQ(w.height(), ctl::pixelsFromTwipsY(4350));
     EXPECT_EQ(w.width(), ctl::pixelsFromTwipsX(6000));
     EXPECT_EQ(w.pos(), QPoint(ctl::pixelsFromTwipsX(5000), ctl::pixelsFromTwipsY(3250)));
+}
+
+// Stored numbers far beyond any screen bring the window back onto the desktop, whole.
+TEST_F(NoteRoutines, StoredGeometryBeyondTheScreenIsHeldToIt)
+{
+    const QRect area = QGuiApplication::primaryScreen()->availableVirtualGeometry();
+    struct Case {
+        const char *height, *width, *top, *left;
+    };
+    const Case cases[] = {{"1e30", "1e30", "1e30", "1e30"},
+                          {"-1e30", "-1e30", "-1e30", "-1e30"},
+                          {"3000", "3000", "1e30", "-1e30"},
+                          {"nan", "inf", "-inf", "nan"}};
+    for (const Case &c : cases) {
+        ctl::Settings::SaveSetting("ZFenBxRtf", "Essai", "DimRtfH", c.height);
+        ctl::Settings::SaveSetting("ZFenBxRtf", "Essai", "DimRtfW", c.width);
+        ctl::Settings::SaveSetting("ZFenBxRtf", "Essai", "DimRtfT", c.top);
+        ctl::Settings::SaveSetting("ZFenBxRtf", "Essai", "DimRtfL", c.left);
+        QWidget w;
+        restoreWindowGeometry(&w, "Essai");
+        EXPECT_TRUE(area.contains(w.geometry())) << c.height << " " << c.top;
+    }
 }
 
 TEST_F(NoteRoutines, OnlyASisterFileThisWindowWroteGoes)

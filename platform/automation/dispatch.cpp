@@ -366,6 +366,11 @@ QVariant Dispatch::coerce(const QVariant &value, QMetaType type)
     case QMetaType::QString:
         if (isMissing(value))
             raiseError(449);
+        // An array or an object has no text: a type mismatch, not an empty string.
+        if (value.typeId() == QMetaType::QVariantList || value.typeId() == QMetaType::QVariantMap ||
+            value.metaType() == QMetaType::fromType<SafeArray>() ||
+            (value.metaType().flags() & QMetaType::PointerToQObject))
+            raiseError(13);
         return toText(value);
     default:
         break;

@@ -3,6 +3,9 @@
 #include <QColor>
 #include <QJsonArray>
 #include <QJsonValue>
+#include <cmath>
+#include <limits>
+#include <optional>
 
 #include "core/variants.h"
 
@@ -37,7 +40,66 @@ double asNumber(const QVariant &v)
     return v.typeId() == QMetaType::Bool ? (v.toBool() ? -1.0 : 0.0) : v.toDouble();
 }
 
-bool isNumberOrBool(const QVariant &v) { return isNumber(v) || v.typeId() == QMetaType::Bool; }
+bool isNumberOrBool(const QVariant &v)
+{
+    return isNumber(v) || v.typeId() == QMetaType::Bool;
+}
+
+// The whole numbers each integer type holds: from `lowest` up to, not including, `beyond`
+// (powers of two, exact as doubles).
+struct WholeRange {
+    int typeId;
+    double lowest, beyond;
+};
+
+constexpr double kTwoTo(int n)
+{
+    double d = 1;
+    for (int i = 0; i < n; ++i)
+        d *= 2;
+    return d;
+}
+
+constexpr WholeRange kWholeRanges[] = {
+    {QMetaType::SChar, -kTwoTo(7), kTwoTo(7)},      {QMetaType::UChar, 0, kTwoTo(8)},
+    {QMetaType::Short, -kTwoTo(15), kTwoTo(15)},    {QMetaType::UShort, 0, kTwoTo(16)},
+    {QMetaType::Int, -kTwoTo(31), kTwoTo(31)},      {QMetaType::UInt, 0, kTwoTo(32)},
+    {QMetaType::Long, -kTwoTo(63), kTwoTo(63)},     {QMetaType::ULong, 0, kTwoTo(64)},
+    {QMetaType::LongLong, -kTwoTo(63), kTwoTo(63)}, {QMetaType::ULongLong, 0, kTwoTo(64)},
+};
+
+// A stored number as its declared type, when the type can hold it: a whole number within range
+// for the integer types, a finite number within range for the floating ones (not a number is
+// refused like any number out of range). A text that reads as a number counts as that number.
+std::optional<QVariant> numberOfType(const QJsonValue &value, QMetaType type)
+{
+    bool ok = value.isDouble();
+    double d = value.toDouble();
+    if (value.isString())
+        d = value.toString().trimmed().toDouble(&ok);
+    if (!ok || !std::isfinite(d))
+        return std::nullopt;
+    switch (type.id()) {
+    case QMetaType::Double:
+        return QVariant(d);
+    case QMetaType::Float:
+        if (std::abs(d) > double(std::numeric_limits<float>::max()))
+            return std::nullopt;
+        return QVariant::fromValue(float(d));
+    default:
+        break;
+    }
+    for (const WholeRange &r : kWholeRanges) {
+        if (r.typeId != type.id())
+            continue;
+        if (d != std::floor(d) || d < r.lowest || d >= r.beyond)
+            return std::nullopt;
+        QVariant v = d < 0 ? QVariant(qlonglong(d)) : QVariant(qulonglong(d));
+        v.convert(type);
+        return v;
+    }
+    return std::nullopt;
+}
 
 } // namespace
 
@@ -88,7 +150,9 @@ QJsonObject PropertyBag::toJson() const
             value = v.toDouble();
             break;
         default:
-            if (isNumber(v))
+            if (v.typeId() == QMetaType::ULongLong || v.typeId() == QMetaType::ULong)
+                value = double(v.toULongLong()); // above 2^63 a signed read would turn negative
+            else if (isNumber(v))
                 value = double(v.toLongLong());
             else if (v.canConvert<QString>())
                 value = v.toString();
@@ -111,10 +175,16 @@ PropertyBag PropertyBag::fromJson(const QJsonObject &json)
         const QJsonValue value = pair[1];
         const QMetaType type = QMetaType::fromName(typeName);
         QVariant v;
-        if (type.id() == QMetaType::QByteArray)
+        if (type.id() == QMetaType::QByteArray) {
             v = QByteArray::fromBase64(value.toString().toLatin1());
-        else
+        } else if (isNumber(QVariant(type))) {
+            const std::optional<QVariant> number = numberOfType(value, type);
+            if (!number)
+                continue; // a number its type cannot hold: the entry reads as its default
+            v = *number;
+        } else {
             v = value.toVariant();
+        }
         if (type.isValid() && v.metaType() != type)
             v.convert(type);
         bag.m_entries.insert(it.key(), v);

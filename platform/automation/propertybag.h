@@ -22,7 +22,9 @@ public:
     const QVariantMap &entries() const { return m_entries; }
     bool isEmpty() const { return m_entries.isEmpty(); }
 
-    // A typed JSON form, for form files: every entry keeps its variant type.
+    // A typed JSON form, for form files: every entry keeps its variant type. Reading it back,
+    // a number its declared type cannot hold (out of range, not whole for a whole type, not a
+    // number) is left out, so that the entry reads as its default.
     QJsonObject toJson() const;
     static PropertyBag fromJson(const QJsonObject &json);
 

@@ -13,6 +13,7 @@
 #include "classlibrary.h"
 #include "control.h"
 #include "core/automationerror.h"
+#include "system/filefaults.h"
 #include "system/folders.h"
 #include "system/jsonfile.h"
 
@@ -43,6 +44,12 @@ const LibraryEntry *loadLibrary(const QString &path, QString *error)
     auto &libs = loadedLibraries();
     if (auto it = libs.find(path); it != libs.end())
         return it->second.entry;
+    // Loading opens the file: a FIFO or a device at the name would hold the host.
+    if (!FileLayer::isRegularFile(path)) {
+        if (error)
+            *error = QStringLiteral("%1 n'est pas un fichier ordinaire").arg(path);
+        return nullptr;
+    }
     auto lib = std::make_unique<QLibrary>(path);
     lib->setLoadHints(QLibrary::ResolveAllSymbolsHint);
     auto entry = reinterpret_cast<CtlLibraryEntryFn>(lib->resolve(CTL_LIBRARY_ENTRY_SYMBOL));
@@ -76,7 +83,7 @@ QString ClassRegistry::registryFile()
 QStringList ClassRegistry::registerLibrary(const QString &file)
 {
     const QString path = QFileInfo(file).absoluteFilePath();
-    if (!QFileInfo(path).isFile())
+    if (!QFileInfo::exists(path))
         raiseError(53, QStringLiteral("File not found: %1").arg(file));
     QMutexLocker lock(&registryMutex);
     QString error;

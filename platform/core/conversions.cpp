@@ -3,6 +3,7 @@
 #include <QGuiApplication>
 #include <QPalette>
 #include <QScreen>
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -202,13 +203,27 @@ double twipsPerPixelY()
 {
     return 1440.0 / logicalDpi(false);
 }
+namespace {
+
+// Pixels are held to what a window can measure (Qt's largest widget size either way); a length
+// that is no number is no length.
+int heldPixels(double pixels)
+{
+    constexpr double kLargest = 16777215.0;
+    if (std::isnan(pixels))
+        return 0;
+    return int(roundHalfEven(std::clamp(pixels, -kLargest, kLargest)));
+}
+
+} // namespace
+
 int pixelsFromTwipsX(double twips)
 {
-    return int(roundHalfEven(twips / twipsPerPixelX()));
+    return heldPixels(twips / twipsPerPixelX());
 }
 int pixelsFromTwipsY(double twips)
 {
-    return int(roundHalfEven(twips / twipsPerPixelY()));
+    return heldPixels(twips / twipsPerPixelY());
 }
 double twipsFromPixelsX(double pixels)
 {

@@ -39,7 +39,8 @@ CONTROLRT_EXPORT QColor colorFromOle(std::uint32_t ole);
 CONTROLRT_EXPORT std::uint32_t oleFromColor(const QColor &color);
 CONTROLRT_EXPORT bool isSystemColor(std::uint32_t ole);
 
-// Twips per pixel from the screen's logical DPI (15 at 96 dpi).
+// Twips per pixel from the screen's logical DPI (15 at 96 dpi). Pixels are held within Qt's
+// largest widget size (16777215 either way); a length that is not a number gives 0 pixels.
 CONTROLRT_EXPORT double twipsPerPixelX();
 CONTROLRT_EXPORT double twipsPerPixelY();
 CONTROLRT_EXPORT int pixelsFromTwipsX(double twips);

@@ -5,7 +5,9 @@
 #include <QTextDocument>
 #include <QTextList>
 #include <algorithm>
+#include <cstdint>
 #include <functional>
+#include <limits>
 
 #include "core/conversions.h"
 #include "richtext/formattwips.h"
@@ -15,6 +17,14 @@ namespace ctl {
 namespace {
 
 using formattwips::Length;
+
+// Indents add and negate in 64 bits and are held to the 32 bits a format keeps: a stored
+// extreme (-2^31, or two large indents added) must not wrap round into another indent.
+int heldToInt(std::int64_t twips)
+{
+    return int(std::clamp<std::int64_t>(twips, std::numeric_limits<int>::min(),
+                                        std::numeric_limits<int>::max()));
+}
 
 // The paragraph read from one block, every mask bit set.
 ParaFormat readBlock(const QTextBlock &block)
@@ -26,8 +36,8 @@ ParaFormat readBlock(const QTextBlock &block)
              ParaFormat::SpaceBefore | ParaFormat::SpaceAfter | ParaFormat::LineSpacing;
     const int left = formattwips::get(f, Length::LeftIndent);
     const int first = formattwips::get(f, Length::FirstLineIndent);
-    p.startIndent = left + first;
-    p.offset = -first;
+    p.startIndent = heldToInt(std::int64_t(left) + first);
+    p.offset = heldToInt(-std::int64_t(first));
     p.rightIndent = formattwips::get(f, Length::RightIndent);
     p.spaceBefore = formattwips::get(f, Length::SpaceBefore);
     p.spaceAfter = formattwips::get(f, Length::SpaceAfter);
@@ -80,7 +90,7 @@ ParaFormat readBlock(const QTextBlock &block)
         p.lineSpacing = spacing.twips;
     } else {
         p.lineSpacingRule = ParaFormat::Exactly;
-        p.lineSpacing = -spacing.twips;
+        p.lineSpacing = heldToInt(-std::int64_t(spacing.twips));
     }
     return p;
 }
@@ -176,14 +186,15 @@ void applyToBlock(QTextBlockFormat &f, const ParaFormat &p)
 {
     int left = formattwips::get(f, Length::LeftIndent);
     int first = formattwips::get(f, Length::FirstLineIndent);
-    int start = left + first;
-    int offset = -first;
+    int start = heldToInt(std::int64_t(left) + first);
+    int offset = heldToInt(-std::int64_t(first));
     if (p.mask & ParaFormat::StartIndent)
-        start = (p.mask & ParaFormat::OffsetIndent) ? start + p.startIndent : p.startIndent;
+        start = (p.mask & ParaFormat::OffsetIndent) ? heldToInt(std::int64_t(start) + p.startIndent)
+                                                    : p.startIndent;
     if (p.mask & ParaFormat::Offset)
         offset = p.offset;
-    formattwips::set(f, Length::LeftIndent, start + offset);
-    formattwips::set(f, Length::FirstLineIndent, -offset);
+    formattwips::set(f, Length::LeftIndent, heldToInt(std::int64_t(start) + offset));
+    formattwips::set(f, Length::FirstLineIndent, heldToInt(-std::int64_t(offset)));
     if (p.mask & ParaFormat::RightIndent)
         formattwips::set(f, Length::RightIndent, p.rightIndent);
     if (p.mask & ParaFormat::SpaceBefore)

@@ -37,7 +37,11 @@ QByteArray TextFile::encode(const QString &text, Encoding encoding)
     case Encoding::Windows1252:
         break;
     }
-    return toCp1252(text);
+    // A character the code page cannot hold would be saved as "?" and lost: such a text is
+    // saved as UTF-8, which reads back as UTF-8.
+    const bool fits = std::all_of(text.begin(), text.end(),
+                                  [](QChar c) { return unicodeToCp1252(c.unicode()) >= 0; });
+    return fits ? toCp1252(text) : text.toUtf8();
 }
 
 } // namespace ctl

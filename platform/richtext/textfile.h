@@ -6,7 +6,8 @@
 namespace ctl {
 
 // The text files of the rich text box: Windows-1252, except a file that is valid UTF-8 and holds
-// characters outside ASCII, which is read as UTF-8 and written back the same way.
+// characters outside ASCII, which is read as UTF-8 and written back the same way. A text read as
+// Windows-1252 that has since gained characters the code page lacks is written as UTF-8.
 class TextFile {
 public:
     enum class Encoding { Windows1252, Utf8, Utf8WithMark };

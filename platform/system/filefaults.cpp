@@ -1,10 +1,18 @@
 #include "filefaults.h"
 
+#include <QDateTime>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QMutex>
-#include <QSaveFile>
+#include <QRandomGenerator>
+#include <cerrno>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <system_error>
+#include <unistd.h>
+
+#include "folders.h"
 
 namespace ctl {
 
@@ -23,7 +31,122 @@ void setError(QString *error, const QString &text)
         *error = text;
 }
 
+bool failWith(QString *error, int errorNumber)
+{
+    setError(error, FileLayer::systemReason(errorNumber));
+    return false;
+}
+
+const QString kNotRegular = QStringLiteral("Ce n'est pas un fichier ordinaire");
+// Letters of a temporary's six-letter suffix, as the atomic writes name them.
+constexpr char kSuffixLetters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+constexpr int kSuffixLength = 6;
+// How long a temporary stays untouched before it counts as left over.
+constexpr qint64 kLeftoverAgeSeconds = 60;
+
+QString folderOf(const QString &path)
+{
+    return QDir::cleanPath(QFileInfo(path).absolutePath());
+}
+
+// A link in the run time's own folders is replaced, never followed: those folders are where
+// another user could have planted one before they were closed.
+bool inOwnFolder(const QString &path)
+{
+    const QString folder = folderOf(path);
+    for (Folder own : {Folder::System, Folder::Temporary})
+        if (folder == QDir::cleanPath(QDir::fromNativeSeparators(folderPath(own))))
+            return true;
+    return false;
+}
+
+// The file a write of `path` replaces: a document's link is written through to its target.
+QString writeTarget(const QString &path)
+{
+    const QFileInfo info(path);
+    if (!info.isSymLink() || inOwnFolder(path))
+        return path;
+    const QString canonical = info.canonicalFilePath();
+    return canonical.isEmpty() ? info.symLinkTarget() : canonical;
+}
+
+// Creates a new temporary beside `target` ("NAME.XXXXXX"), never through an existing entry.
+int createTemporary(const QString &target, QByteArray *name)
+{
+    const QByteArray base = QFile::encodeName(target) + '.';
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        QByteArray candidate = base;
+        for (int i = 0; i < kSuffixLength; ++i)
+            candidate +=
+                kSuffixLetters[QRandomGenerator::global()->bounded(int(sizeof kSuffixLetters) - 1)];
+        const int fd = ::open(candidate.constData(),
+                              O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+        if (fd >= 0 || errno != EEXIST) {
+            *name = candidate;
+            return fd;
+        }
+    }
+    errno = EEXIST;
+    return -1;
+}
+
+bool writeAll(int fd, const QByteArray &bytes)
+{
+    const char *data = bytes.constData();
+    qint64 left = bytes.size();
+    while (left > 0) {
+        const ssize_t n = ::write(fd, data, size_t(left));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        data += n;
+        left -= n;
+    }
+    return true;
+}
+
+// Puts `bytes` in place of the entry at `target` (a link there included) by renaming a new
+// temporary over it.
+bool atomicWrite(const QString &target, const QByteArray &bytes, QString *error)
+{
+    const QByteArray targetName = QFile::encodeName(target);
+    struct stat old {};
+    const bool replacing = ::lstat(targetName.constData(), &old) == 0;
+    if (replacing && !S_ISREG(old.st_mode) && !S_ISLNK(old.st_mode)) {
+        setError(error, S_ISDIR(old.st_mode) ? FileLayer::systemReason(EISDIR) : kNotRegular);
+        return false;
+    }
+
+    QByteArray temporary;
+    const int fd = createTemporary(target, &temporary);
+    if (fd < 0)
+        return failWith(error, errno);
+    // The new file keeps the permissions of the one it replaces.
+    bool ok = !replacing || !S_ISREG(old.st_mode) || ::fchmod(fd, old.st_mode & 07777) == 0;
+    ok = ok && writeAll(fd, bytes) && ::fsync(fd) == 0;
+    int reason = errno;
+    if (::close(fd) != 0 && ok) {
+        ok = false;
+        reason = errno;
+    }
+    if (ok && ::rename(temporary.constData(), targetName.constData()) != 0) {
+        ok = false;
+        reason = errno;
+    }
+    if (!ok) {
+        ::unlink(temporary.constData());
+        return failWith(error, reason);
+    }
+    return true;
+}
+
 } // namespace
+
+QString FileLayer::systemReason(int errorNumber)
+{
+    return QString::fromLocal8Bit(std::generic_category().message(errorNumber));
+}
 
 void FileLayer::setFaultHook(FaultHook h)
 {
@@ -43,21 +166,16 @@ bool FileLayer::writeFile(const QString &path, const QByteArray &bytes, QString 
         setError(error, QStringLiteral("Erreur d'écriture simulée"));
         return false;
     }
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        setError(error, file.errorString());
+    return atomicWrite(writeTarget(path), bytes, error);
+}
+
+bool FileLayer::replaceFile(const QString &path, const QByteArray &bytes, QString *error)
+{
+    if (faultFor(Operation::Write, path)) {
+        setError(error, QStringLiteral("Erreur d'écriture simulée"));
         return false;
     }
-    if (file.write(bytes) != bytes.size()) {
-        setError(error, file.errorString());
-        file.cancelWriting();
-        return false;
-    }
-    if (!file.commit()) {
-        setError(error, file.errorString());
-        return false;
-    }
-    return true;
+    return atomicWrite(path, bytes, error);
 }
 
 bool FileLayer::removeFile(const QString &path, bool force, QString *error)
@@ -66,16 +184,77 @@ bool FileLayer::removeFile(const QString &path, bool force, QString *error)
         setError(error, QStringLiteral("Erreur de suppression simulée"));
         return false;
     }
-    if (!force && isReadOnly(path)) {
-        setError(error, QStringLiteral("Permission denied"));
-        return false;
-    }
-    QFile file(path);
-    if (!file.remove()) {
-        setError(error, file.errorString());
-        return false;
-    }
+    if (!force && isReadOnly(path))
+        return failWith(error, EACCES);
+    if (::unlink(QFile::encodeName(path).constData()) != 0)
+        return failWith(error, errno);
     return true;
+}
+
+bool FileLayer::readFile(const QString &path, QByteArray *bytes, QString *error)
+{
+    // Opening without blocking: a FIFO with no writer must not hold the caller.
+    const int fd =
+        ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0)
+        return failWith(error, errno);
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        const int reason = errno;
+        ::close(fd);
+        setError(error, S_ISDIR(st.st_mode)   ? systemReason(EISDIR)
+                        : S_ISREG(st.st_mode) ? systemReason(reason)
+                                              : kNotRegular);
+        return false;
+    }
+    QByteArray out;
+    out.reserve(qsizetype(st.st_size));
+    char buffer[65536];
+    for (;;) {
+        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0) {
+            const int reason = errno;
+            ::close(fd);
+            return failWith(error, reason);
+        }
+        if (n == 0)
+            break;
+        out.append(buffer, qsizetype(n));
+    }
+    ::close(fd);
+    *bytes = std::move(out);
+    return true;
+}
+
+bool FileLayer::isRegularFile(const QString &path)
+{
+    struct stat st {};
+    return ::stat(QFile::encodeName(path).constData(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+void FileLayer::removeLeftovers(const QString &path)
+{
+    const QFileInfo info(path);
+    const QString prefix = info.fileName() + QLatin1Char('.');
+    const QDir folder(info.absolutePath());
+    const qint64 now = QDateTime::currentSecsSinceEpoch();
+    const QStringList names =
+        folder.entryList(QDir::Files | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    for (const QString &name : names) {
+        if (!name.startsWith(prefix) || name.size() != prefix.size() + kSuffixLength)
+            continue;
+        const QStringView suffix = QStringView(name).mid(prefix.size());
+        if (!std::all_of(suffix.begin(), suffix.end(),
+                         [](QChar c) { return c.isLetterOrNumber() && c.unicode() < 0x80; }))
+            continue;
+        const QByteArray entry = QFile::encodeName(folder.filePath(name));
+        struct stat st {};
+        if (::lstat(entry.constData(), &st) == 0 && S_ISREG(st.st_mode) &&
+            st.st_uid == ::geteuid() && now - st.st_mtime >= kLeftoverAgeSeconds)
+            ::unlink(entry.constData());
+    }
 }
 
 bool FileLayer::isReadOnly(const QString &path)

@@ -8,8 +8,9 @@
 
 namespace ctl {
 
-// The file layer the controls write through. Writes are atomic (a temporary file renamed over
-// the old one) and pass a fault hook that tests set to make a chosen write fail.
+// The file layer the controls read and write through. Writes are atomic (a temporary file
+// renamed over the old one) and pass a fault hook that tests set to make a chosen write fail.
+// Failures carry the system's own reason ("No space left on device", "Permission denied").
 class CONTROLRT_EXPORT FileLayer {
 public:
     enum class Operation { Write, Remove, Rename, Copy };
@@ -20,10 +21,29 @@ public:
     static bool faultFor(Operation op, const QString &path);
 
     // Writes the whole file atomically. On failure the old file is untouched and `error`
-    // (when given) holds the reason.
+    // (when given) holds the reason. A symbolic link at `path` is written through to its
+    // target, as editors do with documents, except in the run time's own system and temporary
+    // folders, where the link itself is replaced and its target never touched.
     static bool writeFile(const QString &path, const QByteArray &bytes, QString *error = nullptr);
+    // Writes the whole file atomically in place of whatever entry is at `path`: a link there is
+    // replaced, never followed.
+    static bool replaceFile(const QString &path, const QByteArray &bytes, QString *error = nullptr);
     // Removes a file; `force` also removes one whose read-only attribute is set.
     static bool removeFile(const QString &path, bool force = false, QString *error = nullptr);
+
+    // Reads a whole regular file. A folder, FIFO, device or socket is refused at once, without
+    // waiting on it or reading it. False with the reason in `error` when it cannot be read.
+    static bool readFile(const QString &path, QByteArray *bytes, QString *error = nullptr);
+    // True when `path` (after its links) is a regular file; nothing is opened.
+    static bool isRegularFile(const QString &path);
+
+    // Removes the temporaries ("NAME.XXXXXX") an interrupted write of `path` left beside it.
+    // Only the user's own regular files untouched for a minute go: a write in progress elsewhere
+    // keeps its file.
+    static void removeLeftovers(const QString &path);
+
+    // The system's reason for an error number, as the file layer reports it.
+    static QString systemReason(int errorNumber);
 
     // The read-only attribute of a file: no write bit in its mode (not effective access, which
     // the superuser always has).

@@ -3,7 +3,10 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QHash>
+#include <QMutex>
 #include <QStandardPaths>
+#include <cstdlib>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -27,6 +30,13 @@ constexpr FolderRule kRules[] = {
     {Folder::Config, "CONTROLRT_CONFIG", "config"},
 };
 
+bool isPrivateFolder(const QString &path)
+{
+    struct stat st {};
+    return !path.isEmpty() && ::lstat(QFile::encodeName(path).constData(), &st) == 0 &&
+           S_ISDIR(st.st_mode) && st.st_uid == ::geteuid() && (st.st_mode & 07777) == 0700;
+}
+
 QString dataHome()
 {
     return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +
@@ -37,6 +47,8 @@ QString defaultPath(Folder folder)
 {
     switch (folder) {
     case Folder::Temporary:
+        if (isPrivateFolder(qEnvironmentVariable("XDG_RUNTIME_DIR")))
+            return qEnvironmentVariable("XDG_RUNTIME_DIR") + QStringLiteral("/controlrt");
         return QDir::tempPath() + QStringLiteral("/controlrt-%1").arg(getuid());
     case Folder::System:
         return dataHome() + QStringLiteral("/system");
@@ -56,17 +68,37 @@ QString defaultPath(Folder folder)
     return {};
 }
 
-// A temporary folder is ours only when we own it, it is a real folder and nobody else can
-// enter it.
-void makePrivate(const QString &path)
+// A fresh folder of our own beside `requested` (or in the system's temporary folder when that
+// cannot be), kept for the rest of the process.
+QString freshPrivateFolder(const QString &requested)
 {
-    const QByteArray p = QFile::encodeName(path);
-    ::mkdir(p.constData(), 0700);
-    struct stat st {};
-    if (::lstat(p.constData(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != getuid())
-        return;
-    if ((st.st_mode & 0777) != 0700)
-        ::chmod(p.constData(), 0700);
+    static QMutex mutex;
+    static QHash<QString, QString> made;
+    QMutexLocker lock(&mutex);
+    if (const QString kept = made.value(requested); !kept.isEmpty() && isPrivateFolder(kept))
+        return kept;
+    const QString templates[] = {
+        requested + QStringLiteral("-XXXXXX"),
+        QDir::tempPath() + QStringLiteral("/controlrt-%1-XXXXXX").arg(getuid()),
+    };
+    for (const QString &t : templates) {
+        QByteArray name = QFile::encodeName(t);
+        if (::mkdtemp(name.data())) {
+            const QString path = QFile::decodeName(name);
+            made.insert(requested, path);
+            return path;
+        }
+    }
+    return requested; // nothing can be created: writes into it fail where they write
+}
+
+// The temporary folder is ours only when it is a real folder (not a link), we own it and
+// nobody else can enter it. A name taken by anything else is left alone for a fresh folder.
+QString privateFolder(const QString &requested)
+{
+    QDir().mkpath(QFileInfo(requested).path());
+    ::mkdir(QFile::encodeName(requested).constData(), 0700);
+    return isPrivateFolder(requested) ? requested : freshPrivateFolder(requested);
 }
 
 } // namespace
@@ -89,12 +121,10 @@ QString folderPath(Folder folder)
     if (path.isEmpty())
         path = defaultPath(folder);
     path = QDir::cleanPath(path);
-    if (folder == Folder::Temporary) {
-        QDir().mkpath(QFileInfo(path).path());
-        makePrivate(path);
-    } else if (folder != Folder::Application) {
+    if (folder == Folder::Temporary)
+        path = privateFolder(path);
+    else if (folder != Folder::Application)
         QDir().mkpath(path);
-    }
     return QDir::toNativeSeparators(path);
 }
 

@@ -21,7 +21,9 @@ enum class Folder {
 
 // The folder's path, without a trailing separator. It is created when missing (an error is
 // not raised here: a caller that writes into it meets the failure where it writes). The
-// temporary folder is made private (0700) and refused when someone else owns it.
+// temporary folder is under $XDG_RUNTIME_DIR when that is set, and is used only as a real
+// folder of the user's with mode 0700; when its name is taken by anything else (a link, a
+// folder of someone else's or open to others) the process gets a fresh private folder instead.
 CONTROLRT_EXPORT QString folderPath(Folder folder);
 
 // Joins a folder and a name with the native separator; a name that is already absolute is

@@ -9,6 +9,7 @@
 #include <QVBoxLayout>
 
 #include "core/cp1252.h"
+#include "filefaults.h"
 #include "forms/unattended.h"
 
 namespace ctl {
@@ -37,10 +38,9 @@ HelpWindow *HelpWindow::instance()
 
 bool HelpWindow::load(const QString &file)
 {
-    QFile f(file);
-    if (!f.open(QIODevice::ReadOnly))
+    QByteArray bytes;
+    if (!FileLayer::readFile(file, &bytes))
         return false;
-    const QByteArray bytes = f.readAll();
     m_file = file;
     // Help files are ours: UTF-8 when they decode as such, else the old ANSI code page.
     QString text = QString::fromUtf8(bytes);

@@ -34,10 +34,10 @@ IniFile::IniFile(const QString &path) : m_path(path) {}
 QString IniFile::read(const QString &section, const QString &key, const QString &defaultValue,
                       int maxLength) const
 {
-    QFile file(m_path);
+    QByteArray bytes;
     std::optional<QString> value;
-    if (!QFileInfo(m_path).isDir() && file.open(QIODevice::ReadOnly))
-        value = IniDocument::fromBytes(file.readAll()).value(section, key);
+    if (FileLayer::readFile(m_path, &bytes))
+        value = IniDocument::fromBytes(bytes).value(section, key);
     return cut(value.value_or(defaultValue), maxLength);
 }
 
@@ -55,12 +55,8 @@ template <typename Edit> bool IniFile::edit(Edit &&apply, QString *error) const
             setError(error, QStringLiteral("Le fichier %1 est en lecture seule").arg(m_path));
             return false;
         }
-        QFile file(m_path);
-        if (!file.open(QIODevice::ReadOnly)) {
-            setError(error, file.errorString());
+        if (!FileLayer::readFile(m_path, &before, error))
             return false;
-        }
-        before = file.readAll();
     }
     IniDocument doc = IniDocument::fromBytes(before);
     apply(doc);

@@ -7,10 +7,15 @@
 
 namespace ctl {
 
-// The run time's own JSON files (class registry, settings store).
-// An absent or unreadable file reads as an empty object.
+// The run time's own JSON stores (class registry, settings store).
+// An absent file reads as an empty object. A store that cannot be read (a FIFO or device at its
+// name, no permission) raises error 75 with its path. A store that does not parse is moved
+// aside as "NAME.corrupt-<date>", so that no later write replaces what it held, and error 75
+// says where it went. A parsed store is kept in memory and read again only when the file's
+// time, size or identity changes.
 CONTROLRT_EXPORT QJsonObject readJsonFile(const QString &path);
 // Written atomically; error 75 with the reason when it cannot be, the old file left as it was.
+// Temporaries an interrupted earlier write left beside the store are removed first.
 CONTROLRT_EXPORT void writeJsonFile(const QString &path, const QJsonObject &root);
 
 } // namespace ctl

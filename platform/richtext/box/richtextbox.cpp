@@ -31,6 +31,7 @@
 #include "richtext/selectionformats.h"
 #include "richtext/textsearch.h"
 #include "richtext/virtualkeys.h"
+#include "system/filefaults.h"
 
 namespace ctl {
 
@@ -696,10 +697,9 @@ void RichTextBox::LoadFile(const QString &Path, const QVariant &FileType)
         invalidValue();
     if (!QFileInfo::exists(Path))
         raiseError(53, QStringLiteral("File not found"));
-    QFile file(Path);
-    if (!file.open(QIODevice::ReadOnly))
+    QByteArray bytes;
+    if (!FileLayer::readFile(Path, &bytes))
         raiseError(75, QStringLiteral("Path/File access error"));
-    const QByteArray bytes = file.readAll();
     if (type == RtfFile) {
         if (!RtfReader::read(bytes, document()))
             raiseError(321, QStringLiteral("Invalid file format"));

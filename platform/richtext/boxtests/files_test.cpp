@@ -1,6 +1,7 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <sys/stat.h>
 
 #include "boxtest.h"
 #include "core/automationerror.h"
@@ -50,6 +51,42 @@ TEST_F(FilesTest, TextFilesLoadAndSaveInTheirEncoding)
         box->SaveFile(copy, RichTextBox::TextFile);
         EXPECT_EQ(read(copy), c.bytes) << c.name;
     }
+}
+
+// A text read as Windows-1252 keeps characters that code page lacks: it is saved as UTF-8, and
+// reads back the same.
+TEST_F(FilesTest, TextThatWindows1252CannotHoldIsSavedAsUtf8)
+{
+    const QString path = write("ansi.txt", QByteArray("caf\xE9"));
+    box->LoadFile(path, RichTextBox::TextFile);
+    struct Case {
+        QString text;
+        QByteArray saved;
+    } cases[] = {
+        {QStringLiteral("café €"), QByteArray("caf\xE9 \x80")},
+        {QStringLiteral("Łódź 中文"), QStringLiteral("Łódź 中文").toUtf8()},
+        {QStringLiteral("é 😀"), QStringLiteral("é 😀").toUtf8()},
+    };
+    for (const Case &c : cases) {
+        box->setText(c.text);
+        box->SaveFile(path, RichTextBox::TextFile);
+        EXPECT_EQ(read(path), c.saved) << c.text.toStdString();
+        box->LoadFile(path, RichTextBox::TextFile);
+        EXPECT_EQ(box->Text(), c.text);
+    }
+}
+
+// A FIFO or a device where a file is expected is refused at once, and the text stays.
+TEST_F(FilesTest, OnlyRegularFilesLoad)
+{
+    const QString fifo = dir.filePath("fifo");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    box->setText("kept");
+    for (const QString &path : {fifo, QStringLiteral("/dev/zero"), dir.path()})
+        for (const auto type : {RichTextBox::RtfFile, RichTextBox::TextFile}) {
+            EXPECT_EQ(errorNumber([&] { box->LoadFile(path, type); }), 75) << path.toStdString();
+            EXPECT_EQ(box->Text(), "kept");
+        }
 }
 
 TEST_F(FilesTest, LineEndsOfTextFilesBecomeParagraphs)

@@ -1,9 +1,15 @@
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
+#include <cerrno>
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
+#include "childprocess.h"
 #include "system/filefaults.h"
+#include "system/folders.h"
 
 using namespace ctl;
 
@@ -55,4 +61,140 @@ TEST(FileLayer, ReadOnlyComesFromTheModeBits)
     EXPECT_TRUE(QFile::exists(path));
     EXPECT_TRUE(FileLayer::removeFile(path, true));
     EXPECT_FALSE(QFile::exists(path));
+}
+
+namespace {
+
+void makeFifo(const QString &path)
+{
+    ASSERT_EQ(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+}
+
+} // namespace
+
+// A link in a document's place is written through to its target, as editors do; in the run
+// time's own folders the link itself is replaced and what it points to stays untouched.
+TEST(FileLayer, LinksAreFollowedOnlyForDocuments)
+{
+    QTemporaryDir home;
+    qputenv("CONTROLRT_HOME", home.path().toUtf8());
+    const QString victim = home.filePath("victim.txt");
+    ASSERT_TRUE(FileLayer::writeFile(victim, "precious"));
+    struct Case {
+        Folder folder;
+        bool followed;
+    };
+    const Case cases[] = {
+        {Folder::Documents, true}, {Folder::System, false}, {Folder::Temporary, false}};
+    for (const Case &c : cases) {
+        ASSERT_TRUE(FileLayer::writeFile(victim, "precious"));
+        const QString link = joinPath(folderPath(c.folder), "jxcrc.hlp");
+        QFile::remove(link);
+        ASSERT_TRUE(QFile::link(victim, link));
+        ASSERT_TRUE(FileLayer::writeFile(link, "written"));
+        EXPECT_EQ(contents(victim), c.followed ? "written" : "precious") << int(c.folder);
+        EXPECT_EQ(contents(link), "written") << int(c.folder);
+        EXPECT_EQ(QFileInfo(link).isSymLink(), c.followed) << int(c.folder);
+    }
+    // A dangling link in the temporary folder does not make the write land where it points.
+    const QString dangling = joinPath(folderPath(Folder::Temporary), "dangling.txt");
+    const QString target = home.filePath("planted-target");
+    ASSERT_TRUE(QFile::link(target, dangling));
+    ASSERT_TRUE(FileLayer::writeFile(dangling, "x"));
+    EXPECT_FALSE(QFileInfo::exists(target));
+    qunsetenv("CONTROLRT_HOME");
+}
+
+// What the system said is what the caller reads, and the old file stays whole.
+TEST(FileLayer, FailuresGiveTheSystemsReason)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("note.txt");
+    ASSERT_TRUE(FileLayer::writeFile(path, "old"));
+
+    // More than the file size limit: the write fails part way, as on a full disk.
+    const auto tooLarge = childprocess::run(
+        [&] {
+            QString error;
+            return FileLayer::writeFile(path, QByteArray(8192, 'x'), &error)
+                       ? std::string("written")
+                       : error.toStdString();
+        },
+        false, 1024);
+    ASSERT_TRUE(tooLarge);
+    EXPECT_EQ(*tooLarge, FileLayer::systemReason(EFBIG).toStdString());
+    EXPECT_EQ(contents(path), "old");
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), 1) << "no temporary left";
+
+    if (!childprocess::canSwitchUser())
+        GTEST_SKIP() << "refusing the superuser needs another user";
+    const auto denied = childprocess::run(
+        [&] {
+            QString error;
+            return FileLayer::writeFile(path, "new", &error) ? std::string("written")
+                                                             : error.toStdString();
+        },
+        true);
+    ASSERT_TRUE(denied);
+    EXPECT_EQ(*denied, "Permission denied");
+    EXPECT_EQ(contents(path), "old");
+}
+
+// Only regular files are read: a FIFO without a writer, an endless device or a folder are
+// refused at once rather than waited on or read without end.
+TEST(FileLayer, OnlyRegularFilesAreRead)
+{
+    QTemporaryDir dir;
+    const QString regular = dir.filePath("regular.txt");
+    ASSERT_TRUE(FileLayer::writeFile(regular, "text"));
+    const QString fifo = dir.filePath("fifo");
+    makeFifo(fifo);
+    struct Case {
+        QString path;
+        bool read;
+    };
+    const Case cases[] = {{regular, true},
+                          {fifo, false},
+                          {"/dev/zero", false},
+                          {dir.path(), false},
+                          {dir.filePath("missing"), false}};
+    for (const Case &c : cases) {
+        QByteArray bytes;
+        QString error;
+        EXPECT_EQ(FileLayer::readFile(c.path, &bytes, &error), c.read) << c.path.toStdString();
+        EXPECT_EQ(FileLayer::isRegularFile(c.path), c.read) << c.path.toStdString();
+        EXPECT_EQ(error.isEmpty(), c.read) << c.path.toStdString();
+        if (c.read) {
+            EXPECT_EQ(bytes, "text");
+        }
+    }
+}
+
+// An interrupted write leaves "NAME.XXXXXX" beside the file; only such leftovers of the
+// user's go, and not one a write elsewhere may still be filling.
+TEST(FileLayer, LeftoversOfInterruptedWritesAreRemoved)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("settings.json");
+    const auto plant = [&](const QString &name, qint64 ageSeconds) {
+        const QString p = dir.filePath(name);
+        EXPECT_TRUE(FileLayer::writeFile(p, "{"));
+        const timespec when[2] = {{time(nullptr) - ageSeconds, 0}, {time(nullptr) - ageSeconds, 0}};
+        EXPECT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(p).constData(), when, 0), 0);
+        return p;
+    };
+    struct Case {
+        const char *name;
+        qint64 ageSeconds;
+        bool removed;
+    };
+    const Case cases[] = {
+        {"settings.json.a1B2c3", 3600, true},   {"settings.json.Zz9yX8", 3600, true},
+        {"settings.json.a1B2c3d", 3600, false}, {"settings.json.corrupt-2024", 3600, false},
+        {"classes.json.a1B2c3", 3600, false},   {"settings.json.q1w2e3", 0, false}};
+    for (const Case &c : cases)
+        plant(c.name, c.ageSeconds);
+    FileLayer::removeLeftovers(path);
+    for (const Case &c : cases)
+        EXPECT_EQ(QFileInfo::exists(dir.filePath(c.name)), !c.removed) << c.name;
 }
