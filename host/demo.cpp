@@ -42,13 +42,22 @@ public:
                 return m_script->wrap(p.object);
         return QJSValue(QJSValue::NullValue);
     }
-    // Saves a screenshot of a control (or of the whole form) under a name; false with a
-    // display, where nothing is written.
+    // Saves a screenshot of a control, of a top-level window named by its object name (a
+    // control's dialog), or of the whole form, under a name; false with a display, where
+    // nothing is written.
     Q_INVOKABLE bool shot(const QString &name, const QJSValue &control = {})
     {
         if (m_shots.isEmpty())
             return false;
         QWidget *w = m_form;
+        if (control.isString()) {
+            w = nullptr;
+            for (QWidget *top : QApplication::topLevelWidgets())
+                if (top->objectName() == control.toString() && top->isVisible())
+                    w = top;
+            if (!w)
+                return false;
+        }
         const QJSValue raw = control.property("__ctlObject");
         if (auto *o = qobject_cast<ScriptObject *>(raw.toQObject()))
             if (auto *cw = qobject_cast<QWidget *>(o->target()))
@@ -87,21 +96,12 @@ public:
     {
         QTimer::singleShot(ms, this, [fn]() mutable { fn.call(); });
     }
-    // Saves a screenshot of the shown top-level window of that object name, then closes it
-    // when asked; false when no such window is shown or with a display.
-    Q_INVOKABLE bool shotWindow(const QString &name, const QString &objectName, bool close)
+    // Closes the shown top-level window of that object name; false when there is none.
+    Q_INVOKABLE bool closeWindow(const QString &objectName)
     {
-        if (m_shots.isEmpty())
-            return false;
         for (QWidget *w : QApplication::topLevelWidgets()) {
-            if (w->objectName() != objectName || !w->isVisible())
-                continue;
-            ctl::DoEvents();
-            const bool saved =
-                w->grab().save(QDir(m_shots).filePath(fileSafe(name) + QStringLiteral(".png")));
-            if (close)
-                w->close();
-            return saved;
+            if (w->objectName() == objectName && w->isVisible())
+                return w->close();
         }
         return false;
     }

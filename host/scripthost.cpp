@@ -373,6 +373,13 @@ QJSValue HostApi::shown() const
         for (qsizetype j = 0; j < list[i].buttons.size(); ++j)
             buttons.setProperty(quint32(j), list[i].buttons[j]);
         o.setProperty("buttons", buttons);
+        for (const auto &[name, flags] :
+             {std::pair{"enabled", &list[i].enabled}, std::pair{"checked", &list[i].checked}}) {
+            QJSValue array = m_host->engine().newArray(quint32(flags->size()));
+            for (qsizetype j = 0; j < flags->size(); ++j)
+                array.setProperty(quint32(j), flags->at(j));
+            o.setProperty(QString::fromLatin1(name), array);
+        }
         out.setProperty(quint32(i), o);
     }
     return out;
@@ -453,7 +460,17 @@ QString HostApi::folder(const QString &which) const
 
 // --- ScriptForm -----------------------------------------------------------------------------
 
-ScriptForm::ScriptForm(ScriptHost *host, Form *form) : QObject(host), m_host(host), m_form(form) {}
+ScriptForm::ScriptForm(ScriptHost *host, Form *form) : QObject(host), m_host(host), m_form(form)
+{
+    connect(form, &Form::controlPropertyChanged, this,
+            [this](QObject *object, const QString &property) {
+                QString name;
+                for (const Form::Placed &p : m_form->controls())
+                    if (p.object == object)
+                        name = p.name;
+                m_changes << name + QLatin1Char('.') + property;
+            });
+}
 
 Form &ScriptForm::open() const
 {

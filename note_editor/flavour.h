@@ -7,6 +7,9 @@ struct Flavour {
     const char *windowName;       // object name of the editor window
     const char *formatRtf;        // the format label of an RTF note
     const char *formatTxt;        // and of a plain-text note
+    const char *editMenuCaption;  // the first menu of the menu bar
+    bool bullesFollowsWidth;      // a narrow window hides the menu item "Bulles"
+    bool releasedAfterStartUp;    // keep-on-top ends one tick after the start-up renews it
 };
 
 const Flavour &flavour();

@@ -21,7 +21,7 @@ void LibererDessus()
 {
     if (NoteWindow *window = NoteWindow::loaded()) {
         FenDessus(window, false);
-        window->popup().setChecked(PopupId::MettreDessus, false);
+        window->popup().setChecked(CommandId::MettreDessus, false);
     }
     etatNote().Dessus = 0;
 }
@@ -30,7 +30,7 @@ void RetablirDessus()
 {
     if (NoteWindow *window = NoteWindow::loaded()) {
         FenDessus(window, true);
-        window->popup().setChecked(PopupId::MettreDessus, true);
+        window->popup().setChecked(CommandId::MettreDessus, true);
     }
     etatNote().Dessus = 1;
 }

@@ -3,8 +3,8 @@
 namespace {
 
 struct PopupEntry {
-    PopupId id;
-    PopupId parent;
+    CommandId id;
+    CommandId parent;
     const char *caption;
     bool visible; // when the window loads
 };
@@ -12,35 +12,35 @@ struct PopupEntry {
 // The outside editors and the OCR tools are not offered in this build of the menu; "Coller Dans
 // ..." never is.
 constexpr PopupEntry kEntries[] = {
-    {PopupId::Cut, PopupId::None, "&Couper", true},
-    {PopupId::Copy, PopupId::None, "Co&pier", true},
-    {PopupId::Paste, PopupId::None, "Co&ller", true},
-    {PopupId::Clear, PopupId::None, "&Suppr.", true},
-    {PopupId::Trait5, PopupId::None, "-", true},
-    {PopupId::Undo, PopupId::None, "&Annuler", true},
-    {PopupId::Redo, PopupId::None, "&Rétablir", true},
-    {PopupId::Trait6, PopupId::None, "-", true},
-    {PopupId::EditerAvec, PopupId::None, "Editer avec ...", false},
-    {PopupId::Qjot, PopupId::EditerAvec, "&Qjot", true},
-    {PopupId::Atlantis, PopupId::EditerAvec, "&Atlantis", true},
-    {PopupId::MsWord, PopupId::EditerAvec, "&Word", true},
-    {PopupId::Ocr, PopupId::None, "OCR", false},
-    {PopupId::OcrReadIris, PopupId::Ocr, "Ouvrir ReadIris", true},
-    {PopupId::OcrFineReader7, PopupId::Ocr, "FineReader 7", true},
-    {PopupId::OcrApprendre, PopupId::Ocr, "&Apprendre", true},
-    {PopupId::OcrNettoyer, PopupId::Ocr, "&Nettoyer", true},
-    {PopupId::OcrListCorr, PopupId::Ocr, "Edit ListCorr", true},
-    {PopupId::OcrCollerDans, PopupId::Ocr, "Coller Dans ...", false},
-    {PopupId::Trait7, PopupId::None, "-", true},
-    {PopupId::Convertir, PopupId::None, "Con&vertir", true},
-    {PopupId::RichTextText, PopupId::Convertir, "&RichText --> Text", true},
-    {PopupId::TextRichText, PopupId::Convertir, "&Text --> RichText", true},
-    {PopupId::Trait8, PopupId::None, "-", true},
-    {PopupId::SupprDoc, PopupId::None, "Suppr. Document", true},
-    {PopupId::MettreDessus, PopupId::None, "Maintenir Dessus", true},
-    {PopupId::Trait9, PopupId::None, "-", true},
-    {PopupId::Enregistrer, PopupId::None, "&Enregistrer", true},
-    {PopupId::Quitter, PopupId::None, "&Quitter", true},
+    {CommandId::Cut, CommandId::None, "&Couper", true},
+    {CommandId::Copy, CommandId::None, "Co&pier", true},
+    {CommandId::Paste, CommandId::None, "Co&ller", true},
+    {CommandId::Clear, CommandId::None, "&Suppr.", true},
+    {CommandId::Trait5, CommandId::None, "-", true},
+    {CommandId::Undo, CommandId::None, "&Annuler", true},
+    {CommandId::Redo, CommandId::None, "&Rétablir", true},
+    {CommandId::Trait6, CommandId::None, "-", true},
+    {CommandId::EditerAvec, CommandId::None, "Editer avec ...", false},
+    {CommandId::Qjot, CommandId::EditerAvec, "&Qjot", true},
+    {CommandId::Atlantis, CommandId::EditerAvec, "&Atlantis", true},
+    {CommandId::MsWord, CommandId::EditerAvec, "&Word", true},
+    {CommandId::Ocr, CommandId::None, "OCR", false},
+    {CommandId::OcrReadIris, CommandId::Ocr, "Ouvrir ReadIris", true},
+    {CommandId::OcrFineReader7, CommandId::Ocr, "FineReader 7", true},
+    {CommandId::OcrApprendre, CommandId::Ocr, "&Apprendre", true},
+    {CommandId::OcrNettoyer, CommandId::Ocr, "&Nettoyer", true},
+    {CommandId::OcrListCorr, CommandId::Ocr, "Edit ListCorr", true},
+    {CommandId::OcrCollerDans, CommandId::Ocr, "Coller Dans ...", false},
+    {CommandId::Trait7, CommandId::None, "-", true},
+    {CommandId::Convertir, CommandId::None, "Con&vertir", true},
+    {CommandId::RichTextText, CommandId::Convertir, "&RichText --> Text", true},
+    {CommandId::TextRichText, CommandId::Convertir, "&Text --> RichText", true},
+    {CommandId::Trait8, CommandId::None, "-", true},
+    {CommandId::SupprDoc, CommandId::None, "Suppr. Document", true},
+    {CommandId::MettreDessus, CommandId::None, "Maintenir Dessus", true},
+    {CommandId::Trait9, CommandId::None, "-", true},
+    {CommandId::Enregistrer, CommandId::None, "&Enregistrer", true},
+    {CommandId::Quitter, CommandId::None, "&Quitter", true},
 };
 
 } // namespace
@@ -51,24 +51,44 @@ NotePopup::NotePopup()
         m_state.insert(e.id, State{QString::fromUtf8(e.caption), e.visible});
 }
 
-void NotePopup::setVisible(PopupId id, bool visible)
+void NotePopup::setVisible(CommandId id, bool visible)
 {
     m_state[id].visible = visible;
 }
 
-bool NotePopup::isVisible(PopupId id) const
+bool NotePopup::isVisible(CommandId id) const
 {
     return m_state.value(id).visible;
 }
 
-void NotePopup::setChecked(PopupId id, bool checked)
+void NotePopup::setChecked(CommandId id, bool checked)
 {
     m_state[id].checked = checked;
 }
 
-bool NotePopup::isChecked(PopupId id) const
+bool NotePopup::isChecked(CommandId id) const
 {
     return m_state.value(id).checked;
+}
+
+void NotePopup::setEnabled(CommandId id, bool enabled)
+{
+    m_state[id].enabled = enabled;
+}
+
+bool NotePopup::isEnabled(CommandId id) const
+{
+    return m_state.value(id).enabled;
+}
+
+void NotePopup::setCaption(CommandId id, const QString &caption)
+{
+    m_state[id].caption = caption;
+}
+
+QString NotePopup::caption(CommandId id) const
+{
+    return m_state.value(id).caption;
 }
 
 QList<ctl::PopupItem> NotePopup::items() const
@@ -78,10 +98,10 @@ QList<ctl::PopupItem> NotePopup::items() const
         const State &s = m_state[e.id];
         if (!s.visible)
             continue;
-        if (e.parent != PopupId::None && !m_state[e.parent].visible)
+        if (e.parent != CommandId::None && !m_state[e.parent].visible)
             continue;
         ctl::PopupItem item{s.caption, int(e.id), {}, s.enabled, s.checked};
-        if (e.parent == PopupId::None) {
+        if (e.parent == CommandId::None) {
             top << item;
             continue;
         }
@@ -92,7 +112,7 @@ QList<ctl::PopupItem> NotePopup::items() const
     return top;
 }
 
-PopupId NotePopup::show(const QPoint &globalPos) const
+CommandId NotePopup::show(const QPoint &globalPos) const
 {
-    return PopupId(ctl::showPopupMenu(items(), globalPos));
+    return CommandId(ctl::showPopupMenu(items(), globalPos));
 }

@@ -6,8 +6,10 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QStatusBar>
-#include <QVBoxLayout>
+#include <algorithm>
+#include <iterator>
 
+#include "casechange.h"
 #include "core/automationerror.h"
 #include "core/conversions.h"
 #include "etatnote.h"
@@ -21,6 +23,7 @@
 #include "richtext/box/richtextbox.h"
 #include "system/filefaults.h"
 #include "tempnotes.h"
+#include "textselection.h"
 #include "windowgeometry.h"
 
 namespace {
@@ -99,18 +102,23 @@ NoteWindow::NoteWindow() : QWidget(nullptr, Qt::Window)
     setWindowTitle(QStringLiteral("   Pennotel"));
     setDesignGeometry(this);
 
+    m_menuBar = std::make_unique<NoteMenuBar>(this, [this](CommandId id) { runCommand(id); });
     m_frame = new QGroupBox(this);
     m_frame->setObjectName(QStringLiteral("Fr_Notes"));
-    m_ruler = new ctl::RichTextBox(m_frame);
-    m_ruler->setObjectName(QStringLiteral("Bx_Règle"));
     m_box = new ctl::RichTextBox(m_frame);
     m_box->setObjectName(QStringLiteral("Bx_RTF"));
+    for (int i = 0; i < 2; ++i) {
+        m_strips[i] = new QLabel(m_frame);
+        m_strips[i]->setObjectName(QStringLiteral("Lb_3Bascules(%1)").arg(i));
+        m_strips[i]->installEventFilter(this);
+    }
+    // The ruler lies over the strip, which takes the clicks while the ruler is hidden.
+    m_ruler = new ctl::RichTextBox(m_frame);
+    m_ruler->setObjectName(QStringLiteral("Bx_Règle"));
     m_format = new QLabel(m_frame);
     m_format->setObjectName(QStringLiteral("Lb_Format"));
-    auto *frameLayout = new QVBoxLayout(m_frame);
-    frameLayout->addWidget(m_ruler);
-    frameLayout->addWidget(m_box, 1);
-    frameLayout->addWidget(m_format, 0, Qt::AlignRight);
+    // Its right edge is what the layout keeps in place.
+    m_format->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
 
     m_statusBar = new QStatusBar(this);
     m_statusBar->setObjectName(QStringLiteral("StatusBar1"));
@@ -119,15 +127,18 @@ NoteWindow::NoteWindow() : QWidget(nullptr, Qt::Window)
     m_statusPanel->setObjectName(QStringLiteral("Panel1"));
     m_statusBar->addWidget(m_statusPanel);
 
-    auto *layout = new QVBoxLayout(this);
-    layout->addWidget(m_frame, 1);
-    layout->addWidget(m_statusBar);
-
     m_timer1 = new ctl::FormTimer(this);
     m_timer1->setObjectName(QStringLiteral("Timer1"));
+    connect(m_timer1, &ctl::FormTimer::Timer, this, &NoteWindow::timerTick);
+
+    m_layout = designedNoteLayout();
+    m_menuBar->setMenusVisible(false);
+    applyLayout();
 
     connect(m_box, &ctl::RichTextBox::Change, this, [this] { m_estModifie = true; });
     connect(m_box, &ctl::RichTextBox::MouseDown, this, &NoteWindow::boxMouseDown);
+    connect(m_ruler, &ctl::RichTextBox::MouseUp, this,
+            [this](short, short, float x, float) { zoneReleased(x, m_box->Width()); });
 }
 
 NoteWindow::~NoteWindow() = default;
@@ -144,18 +155,19 @@ void NoteWindow::formLoad()
     m_timer1->setInterval(10);
     m_timer1->setEnabled(true);
     e.CptDemarrage = 0;
+    m_barreMenuVisible = false;
     e.NomsStyles = {QStringLiteral("Standard"), QStringLiteral("Para 1"), QStringLiteral("Para 2"),
                     QStringLiteral("Para 3")};
     e.FenParaChargee = false;
     m_ruler->setTextRTF(rulerRtf());
     m_ruler->hide();
-    m_popup.setChecked(PopupId::MettreDessus, true);
+    m_popup.setChecked(CommandId::MettreDessus, true);
     RetablirDessus();
 }
 
 void NoteWindow::setDeleteCommandVisible(bool visible)
 {
-    m_popup.setVisible(PopupId::SupprDoc, visible);
+    m_popup.setVisible(CommandId::SupprDoc, visible);
 }
 
 void NoteWindow::setFrameCaption(const QString &caption)
@@ -221,7 +233,7 @@ void NoteWindow::firstActivation()
 bool NoteWindow::openFileNote()
 {
     EtatNote &e = etatNote();
-    m_popup.setVisible(PopupId::Enregistrer, true);
+    m_popup.setVisible(CommandId::Enregistrer, true);
     e.ExtFch = extensionOf(e.CheminFch);
     try {
         if (!QFileInfo::exists(e.CheminFch)) {
@@ -249,7 +261,7 @@ bool NoteWindow::openTextNote()
 {
     EtatNote &e = etatNote();
     e.EstFichier = false;
-    m_popup.setVisible(PopupId::Enregistrer, false);
+    m_popup.setVisible(CommandId::Enregistrer, false);
     const bool rtf = e.pStrOrchm.left(5).toLower() == QLatin1String("{\\rtf");
     e.CheminFch = rtf ? ChmTempRtf() : ChmTempTxt();
     if (e.CheminFch.isEmpty())
@@ -284,7 +296,7 @@ void NoteWindow::TesterDessus()
 {
     const bool onTop = windowFlags().testFlag(Qt::WindowStaysOnTopHint) && isActiveWindow();
     etatNote().Dessus = onTop ? 1 : 0;
-    m_popup.setChecked(PopupId::MettreDessus, onTop);
+    m_popup.setChecked(CommandId::MettreDessus, onTop);
 }
 
 void NoteWindow::boxMouseDown(short button, short, float x, float y)
@@ -305,7 +317,10 @@ void NoteWindow::openPopup(const QPoint &globalPos)
     if (etatNote().Dessus == 1)
         RetablirDessus();
     TesterDessus();
-    m_popup.setChecked(PopupId::MettreDessus, etatNote().Dessus != 0);
+    // The edit and conversion items as they stand now.
+    UpdateItems();
+    prepareConversions();
+    m_popup.setChecked(CommandId::MettreDessus, etatNote().Dessus != 0);
     runCommand(m_popup.show(globalPos));
 }
 
@@ -386,26 +401,60 @@ void NoteWindow::showCommandFailure(const QString &reason)
                 ctl::MsgBoxStyle::Critical, QStringLiteral("Erreur"));
 }
 
-void NoteWindow::runCommand(PopupId id)
+void NoteWindow::runCommand(CommandId id)
 {
+    using Run = void (*)(NoteWindow &);
+    struct Command {
+        CommandId id;
+        Run run;
+    };
+    // The commands of the popup and of the menu bar that this window runs itself. The items that
+    // are missing here (character toggles, alignments, indents, bullets, styles, paragraph
+    // window, find, symbols, outside editors, OCR) come with the dialogs and routines they run.
+    static const Command kCommands[] = {
+        {CommandId::Cut, [](NoteWindow &w) { w.Cut(); }},
+        {CommandId::Copy, [](NoteWindow &w) { w.Copy(); }},
+        {CommandId::Paste, [](NoteWindow &w) { w.Paste(); }},
+        {CommandId::Clear, [](NoteWindow &w) { w.Clear(); }},
+        {CommandId::Undo, [](NoteWindow &w) { w.Undo(); }},
+        {CommandId::Redo, [](NoteWindow &w) { w.Redo(); }},
+        {CommandId::RichTextText, [](NoteWindow &w) { w.convertNote(false); }},
+        {CommandId::TextRichText, [](NoteWindow &w) { w.convertNote(true); }},
+        {CommandId::SupprDoc, [](NoteWindow &w) { w.MnuPopSupprDoc(); }},
+        {CommandId::MettreDessus, [](NoteWindow &w) { w.mnuPopMettreDessus(); }},
+        {CommandId::Enregistrer, [](NoteWindow &w) { w.MnuPopEnregistrer(); }},
+        {CommandId::Quitter, [](NoteWindow &w) { w.MnuPopQuitter(); }},
+        {CommandId::EdtSubScript, [](NoteWindow &w) { w.setCharOffset(-55); }},
+        {CommandId::EdtSuperScript, [](NoteWindow &w) { w.setCharOffset(55); }},
+        {CommandId::EdtNoScript, [](NoteWindow &w) { w.setCharOffset(0); }},
+        {CommandId::EdtUpperCase,
+         [](NoteWindow &w) { w.changeSelectionCase(int(CaseChange::Upper)); }},
+        {CommandId::EdtLowerCase,
+         [](NoteWindow &w) { w.changeSelectionCase(int(CaseChange::Lower)); }},
+        {CommandId::EdtTitre, [](NoteWindow &w) { w.changeSelectionCase(int(CaseChange::Title)); }},
+        {CommandId::FmtPolice, [](NoteWindow &w) { w.FmtPolice(); }},
+        {CommandId::FmtActBarMenu,
+         [](NoteWindow &w) {
+             std::int32_t toggle = 3;
+             w.ActBarreMenu(toggle);
+         }},
+        {CommandId::FmtActRegle, [](NoteWindow &w) { w.toggleRuler(); }},
+        {CommandId::SelMot, [](NoteWindow &) { SelMot(); }},
+        {CommandId::SelPhrase, [](NoteWindow &) { SelPhrase(); }},
+        {CommandId::SelLigne,
+         [](NoteWindow &) {
+             bool err = false;
+             SelLigne(err);
+         }},
+        {CommandId::SelParagraphe, [](NoteWindow &) { SelParagraphe(); }},
+        {CommandId::SelTout, [](NoteWindow &w) { w.selectAll(); }},
+    };
+    const auto found = std::find_if(std::begin(kCommands), std::end(kCommands),
+                                    [id](const Command &c) { return c.id == id; });
+    if (found == std::end(kCommands))
+        return;
     try {
-        switch (id) {
-        case PopupId::Quitter:
-            MnuPopQuitter();
-            break;
-        case PopupId::Enregistrer:
-            MnuPopEnregistrer();
-            break;
-        case PopupId::SupprDoc:
-            MnuPopSupprDoc();
-            break;
-        case PopupId::MettreDessus:
-            mnuPopMettreDessus();
-            break;
-        default:
-            // The edit, conversion, outside-editor and OCR commands come with their own routines.
-            break;
-        }
+        found->run(*this);
     } catch (const ctl::AutomationError &e) {
         showCommandFailure(e.description());
     } catch (const std::exception &e) {

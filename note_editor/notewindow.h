@@ -5,7 +5,10 @@
 #include <QString>
 #include <QWidget>
 #include <cstdint>
+#include <memory>
 
+#include "notelayout.h"
+#include "notemenubar.h"
 #include "notepopup.h"
 #include "richtext/textfile.h"
 
@@ -61,8 +64,36 @@ public:
     bool isModified() const { return m_estModifie; }
     NotePopup &popup() { return m_popup; }
 
-    // Runs a popup command (also the entry the right button uses once the menu has answered).
-    void runCommand(PopupId id);
+    // Runs a command of the popup menu or of the menu bar.
+    void runCommand(CommandId id);
+
+    // The menu bar: mode 1 shows it, 2 hides it, 3 toggles it; the window lays itself out again.
+    void ActBarreMenu(std::int32_t &mode);
+    bool menuBarVisible() const { return m_barreMenuVisible; }
+    NoteMenuBar &menuBar() { return *m_menuBar; }
+    // Where the controls are now, in twips.
+    const NoteLayout &layout() const { return m_layout; }
+
+    // Edit members. On a note that may not be changed, those that would change it do nothing.
+    std::int32_t UndoType() const;
+    std::int32_t RedoType() const;
+    bool CanPaste() const;
+    bool CanCutCopClr() const;
+    bool CanUndo() const;
+    bool CanRedo() const;
+    void Undo();
+    void Redo();
+    void Cut();
+    void Copy();
+    void Paste();
+    void Clear();
+    // Sets the popup's edit items (enabled states and undo captions) from the box.
+    void UpdateItems();
+
+    // The font dialog on the selection: only what the user changed is applied.
+    void FmtPolice();
+    // Sets nothing: the reply in lR is 0.
+    void SetParaJustif(std::int32_t &lR);
 
 signals:
     // The window has run its unload steps (Ferme is True).
@@ -71,6 +102,8 @@ signals:
 protected:
     void closeEvent(QCloseEvent *event) override;
     void changeEvent(QEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     NoteWindow();
@@ -87,6 +120,22 @@ private:
     void deleteProducedSister(const QString &path);
     void showCommandFailure(const QString &reason);
 
+    // Layout, click zones and the start-up timer.
+    void layOut();
+    void applyLayout();
+    void zoneReleased(float x, double referenceWidthTwips);
+    void timerTick();
+    void toggleRuler();
+
+    // Edit and format commands.
+    bool noteLocked() const;
+    void selectAll();
+    void setCharOffset(std::int32_t twips);
+    void changeSelectionCase(int change);
+    void prepareConversions();
+    // Converts the note to RTF (true) or to plain text, into the file of the other extension.
+    void convertNote(bool toRtf);
+
     // Popup commands of this window.
     void MnuPopQuitter();
     void MnuPopEnregistrer();
@@ -99,8 +148,12 @@ private:
     QStatusBar *m_statusBar = nullptr;
     QLabel *m_statusPanel = nullptr; // panel 1 of StatusBar1
     QLabel *m_format = nullptr;      // Lb_Format
+    QLabel *m_strips[2] = {};        // Lb_3Bascules(0) and (1)
     ctl::FormTimer *m_timer1 = nullptr;
     NotePopup m_popup;
+    std::unique_ptr<NoteMenuBar> m_menuBar;
+    NoteLayout m_layout;
+    bool m_barreMenuVisible = false;
 
     bool m_estModifie = false;
     bool m_noteLoaded = false; // the note reached the box (a text note is handed back only then)

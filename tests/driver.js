@@ -81,6 +81,10 @@ assertEqual(d.Find(W + "/Absente"), null, "nothing by that name");
 ].forEach(function (c) { assertThrows(c[1], c[2], c[0]); });
 assertEqual(d.Prop(W + "/Combo", "currentText"), "rouge", "a refused choice changes nothing");
 
+// Menu items are found by name for their visibility too.
+assertTrue(d.IsShown(W + "/mnuOuvrir") && d.IsShown(W + "/mnuFermer"), "items shown, enabled or not");
+assertTrue(!d.IsShown(W + "/mnuAbsent"), "no such item");
+
 // Moving and resizing in twips, then closing.
 d.MoveWindow(W, tx(100), ty(60), tx(420), ty(310));
 assertEqual(d.Geometry(W), [100, 60, 420, 310], "moved and resized");

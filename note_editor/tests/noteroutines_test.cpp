@@ -222,3 +222,55 @@ TEST_F(NoteRoutines, OnlyASisterFileThisWindowWroteGoes)
         NoteWindow::release();
     }
 }
+
+TEST_F(NoteRoutines, CharacterOffsetsInTwipsWhateverTheSize)
+{
+    ctl::RichTextBox *b = box("petit GRAND");
+    NoteWindow *w = NoteWindow::instance();
+    b->setSelStart(6);
+    b->setSelLength(5);
+    b->setSelFontSize(30);
+    const struct {
+        CommandId command;
+        std::int32_t offset;
+    } steps[] = {
+        {CommandId::EdtSubScript, -55},  {CommandId::EdtNoScript, 0},
+        {CommandId::EdtSuperScript, 55}, {CommandId::EdtSubScript, -55},
+        {CommandId::EdtNoScript, 0},
+    };
+    for (const std::size_t at : {std::size_t(0), std::size_t(6)}) {
+        b->setSelStart(int(at));
+        b->setSelLength(5);
+        for (const auto &s : steps) {
+            w->runCommand(s.command);
+            const ctl::CharFormat f = b->charFormat();
+            EXPECT_TRUE(f.mask & ctl::CharFormat::Offset);
+            EXPECT_EQ(f.offset, s.offset) << "at " << at;
+        }
+    }
+}
+
+TEST_F(NoteRoutines, ANoteThatMayNotChangeTakesNoUndoNorRedo)
+{
+    ctl::RichTextBox *b = box("");
+    NoteWindow *w = NoteWindow::instance();
+    b->setSelText(QStringLiteral("un"));
+    w->Undo();
+    ASSERT_EQ(b->Text(), QString());
+    etatNote().LectureSeule = true;
+    w->Redo();
+    EXPECT_EQ(b->Text(), QString());
+    etatNote().LectureSeule = false;
+    w->Redo();
+    ASSERT_EQ(b->Text(), QStringLiteral("un"));
+    etatNote().LectureSeule = true;
+    w->Undo();
+    EXPECT_EQ(b->Text(), QStringLiteral("un"));
+    etatNote().LectureSeule = false;
+    // The justification member replies 0 and changes nothing.
+    std::int32_t lR = 7;
+    const QString rtf = b->TextRTF();
+    w->SetParaJustif(lR);
+    EXPECT_EQ(lR, 0);
+    EXPECT_EQ(b->TextRTF(), rtf);
+}

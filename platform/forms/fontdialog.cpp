@@ -56,11 +56,22 @@ public:
     {
         auto *form = new QFormLayout(this);
         m_face = new QFontComboBox(this);
-        m_face->setCurrentFont(QFont(font.name));
+        // A selection of mixed fonts offers no face and gets none back unless one is chosen.
+        if (font.name.isEmpty()) {
+            m_face->setCurrentIndex(-1);
+            m_face->setEditText(QString());
+        } else {
+            m_face->setCurrentFont(QFont(font.name));
+        }
         form->addRow(QStringLiteral("Police :"), m_face);
         m_size = new QDoubleSpinBox(this);
         m_size->setDecimals(1);
         m_size->setRange(sizeMin, sizeMax);
+        // Likewise no size for mixed sizes: the blank below the smallest one.
+        if (font.pointTenths <= 0) {
+            m_size->setMinimum(0);
+            m_size->setSpecialValueText(QStringLiteral(" "));
+        }
         m_size->setValue(font.pointTenths / 10.0);
         form->addRow(QStringLiteral("Taille :"), m_size);
         m_bold = effect(form, QStringLiteral("Gras"), font.bold);
@@ -87,7 +98,7 @@ public:
 
     FontChoice choice() const
     {
-        return {m_face->currentFont().family(),
+        return {m_face->currentText().isEmpty() ? QString() : m_face->currentFont().family(),
                 int(roundHalfEven(m_size->value() * 10)),
                 m_bold->isChecked(),
                 m_italic->isChecked(),

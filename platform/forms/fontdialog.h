@@ -21,8 +21,9 @@ struct FontChoice {
 };
 
 // The font dialog: face, size (limited to sizeMin..sizeMax points), bold, italic, underline,
-// strike-out and colour, starting from `font`. On OK `font` holds the choice and the result is
-// true; a cancel leaves `font` as it was and gives false.
+// strike-out and colour, starting from `font`. An empty name or a size of 0 (a selection that
+// mixes them) is offered blank and comes back as it was unless the user chooses one. On OK `font`
+// holds the choice and the result is true; a cancel leaves `font` as it was and gives false.
 //
 // In unattended mode the dialog is recorded (kind "font", the offered face and size as prompt)
 // and the answer is taken from the queue: a map with any of the fields "Name", "Size" (points),

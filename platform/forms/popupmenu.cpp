@@ -47,11 +47,16 @@ int showPopupMenu(const QList<PopupItem> &items, const QPoint &globalPos, const 
         QStringList captions;
         QList<const PopupItem *> all;
         flatten(items, captions, all);
-        Unattended::record({QStringLiteral("popup"),
-                            title,
-                            QStringLiteral("%1,%2").arg(globalPos.x()).arg(globalPos.y()),
-                            captions,
-                            {}});
+        Shown shown{QStringLiteral("popup"),
+                    title,
+                    QStringLiteral("%1,%2").arg(globalPos.x()).arg(globalPos.y()),
+                    captions,
+                    {}};
+        for (const PopupItem *item : all) {
+            shown.enabled << item->enabled;
+            shown.checked << item->checked;
+        }
+        Unattended::record(shown);
         const auto answer = Unattended::takeAnswer();
         if (!answer)
             return 0;

@@ -10,7 +10,8 @@ namespace ctl {
 // A popup menu of commands at a screen position. Each item is a caption ("-" for a separator;
 // an item with sub-items is a caption followed by its sub-item captions). Returns the chosen
 // command's identifier, or 0 when nothing was chosen. In unattended mode the answer comes from
-// the queue (an identifier, or a caption) and the menu is recorded.
+// the queue (an identifier, or a caption) and the menu is recorded with each item's enabled and
+// ticked state.
 struct PopupItem {
     QString caption;
     int command = 0;           // returned when chosen

@@ -11,6 +11,7 @@
 #include <algorithm>
 
 #include "core/conversions.h"
+#include "richtext/listmarkers.h"
 
 namespace ctl {
 
@@ -64,6 +65,8 @@ std::unique_ptr<QTextDocument> copyText(const QTextDocument &from, Scale s)
     for (QTextBlock block = from.begin(); block.isValid(); block = block.next()) {
         QTextBlockFormat blockFormat = scaled(block.blockFormat(), s);
         blockFormat.clearProperty(QTextFormat::ObjectIndex); // lists are rebuilt below
+        // Every list marker is drawn with the document's numbers, whoever made the list.
+        markListItem(blockFormat, block.textList() != nullptr);
         const QTextCharFormat blockCharFormat = scaled(block.charFormat(), s);
         if (block == from.begin()) {
             cursor.setBlockFormat(blockFormat);
@@ -161,6 +164,7 @@ void PageLayout::draw(QPainter *painter, int first, int last, const QPainterPath
                               m_lines[last].bottom - m_lines[line].top - 2 * shy);
         context.palette.setColor(QPalette::Text, Qt::black);
         m_copy->documentLayout()->draw(painter, context);
+        drawListMarkers(painter, *m_copy, context);
     }
     painter->restore();
 }

@@ -23,6 +23,7 @@ struct CodePageInfo {
     std::array<ByteRange, 3> trails{};
     std::span<const maccodepages::ByteChar> ownBytes{};
     const char16_t *ownHigh = nullptr; // bytes 0x80-0xFF when there is no converter
+    std::span<const maccodepages::ByteText> ownTexts{}; // bytes ownHigh gives as 0
 
     bool doubleByte() const { return leads[0].last != 0; }
     bool isLead(unsigned char b) const { return leads[0].holds(b) || leads[1].holds(b); }
@@ -87,7 +88,7 @@ const CodePageInfo kCodePages[] = {
      maccodepages::kChineseTraditional},
     {10003, "windows-949", {{{0xA1, 0xFD}}}, {{kEucTrails}}},
     {10004, nullptr, {}, {}, {}, maccodepages::kArabic},
-    {10005, nullptr, {}, {}, {}, maccodepages::kHebrew},
+    {10005, nullptr, {}, {}, {}, maccodepages::kHebrew, maccodepages::kHebrewTexts},
     {10006, "x-mac-greek"},
     {10007, "x-mac-cyrillic"},
     {10008, "GB2312", {{{0xA1, 0xFC}}}, {{kEucTrails}}, maccodepages::kChineseSimplified},
@@ -196,6 +197,21 @@ void CodePageDecoder::decodePair(Table &t, unsigned char trail, QString &out)
     out.append(convert(t.info->converter, QByteArrayView(pair, 2)));
 }
 
+void CodePageDecoder::appendHigh(const Table &t, unsigned char byte, QString &out)
+{
+    if (const char16_t ch = t.high[byte - 0x80]) {
+        out.append(QChar(ch));
+        return;
+    }
+    // Only a table of our own has bytes of several characters (0 in `high`).
+    for (const maccodepages::ByteText &own : t.info->ownTexts)
+        if (own.byte == byte) {
+            out.append(QString::fromUtf16(own.text));
+            return;
+        }
+    out.append(QChar(QChar::ReplacementCharacter));
+}
+
 void CodePageDecoder::decode(unsigned char byte, int codePage, QString &out)
 {
     if (codePage == kWindowsLatin) {
@@ -206,7 +222,10 @@ void CodePageDecoder::decode(unsigned char byte, int codePage, QString &out)
     Table &t = table(codePage);
     if (!t.info || !t.info->doubleByte()) {
         m_lead = 0;
-        out.append(QChar(byte < 0x80 ? char16_t(byte) : t.high[byte - 0x80]));
+        if (byte < 0x80)
+            out.append(QChar(byte));
+        else
+            appendHigh(t, byte, out);
         return;
     }
     if (m_lead) {
@@ -217,7 +236,10 @@ void CodePageDecoder::decode(unsigned char byte, int codePage, QString &out)
         m_lead = byte;
         return;
     }
-    out.append(QChar(byte < 0x80 ? char16_t(byte) : t.high[byte - 0x80]));
+    if (byte < 0x80)
+        out.append(QChar(byte));
+    else
+        appendHigh(t, byte, out);
 }
 
 } // namespace ctl

@@ -42,6 +42,8 @@ private:
     Table &table(int codePage);
     static const PairRow &row(Table &t, unsigned char lead);
     void decodePair(Table &t, unsigned char trail, QString &out);
+    // The character (or characters) of a byte from 0x80 on.
+    static void appendHigh(const Table &t, unsigned char byte, QString &out);
 
     std::vector<std::unique_ptr<Table>> m_tables;
     Table *m_last = nullptr;

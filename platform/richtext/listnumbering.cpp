@@ -55,6 +55,12 @@ int listStart(const QTextListFormat &format)
                                                        : 1;
 }
 
+QString listNumberSuffix(const QTextListFormat &format)
+{
+    return format.hasProperty(QTextFormat::ListNumberSuffix) ? format.numberSuffix()
+                                                             : QStringLiteral(".");
+}
+
 int listItemNumber(const QTextBlock &block)
 {
     const QTextList *list = block.textList();
@@ -74,7 +80,7 @@ QString listItemText(const QTextBlock &block)
     case QTextListFormat::ListLowerRoman:
     case QTextListFormat::ListUpperRoman:
         return format.numberPrefix() + numberText(format.style(), listItemNumber(block)) +
-               format.numberSuffix();
+               listNumberSuffix(format);
     default:
         return QString();
     }

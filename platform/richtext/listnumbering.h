@@ -16,6 +16,9 @@ namespace ctl {
 // The number of a list's first item: ListStart, 1 when absent.
 CONTROLRT_EXPORT int listStart(const QTextListFormat &format);
 
+// The text after a list's numbers: the format's, "." when it has none (as Qt's lists show them).
+CONTROLRT_EXPORT QString listNumberSuffix(const QTextListFormat &format);
+
 // The number a block shows as an item of its list; 0 when it is in no list.
 CONTROLRT_EXPORT int listItemNumber(const QTextBlock &block);
 

@@ -11,10 +11,19 @@ struct ByteChar {
     char16_t ch;
 };
 
-// The characters of bytes 0x80-0xFF of Mac Arabic and Mac Hebrew; U+FFFD where Apple maps a byte
-// to a private-use sequence.
+// A byte that stands for several characters.
+struct ByteText {
+    unsigned char byte;
+    const char16_t *text; // null-terminated
+};
+
+// The characters of bytes 0x80-0xFF of Mac Arabic and Mac Hebrew. Where Apple maps a byte to
+// characters with a private-use hint of how to draw them, the byte reads as the characters
+// without the hint; a byte mapped to a private-use character alone reads as U+FFFD. 0 marks a
+// byte of several characters, given in kHebrewTexts.
 extern const char16_t kArabic[128];
 extern const char16_t kHebrew[128];
+extern const std::span<const ByteText> kHebrewTexts;
 
 // Single bytes where the Mac code page differs from the converter it is decoded with: Mac
 // Icelandic from Mac Roman; Mac Japanese, Mac Chinese (traditional and simplified) from the

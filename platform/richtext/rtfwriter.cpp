@@ -431,7 +431,7 @@ void Writer::writeList(const QTextBlock &block, QTextList *list)
     }
     const int start = listStart(format);
     const QString prefix = format.numberPrefix();
-    const QString suffix = format.numberSuffix();
+    const QString suffix = listNumberSuffix(format);
 
     // The number as text, for readers that do not number paragraphs themselves.
     m_out.append("{\\pntext");

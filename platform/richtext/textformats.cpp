@@ -8,6 +8,7 @@
 #include <cmath>
 
 #include "core/conversions.h"
+#include "listmarkers.h"
 
 namespace ctl {
 namespace {
@@ -150,6 +151,7 @@ void setTabStops(QTextBlockFormat &format, const QList<TabStop> &stops, bool lis
 
 void applyBlockLayout(QTextBlockFormat &format, bool listItem)
 {
+    markListItem(format, listItem);
     for (const LengthField &f : kLengthFields) {
         if (!format.hasProperty(f.property)) {
             format.clearProperty(f.qtProperty);

@@ -84,7 +84,8 @@ CONTROLRT_EXPORT void setTabStops(QTextBlockFormat &format, const QList<TabStop>
                                   bool listItem = false);
 
 // Derives Qt's margins, indent, line height and tab positions from the twips properties. A list
-// item with a hanging first line starts its text at the left indent, where its marker hangs.
+// item with a hanging first line starts its text at the left indent, where its marker hangs; its
+// marker is drawn with the document's number (markListItem in listmarkers.h).
 CONTROLRT_EXPORT void applyBlockLayout(QTextBlockFormat &format, bool listItem = false);
 
 // Derives Qt's baseline offset from BaselineOffsetHalfPoints and the font size.

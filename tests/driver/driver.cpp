@@ -3,6 +3,7 @@
 #include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
 #include <QKeySequence>
 #include <QMenu>
@@ -203,8 +204,14 @@ bool Driver::IsShown(const QVariant &target) const
         auto *w = qobject_cast<QWidget *>(target.value<QObject *>());
         return w && w->isVisible();
     }
-    QWidget *w = widgetAt(ctl::toText(target));
-    return w && w->isVisible();
+    const QString path = ctl::toText(target);
+    if (QWidget *w = widgetAt(path))
+        return w->isVisible();
+    // A menu item ("Fo_Rtf/Mnubulles"): shown when the item is visible and its window too.
+    const qsizetype slash = path.lastIndexOf(QLatin1Char('/'));
+    QWidget *window = slash > 0 ? widgetAt(path.left(slash)) : nullptr;
+    const QAction *action = window ? window->findChild<QAction *>(path.mid(slash + 1)) : nullptr;
+    return action && action->isVisible() && window->isVisible();
 }
 
 QVariant Driver::Prop(const QVariant &target, const QString &name) const
@@ -399,6 +406,11 @@ void Driver::CloseWindow(const QVariant &target)
     }
     if (QWidget *w = widgetAt(ctl::toText(target)))
         w->window()->close();
+}
+
+QString Driver::Clipboard() const
+{
+    return QGuiApplication::clipboard()->text();
 }
 
 void Driver::After(int ms, const QString &tag)

@@ -29,6 +29,7 @@ public:
 
     // The widget at a path of object names, or Nothing.
     Q_INVOKABLE QObject *Find(const QString &path) const;
+    // Whether a window, a control or a menu item ("Fo_Rtf/mnuOuvrir") is shown.
     Q_INVOKABLE bool IsShown(const QVariant &target) const;
     // A property of the widget: a Qt property ("windowTitle", "text", "checked", ...), else a
     // published member of a control.
@@ -82,6 +83,8 @@ public:
     Q_INVOKABLE void Fail(const QString &operation, const QString &pathPart);
     // Sets or clears a file's read-only attribute.
     Q_INVOKABLE bool SetReadOnly(const QString &path, bool readOnly);
+    // The text on the clipboard.
+    Q_INVOKABLE QString Clipboard() const;
 
 signals:
     void Due(const QString &tag);

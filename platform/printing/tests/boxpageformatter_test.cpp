@@ -1,6 +1,7 @@
 // Page formatting of the rich text box, in the box's positions (a paragraph break is CR LF).
 #include <QFontMetricsF>
 #include <QImage>
+#include <QRegularExpression>
 #include <cmath>
 #include <gtest/gtest.h>
 
@@ -118,6 +119,55 @@ TEST_F(BoxPages, ParagraphFormatsSetOnTheBoxShowOnPaper)
     EXPECT_NEAR(inkAcross(0).first, 0, 4);
     EXPECT_NEAR(inkAcross(1).first, 150, 4);            // one inch
     EXPECT_NEAR(inkAcross(2).second, image.width(), 4); // against the right edge
+}
+
+// A list starting at 7 ("Seven", "Eight"), body text, then a decimal list interrupted by a
+// bullet, whose numbers go on after it; the items of the last one wrap onto three lines.
+const char kLists[] =
+    R"({\rtf1\ansi{\fonttbl{\f0\fmodern Liberation Mono;}})"
+    R"({\*\listtable{\list{\listlevel\levelnfc0\levelstartat1}\listid10})"
+    R"({\list{\listlevel\levelnfc23}\listid20}{\list{\listlevel\levelnfc0\levelstartat7}\listid30}})"
+    R"({\*\listoverridetable{\listoverride\listid10\ls1}{\listoverride\listid20\ls2})"
+    R"({\listoverride\listid30\ls3}})"
+    R"(\f0\fs24\pard\ls3\li720\fi-360 Seven\par Eight\par\pard Body\par)"
+    R"(\pard\ls1\li720\fi-360 one\par\pard\ls2\li720\fi-360 bullet\par)"
+    R"(\pard\ls1\li720\fi-360 two\par three three three three three three three three three three)"
+    R"( three three three three three three three three three three three three three three\par})";
+
+// Printed, the items show the document's numbers, each once: on the page that starts the item,
+// not again on the page its text goes on.
+TEST_F(BoxPages, ListsArePrintedWithTheDocumentsNumbers)
+{
+    box->setTextRTF(QString::fromLatin1(kLists));
+    BoxPageFormatter *formatter = BoxPageFormatter::of(box.get());
+    printer->Print(QStringLiteral(" "));
+    FormatRange range = request(3.5);
+    range.hdc = range.hdcTarget = printer->hDC();
+    const int end = int(box->Text().size());
+    for (int pages = 1;; ++pages) {
+        ASSERT_LT(pages, 10);
+        const int next = formatter->formatRange(true, &range);
+        if (next >= end)
+            break;
+        printer->NewPage();
+        range.hdc = range.hdcTarget = printer->hDC();
+        range.ChrRg.firstChar = next;
+    }
+    printer->EndDoc();
+
+    const QStringList files = printingtest::pdfFiles(folder.path());
+    ASSERT_EQ(files.size(), 1);
+    QStringList pages =
+        printingtest::runTool(QStringLiteral("pdftotext"), {folder.filePath(files[0]), "-"})
+            .split(QLatin1Char('\f'));
+    static const QRegularExpression wrapped(QStringLiteral("three( three)+"));
+    for (QString &page : pages)
+        page = page.simplified().replace(wrapped, QStringLiteral("three..."));
+    while (!pages.isEmpty() && pages.last().isEmpty())
+        pages.removeLast();
+    EXPECT_EQ(pages, QStringList({"7. Seven 8. Eight Body", "1. one bullet 2. two", "3. three...",
+                                  "three..."}))
+        << pages.join(QLatin1Char('|')).toStdString();
 }
 
 } // namespace

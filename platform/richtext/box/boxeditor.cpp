@@ -1,12 +1,16 @@
 #include "richtext/box/boxeditor.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QKeyEvent>
 #include <QMimeData>
+#include <QPainter>
+#include <QScrollBar>
 #include <QTextCursor>
 
 #include "richtext/rtfreader.h"
 #include "richtext/rtfwriter.h"
 
+#include "richtext/listmarkers.h"
 #include "richtext/undokinds.h"
 
 namespace ctl {
@@ -49,6 +53,35 @@ UndoKind kindOfKey(const QKeyEvent *event)
 } // namespace
 
 BoxEditor::BoxEditor(QWidget *parent) : QTextEdit(parent) {}
+
+void BoxEditor::paintEvent(QPaintEvent *event)
+{
+    QTextEdit::paintEvent(event);
+
+    // The paint Qt's editor makes: the document scrolled into the viewport, the selection
+    // highlighted in the colours of the editor's focus.
+    const QScrollBar *across = horizontalScrollBar();
+    const QPoint scrolled(isRightToLeft() ? across->maximum() - across->value() : across->value(),
+                          verticalScrollBar()->value());
+    QAbstractTextDocumentLayout::PaintContext context;
+    context.palette = palette();
+    context.clip = QRectF(event->rect().translated(scrolled));
+    for (const ExtraSelection &extra : extraSelections())
+        context.selections.append({extra.cursor, extra.format});
+    if (textCursor().hasSelection()) {
+        const QPalette::ColorGroup group = hasFocus() ? QPalette::Active : QPalette::Inactive;
+        QAbstractTextDocumentLayout::Selection selection;
+        selection.cursor = textCursor();
+        selection.format.setBackground(context.palette.brush(group, QPalette::Highlight));
+        selection.format.setForeground(context.palette.brush(group, QPalette::HighlightedText));
+        context.selections.append(selection);
+    }
+
+    QPainter painter(viewport());
+    painter.translate(-scrolled);
+    painter.setClipRect(context.clip, Qt::IntersectClip);
+    drawListMarkers(&painter, *document(), context);
+}
 
 void BoxEditor::keyPressEvent(QKeyEvent *event)
 {

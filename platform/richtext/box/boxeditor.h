@@ -17,6 +17,9 @@ public:
     bool canInsert(const QMimeData *source) const { return canInsertFromMimeData(source); }
 
 protected:
+    // Qt's engine draws the text; the markers of list items, with the document's numbers, are
+    // drawn over it (listmarkers.h).
+    void paintEvent(QPaintEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     void dropEvent(QDropEvent *event) override;
     // The clipboard and drag and drop carry RTF besides Qt's own formats, and RTF is what they

@@ -144,6 +144,14 @@ INSTANTIATE_TEST_SUITE_P(
         TextCase{"MacHebrewFont",
                  R"({\rtf1{\fonttbl{\f0\fcharset83 H;}}\f0 \'f9\'ec\'e5\'ed\'a6\par})",
                  QString::fromUtf8("\u05e9\u05dc\u05d5\u05dd\u20aa")},
+        // Brackets and bar of right-to-left text, in Apple's order; the parentheses swapped.
+        TextCase{"MacHebrewBrackets",
+                 R"({\rtf1\mac\ansicpg10005 \'fb\'fc\'fd\'fe\'ff\'a8\'a9\par})", "}]{[|)("},
+        // Bytes of two characters: a Yiddish ligature as Apple decomposes it, and lamed with
+        // holam, less Apple's private-use hint; a byte of a private-use character alone.
+        TextCase{"MacHebrewBytesOfSeveralCharacters",
+                 R"({\rtf1\mac\ansicpg10005 \'81\'c0\'e0\'c2\'de\par})",
+                 QString::fromUtf8("\u05f2\u05b7\u05dc\u05b9\u05d0\ufffd\u05b8")},
         TextCase{"MacChineseAndKoreanFonts",
                  R"({\rtf1{\fonttbl{\f0\fcharset81 T;}{\f1\fcharset80 S;}{\f2\fcharset79 K;}})"
                  R"(\f0\'a4\'a4\f1\'d6\'d0\f2\'c7\'d1\par})",

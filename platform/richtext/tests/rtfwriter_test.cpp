@@ -13,6 +13,7 @@
 
 #include "core/conversions.h"
 #include "documentdump.h"
+#include "richtext/listnumbering.h"
 #include "richtext/rtfreader.h"
 #include "richtext/rtfwriter.h"
 #include "richtext/textformats.h"
@@ -219,6 +220,26 @@ TEST(RtfWriter, formatsSetThroughQtAreWrittenInTwips)
     EXPECT_TRUE(rtf.contains("\\sl480\\slmult1"));
     EXPECT_TRUE(rtf.contains("\\fs21\\b\\cf1 x"));
     EXPECT_TRUE(rtf.contains("{\\colortbl ;\\red0\\green0\\blue255;}"));
+}
+
+// A list made through Qt, with no texts of its own around its numbers, shows "1." as Qt's lists
+// do; written and read again it shows the same.
+TEST(RtfWriter, listNumbersOfAListMadeThroughQtKeepTheirText)
+{
+    test::ensureApplication();
+    QTextDocument d;
+    QTextCursor c(&d);
+    c.insertText("a");
+    c.createList(QTextListFormat::ListLowerRoman);
+    c.insertBlock();
+    c.insertText("b");
+    ASSERT_EQ(listItemText(d.lastBlock()), "ii.");
+
+    const QByteArray rtf = RtfWriter::write(&d);
+    EXPECT_TRUE(rtf.contains("{\\pntext ii.\\tab}")) << rtf.data();
+    const auto back = test::readRtf(rtf);
+    EXPECT_EQ(listItemText(back->begin()), "i.");
+    EXPECT_EQ(listItemText(back->lastBlock()), "ii.");
 }
 
 TEST(RtfWriter, pictureFromAnImageResource)
