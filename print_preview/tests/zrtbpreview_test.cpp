@@ -1,8 +1,12 @@
 // The editor's preview and print requests on its own page record.
 #include <QApplication>
+#include <QClipboard>
+#include <QPushButton>
+#include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
 
+#include "forms/unattended.h"
 #include "printingtest.h"
 #include "printpreview.h"
 #include "richtext/box/richtextbox.h"
@@ -78,6 +82,23 @@ TEST_F(ZrtbPreview, PrintRichTextPrintsWithTheRecordAsItStands)
         EXPECT_FALSE(w->isVisible() && w->objectName() == QStringLiteral("PrintPreview"));
     editor.PrintRichText();
     EXPECT_EQ(pdfFiles(folder.path()).size(), 2);
+}
+
+TEST_F(ZrtbPreview, TheHeaderMenusPasteGoesIntoTheEditorsDocument)
+{
+    zRTB editor;
+    editor.setTextRTF(QStringLiteral("{\\rtf1\\ansi Bonjour\\par}"));
+    QApplication::clipboard()->setText(QStringLiteral("Collé "));
+    PrintPreview preview;
+    preview.SetdocParam(editor.state().docParam);
+    preview.setzRTB(&editor);
+    preview.setRtb(editor.state().Rtb);
+    preview.Show(0);
+    ctl::Unattended::queueAnswer(1); // "Coller"
+    QTest::mouseClick(preview.findChild<QPushButton *>(QStringLiteral("cmdPageHeader")),
+                      Qt::LeftButton);
+    EXPECT_TRUE(editor.state().Rtb->Text().startsWith(QStringLiteral("Collé Bonjour")))
+        << editor.state().Rtb->Text().toStdString();
 }
 
 } // namespace
