@@ -1,5 +1,6 @@
 // The ruled editor in the demo: a letter whose paragraphs have indents and tab stops, the
-// caret in the indented one so that the ruler shows its markers.
+// caret in the indented one so that the ruler shows its markers, and the line numbers in the
+// gutter beside it.
 var editor = Demo.control("Velmar.zRTB");
 if (editor) {
   editor.Width = 9000;
@@ -16,6 +17,7 @@ if (editor) {
     "\\pard\\f0\\fs20 Un texte en {\\b gras}, en {\\i italique}, {\\ul soulign\\'e9}, " +
     "en {\\cf2 rouge} et en {\\cf3 bleu}.\\par" +
     "\\pard\\qc\\fs20 Un paragraphe centr\\'e9.\\par}";
+  editor.LineNumbering = true;
   // A click in the first paragraph places the indent and tab-stop markers from it.
   Demo.click(editor, 2400, 400);
   Demo.shot("zRTB", editor);

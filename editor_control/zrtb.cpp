@@ -5,9 +5,10 @@
 #include <QScrollBar>
 
 #include "core/conversions.h"
+#include "indentmarkerpicture.h"
 #include "picturebox.h"
-#include "richtext/fontobject.h"
 #include "richtext/box/richtextbox.h"
+#include "richtext/fontobject.h"
 #include "scrollnotifier.h"
 #include "tabdown.h"
 #include "tabstd.h"
@@ -22,8 +23,6 @@ constexpr double kWidth = 8175;
 constexpr double kHeight = 3000;
 constexpr double kRulerHeight = 255;
 constexpr double kGutterWidth = 600;
-constexpr double kIndentMarkerWidth = 135;
-constexpr double kIndentMarkerHeight = 120;
 constexpr double kTabMarkerSize = 75;
 constexpr double kHiddenMarkerLeft = -200;
 
@@ -38,6 +37,14 @@ ctl::RichTextBox *richTextBox(QWidget *parent, const QString &fontName, double f
     box->Font()->setName(fontName);
     box->Font()->setSize(fontSize);
     return box;
+}
+
+// A font of a size in points with a fraction (QFont's constructor takes whole points).
+QFont fontOf(const QString &family, double points)
+{
+    QFont font(family);
+    font.setPointSizeF(points);
+    return font;
 }
 
 template <class Marker> Marker *marker(QWidget *parent, double width, double height)
@@ -55,7 +62,7 @@ zRTB::zRTB(QWidget *parent) : QWidget(parent), d(std::make_unique<zRTBState>())
     twips::move(this, 0, 0, kWidth, kHeight);
 
     d->Ruler = new PictureBox(this);
-    d->Ruler->setFont(QFont(QStringLiteral("Tahoma"), 6.75));
+    d->Ruler->setFont(fontOf(QStringLiteral("Tahoma"), 6.75));
     d->Ruler->setBackColor(kInactiveCaptionText);
     d->Ruler->setForeColor(kButtonText);
     d->Ruler->setAppearance(0);
@@ -63,7 +70,7 @@ zRTB::zRTB(QWidget *parent) : QWidget(parent), d(std::make_unique<zRTBState>())
     twips::move(d->Ruler, 0, 0, kWidth, kRulerHeight);
 
     d->picLines = new PictureBox(this);
-    d->picLines->setFont(QFont(QStringLiteral("Courier New"), 9.75));
+    d->picLines->setFont(fontOf(QStringLiteral("Courier New"), 9.75));
     d->picLines->setAppearance(0);
     d->picLines->setBorderStyle(0);
     twips::move(d->picLines, 0, kRulerHeight, kGutterWidth, kHeight - kRulerHeight);
@@ -96,10 +103,8 @@ zRTB::zRTB(QWidget *parent) : QWidget(parent), d(std::make_unique<zRTBState>())
     d->IndentChangeBusy = false;
     d->GridX = ctl::toInt16(4 * ctl::twipsPerPixelX());
     d->GridY = ctl::toInt16(4 * ctl::twipsPerPixelY());
-    d->picLines->setForeColor(kWindowText);
-    DrawLineNumbers();
-    d->picLines->setBackColor(kWindowBackground);
-    DrawLineNumbers();
+    setLineNumberingForeColor(kWindowText);
+    setLineNumberingBackColor(kWindowBackground);
     d->PixelTwipsX = ctl::toInt32(ctl::twipsPerPixelX());
     for (QWidget *w :
          {static_cast<QWidget *>(d->RightIndentTab), static_cast<QWidget *>(d->LeftIndentTab),

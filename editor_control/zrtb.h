@@ -9,6 +9,21 @@
 #include "automation/control.h"
 
 class Api1;
+class FileSystem;
+namespace zrtbforward {
+struct Table;
+}
+
+// The get and let of a member of the forwarding family, through its row.
+#define ZRTB_FORWARDED(Name)                                                                       \
+    QVariant Name##_get() const                                                                    \
+    {                                                                                              \
+        return forwardedGet(QLatin1StringView(#Name));                                             \
+    }                                                                                              \
+    void Name##_let(const QVariant &value)                                                         \
+    {                                                                                              \
+        forwardedLet(QLatin1StringView(#Name), value);                                             \
+    }
 struct zRTBState;
 namespace zrtbbag {
 struct Table;
@@ -22,7 +37,50 @@ struct Table;
 class zRTB : public QWidget, public ctl::Control {
     Q_OBJECT
     Q_PROPERTY(qint32 ViewMode READ ViewMode WRITE setViewMode)
-    Q_PROPERTY(QString TextRTF READ TextRTF WRITE setTextRTF)
+    Q_PROPERTY(qint32 Zoom READ Zoom WRITE setZoom)
+    Q_PROPERTY(bool LineNumbering READ LineNumbering WRITE setLineNumbering)
+    Q_PROPERTY(
+        uint LineNumberingForeColor READ LineNumberingForeColor WRITE setLineNumberingForeColor)
+    Q_PROPERTY(
+        uint LineNumberingBackColor READ LineNumberingBackColor WRITE setLineNumberingBackColor)
+    // The forwarding family (zrtbforward.cpp): each get and let goes through its row.
+    Q_PROPERTY(QVariant RightMargin READ RightMargin_get WRITE RightMargin_let)
+    Q_PROPERTY(QVariant SelAlignment READ SelAlignment_get WRITE SelAlignment_let)
+    Q_PROPERTY(QVariant AutoVerbMenu READ AutoVerbMenu_get WRITE AutoVerbMenu_let)
+    Q_PROPERTY(QVariant BackColor READ BackColor_get WRITE BackColor_let)
+    Q_PROPERTY(QVariant SelIndent READ SelIndent_get WRITE SelIndent_let)
+    Q_PROPERTY(QVariant SelRightIndent READ SelRightIndent_get WRITE SelRightIndent_let)
+    Q_PROPERTY(QVariant SelHangingIndent READ SelHangingIndent_get WRITE SelHangingIndent_let)
+    Q_PROPERTY(QVariant BulletIndent READ BulletIndent_get WRITE BulletIndent_let)
+    Q_PROPERTY(QVariant Border READ Border_get WRITE Border_let)
+    Q_PROPERTY(QVariant Enabled READ Enabled_get WRITE Enabled_let)
+    Q_PROPERTY(QVariant FileName READ FileName_get WRITE FileName_let)
+    Q_PROPERTY(QVariant font READ font_get WRITE font_let)
+    Q_PROPERTY(QVariant HideSelection READ HideSelection_get WRITE HideSelection_let)
+    Q_PROPERTY(QVariant Locked READ Locked_get WRITE Locked_let)
+    Q_PROPERTY(QVariant ReadOnly READ ReadOnly_get WRITE ReadOnly_let)
+    Q_PROPERTY(QVariant SelBold READ SelBold_get WRITE SelBold_let)
+    Q_PROPERTY(QVariant SelItalic READ SelItalic_get WRITE SelItalic_let)
+    Q_PROPERTY(QVariant SelUnderline READ SelUnderline_get WRITE SelUnderline_let)
+    Q_PROPERTY(QVariant SelStrikeThru READ SelStrikeThru_get WRITE SelStrikeThru_let)
+    Q_PROPERTY(QVariant SelBullet READ SelBullet_get WRITE SelBullet_let)
+    Q_PROPERTY(QVariant SelColor READ SelColor_get WRITE SelColor_let)
+    Q_PROPERTY(QVariant SelFontName READ SelFontName_get WRITE SelFontName_let)
+    Q_PROPERTY(QVariant SelFontSize READ SelFontSize_get WRITE SelFontSize_let)
+    Q_PROPERTY(QVariant SelRTF READ SelRTF_get WRITE SelRTF_let)
+    Q_PROPERTY(QVariant SelText READ SelText_get WRITE SelText_let)
+    Q_PROPERTY(QVariant selStart READ selStart_get WRITE selStart_let)
+    Q_PROPERTY(QVariant SelLength READ SelLength_get WRITE SelLength_let)
+    Q_PROPERTY(QVariant Text READ Text_get WRITE Text_let)
+    Q_PROPERTY(QVariant TextRTF READ TextRTF_get WRITE TextRTF_let)
+    Q_PROPERTY(QVariant IndentOffVal READ IndentOffVal_get WRITE IndentOffVal_let)
+    Q_PROPERTY(QVariant SelTabOffVal READ SelTabOffVal_get WRITE SelTabOffVal_let)
+    Q_PROPERTY(QVariant SelSpacing READ SelSpacing_get WRITE SelSpacing_let)
+    Q_PROPERTY(QVariant SelNumbering READ SelNumbering_get WRITE SelNumbering_let)
+    Q_PROPERTY(QVariant SelSubScript READ SelSubScript_get WRITE SelSubScript_let)
+    Q_PROPERTY(QVariant SelSuperScript READ SelSuperScript_get WRITE SelSuperScript_let)
+    Q_PROPERTY(QVariant SelFontBackColor READ SelFontBackColor_get)
+    Q_PROPERTY(qint32 hwnd READ hwnd)
     Q_PROPERTY(qint32 RulerHeight READ RulerHeight WRITE setRulerHeight)
     Q_PROPERTY(qint32 RulerLeftOffset READ RulerLeftOffset WRITE setRulerLeftOffset)
     Q_PROPERTY(qint32 RulerRightOffset READ RulerRightOffset WRITE setRulerRightOffset)
@@ -53,9 +111,64 @@ public:
     std::int32_t ViewMode() const;
     void setViewMode(std::int32_t mode);
 
-    // The whole document as RTF.
+    // The zoom ratio both boxes last accepted (numerator x 65536 + denominator, 0 for none).
+    // Setting a ratio beyond 64 either way changes nothing.
+    std::int32_t Zoom() const;
+    void setZoom(std::int32_t ratio);
+
+    // The line-number gutter left of the document, and its colours.
+    bool LineNumbering() const;
+    void setLineNumbering(bool on);
+    uint LineNumberingForeColor() const;
+    void setLineNumberingForeColor(uint color);
+    uint LineNumberingBackColor() const;
+    void setLineNumberingBackColor(uint color);
+
+    // --- The forwarding family: values of the document box (a few kept by the control) ---
+    // The whole document as RTF, for C++ callers (hosts use the published TextRTF).
     QString TextRTF() const;
     void setTextRTF(const QString &rtf);
+    ZRTB_FORWARDED(RightMargin)
+    ZRTB_FORWARDED(SelAlignment)
+    ZRTB_FORWARDED(AutoVerbMenu)
+    ZRTB_FORWARDED(BackColor)
+    ZRTB_FORWARDED(SelIndent)
+    ZRTB_FORWARDED(SelRightIndent)
+    ZRTB_FORWARDED(SelHangingIndent)
+    ZRTB_FORWARDED(BulletIndent)
+    ZRTB_FORWARDED(Border)
+    ZRTB_FORWARDED(Enabled)
+    ZRTB_FORWARDED(FileName)
+    ZRTB_FORWARDED(font)
+    ZRTB_FORWARDED(HideSelection)
+    ZRTB_FORWARDED(Locked)
+    ZRTB_FORWARDED(ReadOnly)
+    ZRTB_FORWARDED(SelBold)
+    ZRTB_FORWARDED(SelItalic)
+    ZRTB_FORWARDED(SelUnderline)
+    ZRTB_FORWARDED(SelStrikeThru)
+    ZRTB_FORWARDED(SelBullet)
+    ZRTB_FORWARDED(SelColor)
+    ZRTB_FORWARDED(SelFontName)
+    ZRTB_FORWARDED(SelFontSize)
+    ZRTB_FORWARDED(SelRTF)
+    ZRTB_FORWARDED(SelText)
+    ZRTB_FORWARDED(selStart)
+    ZRTB_FORWARDED(SelLength)
+    ZRTB_FORWARDED(Text)
+    ZRTB_FORWARDED(TextRTF)
+    ZRTB_FORWARDED(IndentOffVal)
+    ZRTB_FORWARDED(SelTabOffVal)
+    ZRTB_FORWARDED(SelSpacing)
+    ZRTB_FORWARDED(SelNumbering)
+    ZRTB_FORWARDED(SelSubScript)
+    ZRTB_FORWARDED(SelSuperScript)
+    ZRTB_FORWARDED(SelFontBackColor)
+    // Colour dialog, then the colour as the selection's background; a cancel changes nothing.
+    Q_INVOKABLE void SetFontBackColor();
+    // The document box's window handle, and the focus to it.
+    qint32 hwnd() const;
+    Q_INVOKABLE void SetFocus();
 
     // Paragraph alignments.
     enum RtbAlignment : qint32 { ALeft = 1, ARight = 2, ACenter = 3, AJustify = 4 };
@@ -64,6 +177,80 @@ public:
     Q_ENUM(RtbSensIndent)
     enum RtbAlignConstants : qint32 { cbsLeft = 0, cbsRight = 1, cbsCenter = 2, cbsJustify = 3 };
     Q_ENUM(RtbAlignConstants)
+    // Line-spacing rules of the selection; two names share each of the values 0 and 1.
+    enum RtbSpacingConstants : qint32 {
+        SingleSpace = 0,
+        OneAndQuarterSpace = 0,
+        OneAndHalfSpace = 1,
+        OnePt2Space = 1,
+        DoubleSpace = 2,
+    };
+    Q_ENUM(RtbSpacingConstants)
+    enum RtbNumberingConstants : qint32 {
+        cbNone = 0,
+        cbBullet = 1,
+        cbArabicNumbers = 2,
+        cbLowerCaseLetters = 3,
+        cbUpperCaseLetters = 4,
+        cbLowerCaseRoman = 5,
+        cbUpperCaseRoman = 6,
+        cbCustomNumber = 7,
+    };
+    Q_ENUM(RtbNumberingConstants)
+    enum RtbSortConstants : qint32 { sAscending = 0, sDescending = 1 };
+    Q_ENUM(RtbSortConstants)
+    // By character code, or as text ignoring case.
+    enum RtbSortCaseConstants : qint32 { sCaseSensitive = 0, sCaseInSensitive = 1 };
+    Q_ENUM(RtbSortCaseConstants)
+    enum RtbLoadSaveConstants : qint32 { rtfRTF = 0, rtfText = 1 };
+    Q_ENUM(RtbLoadSaveConstants)
+    // A zoom ratio packed as numerator x 65536 + denominator.
+    enum RtbZoomConstants : qint32 {
+        z10 = 65546,
+        z25 = 65540,
+        z50 = 65538,
+        z75 = 196612,
+        z80 = 262149,
+        z90 = 589834,
+        z100 = 65537,
+        z150 = 196610,
+        z200 = 131073,
+        z250 = 327682,
+        z500 = 327681,
+    };
+    Q_ENUM(RtbZoomConstants)
+    // Published with the interface; no member takes or gives them.
+    enum TEditeur : qint32 { Qjot = 1, Atla = 2, Wrd = 3, Vesk = 4, Autr = 5 };
+    Q_ENUM(TEditeur)
+    enum TAffBarre : qint32 { AffOk = 1, AffNo = 2, Bascule = 3 };
+    Q_ENUM(TAffBarre)
+    enum TextMode : qint32 {
+        TM_PLAINTEXT = 1,
+        TM_RICHTEXT = 2,
+        TM_SINGLELEVELUNDO = 4,
+        TM_MULTILEVELUNDO = 8,
+        TM_SINGLECODEPAGE = 16,
+        TM_MULTICODEPAGE = 32,
+    };
+    Q_ENUM(TextMode)
+    enum ERECViewModes : qint32 { ercDefault = 0, ercWordWrap = 1, ercWYSIWYG = 2 };
+    Q_ENUM(ERECViewModes)
+    enum ERECUndoTypeConstants : qint32 {
+        ercUID_UNKNOWN = 0,
+        ercUID_TYPING = 1,
+        ercUID_DELETE = 2,
+        ercUID_DRAGDROP = 3,
+        ercUID_CUT = 4,
+        ercUID_PASTE = 5,
+    };
+    Q_ENUM(ERECUndoTypeConstants)
+    enum ERECParagraphAlignmentConstants : qint32 {
+        ercParaLeft = 1,
+        ercParaRight = 2,
+        ercParaCentre = 3,
+        ercParaJustify = 4,
+    };
+    Q_ENUM(ERECParagraphAlignmentConstants)
 
     // --- The ruler (twips) ---
     // Redraws the ticks and numbers of the current unit.
@@ -121,6 +308,67 @@ public:
     // Justified text shows only with the box's advanced typography on.
     Q_INVOKABLE QVariant SetAdvancedTypography();
     Q_INVOKABLE void SelectParagraph();
+    // Tells the document box its size again (it lays itself out); `lr` takes the answer, 0.
+    Q_INVOKABLE void SetParaJustif(QVariant &lr);
+
+    // --- Editing commands on the document box ---
+    Q_INVOKABLE void Undo();
+    Q_INVOKABLE void Cut();
+    Q_INVOKABLE void Copy();
+    Q_INVOKABLE void Paste();
+    Q_INVOKABLE void PasteSpecial();
+    Q_INVOKABLE void Delete();
+    Q_INVOKABLE bool CanUndo();
+    Q_INVOKABLE bool CanPaste();
+    // True for a selection of one character or more, locked or not.
+    Q_INVOKABLE bool CanCut();
+    Q_INVOKABLE bool CanCopy();
+    Q_INVOKABLE void Refresh();
+    Q_INVOKABLE void SelectAll();
+    // The line holding the selection start.
+    Q_INVOKABLE void SelectLine();
+    // The word, or sentence, around the selection, without its delimiters.
+    Q_INVOKABLE void Selectword();
+    Q_INVOKABLE void SelectSentence();
+    Q_INVOKABLE void SelectFirst();
+    // Case of the selected text, one character at a time (its length stays).
+    Q_INVOKABLE void UpperCase();
+    Q_INVOKABLE void LowerCase();
+    Q_INVOKABLE void Capitalize();
+    // Swaps the case of the letters A to Z alone.
+    Q_INVOKABLE void InvertCase();
+    // Sorts the document's paragraphs, each with its formats, as one undo step: ascending
+    // unless sSort is not 0; vCase 0 by character code, 1 (the default) as text ignoring case,
+    // anything else error 5 with the document unchanged.
+    Q_INVOKABLE void Sort(const QVariant &sSort = QVariant(), const QVariant &vCase = QVariant());
+    // Sets bullets on the selected paragraphs, or removes them when all have one.
+    Q_INVOKABLE QVariant Bullet();
+    // One manual line break at the selection start, as one undo step; `code` is not used.
+    Q_INVOKABLE void InsertLineBreak(const QVariant &code = QVariant());
+    // The index of the first match from vStart (0 when missing) to vEnd, or -1.
+    Q_INVOKABLE qint32 Find(const QString &bstrString, const QVariant &vStart = QVariant(),
+                            const QVariant &vEnd = QVariant(),
+                            const QVariant &vOptions = QVariant());
+    Q_INVOKABLE void Span(const QString &bstrCharacterSet, const QVariant &vForward = QVariant(),
+                          const QVariant &vNegate = QVariant());
+    Q_INVOKABLE void UpTo(const QString &bstrCharacterSet, const QVariant &vForward = QVariant(),
+                          const QVariant &vNegate = QVariant());
+    // Loads a file (as text unless vFileType is 0) and names the document after it; saves the
+    // document. A failure shows its number and description and changes nothing.
+    Q_INVOKABLE QVariant LoadFile(const QString &docFilePath,
+                                  const QVariant &vFileType = QVariant());
+    Q_INVOKABLE QVariant SaveFile(const QString &bstrFileName,
+                                  const QVariant &vFileType = QVariant());
+
+    // --- Lines (1-based, as the window lays them out) ---
+    Q_INVOKABLE qint32 GetLineFromChar(qint32 lChar); // 0-based
+    Q_INVOKABLE qint32 GetFirstVisibleLine();
+    Q_INVOKABLE qint32 GetCurrentLine();
+    Q_INVOKABLE qint32 GetTotalLines();
+    // The text's length in characters, a paragraph break counting two.
+    Q_INVOKABLE qint32 FileSize();
+    // The caret to the start of a line; "Invalid line number!" when there is none.
+    Q_INVOKABLE void SetCurrentLine(qint32 lLine);
 
     // The children and shared fields, for the control's own parts and its tests.
     zRTBState &state() const { return *d; }
@@ -192,6 +440,14 @@ private:
     // The service class, created on first use.
     Api1 &api();
 
+    // Selects the line holding the selection start; its text.
+    QString GetLineText();
+    // The document box stops painting and hides its selection; and back, selection shown.
+    void FreezeRtb();
+    void UnfreezeRtb();
+    // The control's file services, created on first use.
+    FileSystem &fileSystem();
+
     // The gutter's numbers for the first visible lines.
     void DrawLineNumbers();
 
@@ -201,8 +457,8 @@ private:
 
     // The relays of the document box's events.
     void connectDocumentBox();
-    void rtbKeyDown(short &KeyCode, short Shift);
-    void rtbKeyUp(short &KeyCode, short Shift);
+    void rtbKeyDown(short &KeyCode, short &Shift);
+    void rtbKeyUp(short &KeyCode, short &Shift);
     void rtbClick();
     void rtbSelChange();
     void rtbScrolled(Qt::Orientation orientation);
@@ -212,5 +468,9 @@ private:
 
     std::unique_ptr<zRTBState> d;
 
+    QVariant forwardedGet(QLatin1StringView name) const;
+    void forwardedLet(QLatin1StringView name, const QVariant &value);
+
     friend struct zrtbbag::Table;
+    friend struct zrtbforward::Table;
 };

@@ -13,6 +13,7 @@
 #include "richtext/fontobject.h"
 #include "twipsgeometry.h"
 #include "zrtb.h"
+#include "zrtbforward.h"
 #include "zrtbstate.h"
 
 namespace zrtbbag {
@@ -55,10 +56,14 @@ QVariant emptyAsZero(const QVariant &v)
 {
     return ctl::isMissing(v) ? QVariant(0) : v;
 }
-// The box's own enabled state, whatever its parents'.
-bool ownEnabled(const QWidget *w)
+// The document box's values through the accessors of the control's forwarded members.
+QVariant fromBox(const zRTB &c, QLatin1StringView name)
 {
-    return !w->testAttribute(Qt::WA_ForceDisabled);
+    return zrtbforward::boxValue(c, name);
+}
+void toBox(zRTB &c, QLatin1StringView name, const QVariant &v)
+{
+    zrtbforward::setBoxValue(c, name, v);
 }
 
 } // namespace
@@ -98,50 +103,50 @@ QList<Entry> Table::build()
          [](zRTB &c, const QVariant &v) { twips::setHeight(st(c).Ruler, v.toDouble()); },
          [](const zRTB &c) { return single(twips::height(st(c).Ruler)); }},
         {"AutoVerbMenu"_L1, R::Boolean, false, 9, false,
-         [](zRTB &c, const QVariant &v) { st(c).Rtb->setAutoVerbMenu(v.toBool()); },
-         [](const zRTB &c) { return QVariant(st(c).Rtb->AutoVerbMenu()); }},
+         [](zRTB &c, const QVariant &v) { toBox(c, "AutoVerbMenu"_L1, v.toBool()); },
+         [](const zRTB &c) { return fromBox(c, "AutoVerbMenu"_L1); }},
         {"BackColor"_L1, R::Int32, color(0x80000005), 10, color(0x80000005),
-         [](zRTB &c, const QVariant &v) { st(c).Rtb->setBackColor(toColor(v)); },
-         [](const zRTB &c) { return color(st(c).Rtb->BackColor()); }},
+         [](zRTB &c, const QVariant &v) { toBox(c, "BackColor"_L1, toColor(v)); },
+         [](const zRTB &c) { return color(toColor(fromBox(c, "BackColor"_L1))); }},
         {"SelIndent"_L1, R::AsStored, 0, 11, 0,
-         [](zRTB &c, const QVariant &v) { st(c).Rtb->setSelIndent(v); },
-         [](const zRTB &c) { return st(c).Rtb->SelIndent(); }},
+         [](zRTB &c, const QVariant &v) { toBox(c, "SelIndent"_L1, v); },
+         [](const zRTB &c) { return fromBox(c, "SelIndent"_L1); }},
         {"SelHangingIndent"_L1, R::AsStored, 0, 12, 0,
-         [](zRTB &c, const QVariant &v) { st(c).Rtb->setSelHangingIndent(v); },
-         [](const zRTB &c) { return st(c).Rtb->SelHangingIndent(); }},
+         [](zRTB &c, const QVariant &v) { toBox(c, "SelHangingIndent"_L1, v); },
+         [](const zRTB &c) { return fromBox(c, "SelHangingIndent"_L1); }},
         {"SelRightIndent"_L1, R::AsStored, 0, 13, 0,
-         [](zRTB &c, const QVariant &v) { st(c).Rtb->setSelRightIndent(v); },
-         [](const zRTB &c) { return st(c).Rtb->SelRightIndent(); }},
+         [](zRTB &c, const QVariant &v) { toBox(c, "SelRightIndent"_L1, v); },
+         [](const zRTB &c) { return fromBox(c, "SelRightIndent"_L1); }},
         {"RightMargin"_L1, R::Single, QVariant(), 14, 0,
-         [](zRTB &c, const QVariant &v) { st(c).Rtb->setRightMargin(v.toFloat()); },
-         [](const zRTB &c) { return single(st(c).Rtb->RightMargin()); }},
+         [](zRTB &c, const QVariant &v) { toBox(c, "RightMargin"_L1, v.toFloat()); },
+         [](const zRTB &c) { return single(fromBox(c, "RightMargin"_L1).toDouble()); }},
         {"SelAlignment"_L1, R::AsStored, QVariant(), 15, 0,
-         [](zRTB &c, const QVariant &v) { st(c).Rtb->setSelAlignment(emptyAsZero(v)); },
-         [](const zRTB &c) { return st(c).Rtb->SelAlignment(); }},
+         [](zRTB &c, const QVariant &v) { toBox(c, "SelAlignment"_L1, emptyAsZero(v)); },
+         [](const zRTB &c) { return fromBox(c, "SelAlignment"_L1); }},
         {"BulletIndent"_L1, R::Single, 0, 16, 0,
-         [](zRTB &c, const QVariant &v) { st(c).Rtb->setBulletIndent(v.toFloat()); },
-         [](const zRTB &c) { return single(st(c).Rtb->BulletIndent()); }},
+         [](zRTB &c, const QVariant &v) { toBox(c, "BulletIndent"_L1, v.toFloat()); },
+         [](const zRTB &c) { return single(fromBox(c, "BulletIndent"_L1).toDouble()); }},
         {"Border"_L1, R::Int32, 0, 17, 0,
          [](zRTB &c, const QVariant &v) { st(c).Rtb->setBorderStyle(ctl::toInt16(v)); },
          [](const zRTB &c) { return int16(st(c).Rtb->BorderStyle()); }},
         {"Enabled"_L1, R::Boolean, true, 18, true,
-         [](zRTB &c, const QVariant &v) { st(c).Rtb->setEnabled(v.toBool()); },
-         [](const zRTB &c) { return QVariant(ownEnabled(st(c).Rtb)); }},
+         [](zRTB &c, const QVariant &v) { toBox(c, "Enabled"_L1, v.toBool()); },
+         [](const zRTB &c) { return fromBox(c, "Enabled"_L1); }},
         {"FileName"_L1, R::String, QString(), 19, QString(),
-         [](zRTB &c, const QVariant &v) { st(c).Rtb->setFileName(v.toString()); },
-         [](const zRTB &c) { return QVariant(st(c).Rtb->FileName()); }},
+         [](zRTB &c, const QVariant &v) { toBox(c, "FileName"_L1, v.toString()); },
+         [](const zRTB &c) { return fromBox(c, "FileName"_L1); }},
         {"Font"_L1, R::Font, ambientFont, 20, ambientFont,
          [](zRTB &c, const QVariant &v) { st(c).Rtb->Font()->setFont(v.value<QFont>()); },
          [](const zRTB &c) { return QVariant::fromValue(st(c).Rtb->Font()->font()); }},
         {"HideSelection"_L1, R::Boolean, true, 21, true,
-         [](zRTB &c, const QVariant &v) { st(c).Rtb->setHideSelection(v.toBool()); },
-         [](const zRTB &c) { return QVariant(st(c).Rtb->HideSelection()); }},
+         [](zRTB &c, const QVariant &v) { toBox(c, "HideSelection"_L1, v.toBool()); },
+         [](const zRTB &c) { return fromBox(c, "HideSelection"_L1); }},
         {"Locked"_L1, R::Boolean, false, 22, false,
-         [](zRTB &c, const QVariant &v) { st(c).Rtb->setLocked(v.toBool()); },
-         [](const zRTB &c) { return QVariant(st(c).Rtb->Locked()); }},
+         [](zRTB &c, const QVariant &v) { toBox(c, "Locked"_L1, v.toBool()); },
+         [](const zRTB &c) { return fromBox(c, "Locked"_L1); }},
         {"Text"_L1, R::String, QString(), 23, QString(),
-         [](zRTB &c, const QVariant &v) { st(c).Rtb->setText(v.toString()); },
-         [](const zRTB &c) { return QVariant(st(c).Rtb->Text()); }},
+         [](zRTB &c, const QVariant &v) { toBox(c, "Text"_L1, v.toString()); },
+         [](const zRTB &c) { return fromBox(c, "Text"_L1); }},
         // A loaded mode is applied even when it is the kept one: a saved NoWrap must unwrap
         // the box, which is created wrapping at the window.
         {"ViewMode"_L1, R::Int32, 0, 24, 0,

@@ -11,22 +11,14 @@ void zRTB::connectDocumentBox()
     connect(box, &ctl::RichTextBox::KeyDown, this, &zRTB::rtbKeyDown);
     connect(box, &ctl::RichTextBox::KeyPress, this, &zRTB::KeyPress);
     connect(box, &ctl::RichTextBox::KeyUp, this, &zRTB::rtbKeyUp);
-    // The box passes the mouse by value; the host still gets its own copies by reference.
-    connect(box, &ctl::RichTextBox::MouseDown, this,
-            [this](short button, short shift, float x, float y) {
-                emit MouseDown(button, shift, x, y);
-            });
-    connect(box, &ctl::RichTextBox::MouseMove, this,
-            [this](short button, short shift, float x, float y) {
-                emit MouseMove(button, shift, x, y);
-            });
-    connect(
-        box, &ctl::RichTextBox::MouseUp, this,
-        [this](short button, short shift, float x, float y) { emit MouseUp(button, shift, x, y); });
+    // By reference both ways: what the host's handler writes reaches the box.
+    connect(box, &ctl::RichTextBox::MouseDown, this, &zRTB::MouseDown);
+    connect(box, &ctl::RichTextBox::MouseMove, this, &zRTB::MouseMove);
+    connect(box, &ctl::RichTextBox::MouseUp, this, &zRTB::MouseUp);
     connect(box, &ctl::RichTextBox::SelChange, this, &zRTB::rtbSelChange);
 }
 
-void zRTB::rtbKeyDown(short &KeyCode, short Shift)
+void zRTB::rtbKeyDown(short &KeyCode, short &Shift)
 {
     const KeyDownRules::Step step = d->keys.keyDown(KeyCode);
     if (step.typeTab)
@@ -52,7 +44,7 @@ void zRTB::typeTab()
     box->setSelText(QStringLiteral("\t"));
 }
 
-void zRTB::rtbKeyUp(short &KeyCode, short Shift)
+void zRTB::rtbKeyUp(short &KeyCode, short &Shift)
 {
     RtbIndentsToRuler();
     emit KeyUp(KeyCode, Shift);

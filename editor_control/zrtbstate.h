@@ -8,6 +8,7 @@
 
 #include "api1.h"
 #include "docparam.h"
+#include "filesystem.h"
 #include "keydownrules.h"
 
 class PictureBox;
@@ -16,6 +17,7 @@ class TabStd;
 class TabUp;
 class TabDown;
 class ScrollNotifier;
+class FirstVisibleLine;
 namespace ctl {
 class RichTextBox;
 }
@@ -54,6 +56,7 @@ struct zRTBState {
     std::array<TabStd *, 16> TabTaq{}; // the tab-stop markers
     QTimer TimerCmd;                   // runs PendingCommand once the event loop turns
     ScrollNotifier *scrollHook = nullptr;
+    FirstVisibleLine *firstVisibleLine = nullptr; // owned by the document box
 
     // Screen and ruler geometry.
     std::int32_t PixelTwipsX = 0;
@@ -76,8 +79,14 @@ struct zRTBState {
     std::int32_t IndentOffVal = 0;
     float SelTabOffVal = 0;
     std::int32_t viewMode = 0;
+    // What the gutter showed when last drawn: its first and last numbers and its colours.
+    std::int32_t lastDrawnFirst = 0;
+    std::int32_t lastDrawnLast = 0;
+    std::uint32_t lastDrawnFore = 0;
+    std::uint32_t lastDrawnBack = 0;
 
-    std::unique_ptr<Api1> api; // created on first use
+    std::unique_ptr<Api1> api;              // created on first use
+    std::unique_ptr<FileSystem> fileSystem; // created on first use
     DialogSettings dialog;
     ::docParam docParam;
 

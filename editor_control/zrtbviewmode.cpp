@@ -59,3 +59,18 @@ void zRTB::applyViewMode(std::int32_t mode, bool evenIfKept)
     }
     PropertyChanged(QStringLiteral("ViewMode"));
 }
+
+std::int32_t zRTB::Zoom() const
+{
+    return d->Rtb->zoomNumerator() * 65536 + d->Rtb->zoomDenominator();
+}
+
+void zRTB::setZoom(std::int32_t ratio)
+{
+    const std::int32_t numerator = ratio / 65536;
+    const std::int32_t denominator = ratio & 0x7FFF;
+    if (numerator > 64 || denominator > 64 || numerator < 0)
+        return;
+    d->Rtb->setZoom(numerator, denominator);
+    d->rtbtmp->setZoom(numerator, denominator);
+}

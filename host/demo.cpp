@@ -41,13 +41,22 @@ public:
                 return m_script->wrap(p.object);
         return QJSValue(QJSValue::NullValue);
     }
-    // Saves a screenshot of a control (or of the whole form) under a name; false with a
-    // display, where nothing is written.
+    // Saves a screenshot of a control, of a top-level window named by its object name (a
+    // control's dialog), or of the whole form, under a name; false with a display, where
+    // nothing is written.
     Q_INVOKABLE bool shot(const QString &name, const QJSValue &control = {})
     {
         if (m_shots.isEmpty())
             return false;
         QWidget *w = m_form;
+        if (control.isString()) {
+            w = nullptr;
+            for (QWidget *top : QApplication::topLevelWidgets())
+                if (top->objectName() == control.toString() && top->isVisible())
+                    w = top;
+            if (!w)
+                return false;
+        }
         const QJSValue raw = control.property("__ctlObject");
         if (auto *o = qobject_cast<ScriptObject *>(raw.toQObject()))
             if (auto *cw = qobject_cast<QWidget *>(o->target()))

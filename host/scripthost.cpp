@@ -460,7 +460,17 @@ QString HostApi::folder(const QString &which) const
 
 // --- ScriptForm -----------------------------------------------------------------------------
 
-ScriptForm::ScriptForm(ScriptHost *host, Form *form) : QObject(host), m_host(host), m_form(form) {}
+ScriptForm::ScriptForm(ScriptHost *host, Form *form) : QObject(host), m_host(host), m_form(form)
+{
+    connect(form, &Form::controlPropertyChanged, this,
+            [this](QObject *object, const QString &property) {
+                QString name;
+                for (const Form::Placed &p : m_form->controls())
+                    if (p.object == object)
+                        name = p.name;
+                m_changes << name + QLatin1Char('.') + property;
+            });
+}
 
 Form &ScriptForm::open() const
 {

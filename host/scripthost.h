@@ -111,12 +111,17 @@ public:
     Q_INVOKABLE void show();
     // Ends the form's controls and deletes its window.
     Q_INVOKABLE void close();
+    // The changes the form's controls reported, in order, as "ControlName.Property"; and
+    // forgetting them.
+    Q_INVOKABLE QStringList changes() const { return m_changes; }
+    Q_INVOKABLE void clearChanges() { m_changes.clear(); }
 
 private:
     // The form, or error 91 once it is closed.
     Form &open() const;
     ScriptHost *m_host;
     QPointer<Form> m_form;
+    QStringList m_changes;
 };
 
 // Runs JavaScript against controls: CreateObject, print, Host.

@@ -17,3 +17,22 @@
   b.Enabled = true;
   b.NormalPosition();
 })();
+
+// The message box: a question with its icon, three buttons, the details pane and the
+// "do not show again" box, left open beside the form.
+(function () {
+  var m = Demo.control("Tessaly.msg");
+  if (!m) return;
+  m.Initialise();
+  m.NoSound = true;
+  m.MsgBox("Le fichier \u00ab rapport.rtf \u00bb a \u00e9t\u00e9 modifi\u00e9.\r\n" +
+           "Voulez-vous enregistrer les modifications ?", 3 + 48,
+           "Tessaly : message de d\u00e9monstration", "", 0, 4 + 2,
+           "Modifi\u00e9 aujourd'hui \u00e0 18 h 40.\r\nTaille : 12 Ko.");
+  if (!Demo.headless()) return;
+  Host.answer("details");
+  Host.pump(10);
+  Demo.shot("Tessaly.msg-dialog", "frmMsgBoxIe");
+  Host.answer("Esc");
+  Host.pump(10);
+})();

@@ -8,18 +8,32 @@
 // sounds.
 namespace mMain {
 
+// What a send or help request passes to the host: the values of the dialog it came from.
+struct Request {
+    QString Title;
+    QString Prompt;
+    QString Details;
+    QString HelpFile;
+    qint32 Context = 0;
+};
+
 // One dialog in progress per thread; every message box control of the thread shares it.
 struct DialogState {
-    qint32 DialogResult = 0;       // result code; 0: only a result button may close the dialog
-    qint32 DefaultButtonIndex = 0; // index 0 to 2 of the default result button
-    bool SendRequested = false;    // a copy or send click waits to be reported
-    bool HelpRequested = false;    // a help click waits to be reported
-    bool CheckTicked = false;      // the check box was ticked when a result button closed
-    QString SendSubject;           // subject of the automatic mail
-    QString SendBody;              // body of the automatic mail; blank: the details text
-    bool DialogOnTop = false;      // show the window above all others
-    bool WaitTimeOn = false;       // the wait count-down runs
-    bool AutoCloseOn = false;      // the auto-close count-down runs
+    qint32 DialogResult = 0;         // result code; 0: only a result button may close the dialog
+    qint32 DefaultButtonIndex = 0;   // index 0 to 2 of the default result button
+    bool SendRequested = false;      // a copy or send click waits to be reported
+    bool HelpRequested = false;      // a help click waits to be reported
+    bool CheckTicked = false;        // the check box was ticked when a result button closed
+    QString SendSubject;             // subject of the automatic mail
+    QString SendBody;                // body of the automatic mail; blank: the details text
+    bool DialogOnTop = false;        // show the window above all others
+    bool WaitTimeOn = false;         // the wait count-down runs
+    bool AutoCloseOn = false;        // the auto-close count-down runs
+    bool DefaultButtonInUse = false; // this call's auto-close found a default result button
+    bool OnTop = false;              // keep every dialog of the thread above other windows
+    bool ModalWaiting = false;       // a modal call waits for its dialog to close
+    Request SendRequest;             // the dialog values a pending send request carries
+    Request HelpRequest;             // the dialog values a pending help request carries
 };
 
 // This thread's dialog state.

@@ -1,5 +1,6 @@
 // The message box library: its classes, as hosts create them by name.
 #include "automation/classlibrary.h"
 #include "iebutton.h"
+#include "msg.h"
 
-CTL_DEFINE_LIBRARY("Tessaly", CTL_CLASS("Tessaly", IeButton))
+CTL_DEFINE_LIBRARY("Tessaly", CTL_CLASS("Tessaly", IeButton), CTL_CLASS("Tessaly", msg))

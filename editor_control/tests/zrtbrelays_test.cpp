@@ -11,6 +11,7 @@
 
 #include "automation/dispatch.h"
 #include "richtext/box/richtextbox.h"
+#include "richtext/box/zoomstage.h"
 #include "zrtb.h"
 #include "zrtbstate.h"
 
@@ -54,6 +55,9 @@ TEST(zRTBRelays, TheBoxEventsReachTheHostWithTheirArguments)
     zRTB control;
     Logged host(&control);
     ctl::RichTextBox *box = control.state().Rtb;
+    const auto mouse = [&](auto signal, short button, short shift, float x, float y) {
+        (box->*signal)(button, shift, x, y);
+    };
     struct Case {
         std::function<void()> raise;
         QString expected;
@@ -68,13 +72,13 @@ TEST(zRTBRelays, TheBoxEventsReachTheHostWithTheirArguments)
          },
          "KeyPress 97"},
         {[&] {
-             short k = 70;
-             emit box->KeyUp(k, 1);
+             short k = 70, shift = 1;
+             emit box->KeyUp(k, shift);
          },
          "KeyUp 70 1"},
-        {[&] { emit box->MouseDown(1, 2, 30.0f, 45.0f); }, "MouseDown 1 2 30 45"},
-        {[&] { emit box->MouseMove(0, 0, 60.0f, 15.0f); }, "MouseMove 0 0 60 15"},
-        {[&] { emit box->MouseUp(2, 0, 75.0f, 90.0f); }, "MouseUp 2 0 75 90"},
+        {[&] { mouse(&ctl::RichTextBox::MouseDown, 1, 2, 30, 45); }, "MouseDown 1 2 30 45"},
+        {[&] { mouse(&ctl::RichTextBox::MouseMove, 0, 0, 60, 15); }, "MouseMove 0 0 60 15"},
+        {[&] { mouse(&ctl::RichTextBox::MouseUp, 2, 0, 75, 90); }, "MouseUp 2 0 75 90"},
         {[&] { emit box->SelChange(); }, "SelChange"},
     };
     for (const Case &c : cases) {
@@ -142,4 +146,62 @@ TEST(zRTBRelays, EndingOneEditorLeavesTheOthersScrollEvents)
     editorOf(second)->horizontalScrollBar()->triggerAction(QAbstractSlider::SliderPageStepAdd);
     QApplication::processEvents();
     EXPECT_EQ(host.log, (QStringList{"vScroll", "hScroll"}));
+}
+
+TEST(zRTBRelays, WhatTheHostWritesReachesTheBox)
+{
+    zRTB control;
+    ctl::RichTextBox *box = control.state().Rtb;
+    ctl::EventSink host(&control, [](const QString &event, QVariantList &args) {
+        if (event.startsWith(QLatin1String("Mouse"))) {
+            args[0] = short(4);
+            args[1] = short(1);
+            args[2] = 7.5f;
+            args[3] = 8.5f;
+        } else if (event.startsWith(QLatin1String("Key"))) {
+            args[1] = short(2);
+        }
+    });
+    host.subscribe();
+    using Mouse = void (ctl::RichTextBox::*)(short &, short &, float &, float &);
+    for (Mouse signal :
+         {&ctl::RichTextBox::MouseDown, &ctl::RichTextBox::MouseMove, &ctl::RichTextBox::MouseUp}) {
+        short button = 1, shift = 0;
+        float x = 30, y = 45;
+        (box->*signal)(button, shift, x, y);
+        EXPECT_EQ(button, 4);
+        EXPECT_EQ(shift, 1);
+        EXPECT_EQ(x, 7.5f);
+        EXPECT_EQ(y, 8.5f);
+    }
+    using Key = void (ctl::RichTextBox::*)(short &, short &);
+    for (Key signal : {&ctl::RichTextBox::KeyDown, &ctl::RichTextBox::KeyUp}) {
+        short code = 70, shift = 0;
+        (box->*signal)(code, shift);
+        EXPECT_EQ(shift, 2);
+    }
+}
+
+TEST(zRTBRelays, AZoomedBoxRaisesTheScrollEventsOfItsStage)
+{
+    QWidget form;
+    auto *control = new zRTB(&form);
+    form.resize(500, 300);
+    form.show();
+    fill(control);
+    control->setZoom(zRTB::z150);
+    QApplication::processEvents();
+    Logged host(control);
+    auto *stage = control->state().Rtb->findChild<ctl::ZoomStage *>();
+    ASSERT_NE(stage, nullptr);
+    const QList<QScrollBar *> bars = stage->findChildren<QScrollBar *>(Qt::FindDirectChildrenOnly);
+    ASSERT_EQ(bars.size(), 2) << "the stage's two bars";
+    for (QScrollBar *bar : bars) {
+        bar->triggerAction(QAbstractSlider::SliderPageStepAdd);
+        QApplication::processEvents();
+    }
+    QStringList expected = {"vScroll", "hScroll"};
+    if (bars[0]->orientation() == Qt::Horizontal)
+        std::swap(expected[0], expected[1]);
+    EXPECT_EQ(host.log, expected);
 }

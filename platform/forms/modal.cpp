@@ -95,6 +95,7 @@ void showModal(QWidget *window)
 void pump(int ms)
 {
     if (Unattended::enabled()) {
+        Unattended::offerAnswers();
         FormClock::advance(ms);
         return;
     }

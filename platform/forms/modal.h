@@ -19,8 +19,9 @@ CONTROLRT_EXPORT void showModal(QWidget *window);
 // modal call ends without anyone pumping.
 CONTROLRT_EXPORT void runModalLoop(QEventLoop &loop);
 
-// Runs the event loop for `ms` milliseconds; unattended, runs the pending events and moves the
-// form timers' clock `ms` forward instead of waiting.
+// Runs the event loop for `ms` milliseconds; unattended, lets open windows take their queued
+// answers, runs the pending events and moves the form timers' clock `ms` forward instead of
+// waiting.
 CONTROLRT_EXPORT void pump(int ms);
 
 } // namespace ctl

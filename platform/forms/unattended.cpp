@@ -2,6 +2,8 @@
 
 #include <QGuiApplication>
 #include <QMutex>
+#include <QObject>
+#include <QPointer>
 #include <QQueue>
 
 namespace ctl {
@@ -13,6 +15,12 @@ struct State {
     std::optional<bool> enabled;
     QQueue<QVariant> answers;
     QList<Shown> shown;
+    struct Taker {
+        QPointer<QObject> owner;
+        const QObject *key;
+        std::function<void()> take;
+    };
+    QList<Taker> takers;
 };
 
 State &state()
@@ -60,6 +68,34 @@ void Unattended::clearAnswers()
 {
     QMutexLocker lock(&state().mutex);
     state().answers.clear();
+}
+
+void Unattended::addAnswerTaker(QObject *owner, std::function<void()> taker)
+{
+    {
+        QMutexLocker lock(&state().mutex);
+        state().takers.append({owner, owner, std::move(taker)});
+    }
+    QObject::connect(owner, &QObject::destroyed, [owner] { removeAnswerTakers(owner); });
+}
+
+void Unattended::removeAnswerTakers(QObject *owner)
+{
+    QMutexLocker lock(&state().mutex);
+    state().takers.removeIf([owner](const State::Taker &t) { return t.key == owner; });
+}
+
+void Unattended::offerAnswers()
+{
+    QList<State::Taker> takers;
+    {
+        QMutexLocker lock(&state().mutex);
+        takers = state().takers;
+    }
+    // A taker may close its window, and so remove itself or others, while this runs.
+    for (const State::Taker &t : takers)
+        if (t.owner)
+            t.take();
 }
 
 void Unattended::record(const Shown &shown)

@@ -4,9 +4,12 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <functional>
 #include <optional>
 
 #include "controlrt_export.h"
+
+class QObject;
 
 namespace ctl {
 
@@ -34,6 +37,13 @@ public:
     static void queueAnswer(const QVariant &answer);
     static std::optional<QVariant> takeAnswer();
     static void clearAnswers();
+
+    // A window that stays open without anyone at the screen (a modeless dialog) takes its
+    // queued answers whenever the host pumps: `offerAnswers` runs every taker added here, in
+    // the order added, before the clock moves. A taker goes when its owner is destroyed.
+    static void addAnswerTaker(QObject *owner, std::function<void()> taker);
+    static void removeAnswerTakers(QObject *owner);
+    static void offerAnswers();
 
     static void record(const Shown &shown);
     static QList<Shown> shown();

@@ -3,6 +3,7 @@
 #include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
 #include <QElapsedTimer>
 #include <QKeySequence>
@@ -426,6 +427,11 @@ void Driver::CloseWindow(const QVariant &target)
     }
     if (QWidget *w = widgetAt(ctl::toText(target)))
         w->window()->close();
+}
+
+QString Driver::Clipboard() const
+{
+    return QGuiApplication::clipboard()->text();
 }
 
 void Driver::After(int ms, const QString &tag)

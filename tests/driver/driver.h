@@ -87,6 +87,8 @@ public:
     Q_INVOKABLE void Fail(const QString &operation, const QString &pathPart);
     // Sets or clears a file's read-only attribute.
     Q_INVOKABLE bool SetReadOnly(const QString &path, bool readOnly);
+    // The text on the clipboard.
+    Q_INVOKABLE QString Clipboard() const;
 
     // Whether a program a control started, with a title holding `title`, still runs.
     Q_INVOKABLE bool ProgramRunning(const QString &title) const;

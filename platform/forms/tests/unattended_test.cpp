@@ -1,7 +1,10 @@
 #include <QApplication>
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "forms/messagebox.h"
+#include "forms/modal.h"
 #include "forms/popupmenu.h"
 #include "forms/unattended.h"
 
@@ -52,4 +55,35 @@ TEST(Unattended, PopupMenusReturnTheChosenCommandOrNone)
               QStringList({"&Couper", "-", "Gras", "Italique", "Coller"}));
     EXPECT_EQ(Unattended::shown().last().enabled, QList<bool>({true, true, true, true, false}));
     EXPECT_EQ(Unattended::shown().last().checked, QList<bool>({false, false, false, true, false}));
+}
+
+TEST(Unattended, OpenWindowsTakeTheirAnswersWhenTheHostPumps)
+{
+    ASSERT_TRUE(Unattended::enabled());
+    Unattended::clearAnswers();
+    QStringList taken;
+    auto owner = std::make_unique<QObject>();
+    QObject other;
+    Unattended::addAnswerTaker(owner.get(), [&] {
+        while (const auto a = Unattended::takeAnswer())
+            taken << QStringLiteral("first:") + a->toString();
+    });
+    Unattended::addAnswerTaker(&other, [&] { taken << QStringLiteral("second"); });
+
+    Unattended::queueAnswer(QStringLiteral("a"));
+    Unattended::queueAnswer(QStringLiteral("b"));
+    EXPECT_TRUE(taken.isEmpty()); // nothing is taken until the host pumps
+    ctl::pump(1);
+    EXPECT_EQ(taken, QStringList({"first:a", "first:b", "second"}));
+
+    // A taker goes with its owner, or when removed.
+    taken.clear();
+    owner.reset();
+    Unattended::queueAnswer(QStringLiteral("c"));
+    ctl::pump(1);
+    EXPECT_EQ(taken, QStringList({"second"}));
+    Unattended::removeAnswerTakers(&other);
+    ctl::pump(1);
+    EXPECT_EQ(taken, QStringList({"second"}));
+    EXPECT_EQ(Unattended::takeAnswer(), QVariant(QStringLiteral("c")));
 }

@@ -6,7 +6,6 @@
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QMouseEvent>
-#include <QSaveFile>
 #include <QScrollBar>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -722,8 +721,8 @@ void RichTextBox::SaveFile(const QString &Path, const QVariant &FileType)
         invalidValue();
     const QByteArray bytes =
         type == RtfFile ? RtfWriter::write(document()) : TextFile::encode(Text(), m_textEncoding);
-    QSaveFile file(Path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
+    // Through the file layer: the old file stays whole when the write fails.
+    if (!FileLayer::writeFile(Path, bytes))
         raiseError(75, QStringLiteral("Path/File access error"));
 }
 
@@ -997,7 +996,7 @@ bool RichTextBox::eventFilter(QObject *watched, QEvent *event)
 bool RichTextBox::filterKey(QKeyEvent *event)
 {
     const bool keypad = event->modifiers() & Qt::KeypadModifier;
-    const short shift = shiftCode(event->modifiers());
+    short shift = shiftCode(event->modifiers());
     const short virtualKey = short(VirtualKeys::fromQt(event->key(), keypad));
     short code = virtualKey;
     if (event->type() == QEvent::KeyRelease) {
@@ -1041,19 +1040,21 @@ QPointF RichTextBox::boxPoint(const QPointF &viewportPoint) const
 bool RichTextBox::filterMouse(QMouseEvent *event)
 {
     const QPointF at = boxPoint(event->position());
-    const float x = float(twipsFromPixelsX(at.x()));
-    const float y = float(twipsFromPixelsY(at.y()));
-    const short shift = shiftCode(event->modifiers());
+    float x = float(twipsFromPixelsX(at.x()));
+    float y = float(twipsFromPixelsY(at.y()));
+    short shift = shiftCode(event->modifiers());
+    short button = mouseButtonCode(
+        event->type() == QEvent::MouseMove ? event->buttons() : Qt::MouseButtons(event->button()));
     switch (event->type()) {
     case QEvent::MouseButtonPress:
         m_pressed = true;
-        emit MouseDown(mouseButtonCode(event->button()), shift, x, y);
+        emit MouseDown(button, shift, x, y);
         break;
     case QEvent::MouseMove:
-        emit MouseMove(mouseButtonCode(event->buttons()), shift, x, y);
+        emit MouseMove(button, shift, x, y);
         break;
     case QEvent::MouseButtonRelease:
-        emit MouseUp(mouseButtonCode(event->button()), shift, x, y);
+        emit MouseUp(button, shift, x, y);
         if (std::exchange(m_pressed, false) && event->button() == Qt::LeftButton)
             emit Click();
         break;

@@ -269,15 +269,16 @@ signals:
     void Click();
     void DblClick();
     // KeyCode: a virtual-key code; Shift: 1 Shift, 2 Ctrl, 4 Alt. A handler that sets the code
-    // to 0 suppresses the key; another code replaces it.
-    void KeyDown(short &KeyCode, short Shift);
-    void KeyUp(short &KeyCode, short Shift);
+    // to 0 suppresses the key; another code replaces it. Every parameter is by reference: what
+    // one handler writes, the next one reads.
+    void KeyDown(short &KeyCode, short &Shift);
+    void KeyUp(short &KeyCode, short &Shift);
     // KeyAscii: the character (Windows-1252 code when it has one); 0 suppresses it.
     void KeyPress(short &KeyAscii);
     // Button: 1 left, 2 right, 4 middle; x, y: twips from the box's top left corner.
-    void MouseDown(short Button, short Shift, float x, float y);
-    void MouseMove(short Button, short Shift, float x, float y);
-    void MouseUp(short Button, short Shift, float x, float y);
+    void MouseDown(short &Button, short &Shift, float &x, float &y);
+    void MouseMove(short &Button, short &Shift, float &x, float &y);
+    void MouseUp(short &Button, short &Shift, float &x, float &y);
     // The view scrolled vertically or horizontally.
     void VScroll();
     void HScroll();

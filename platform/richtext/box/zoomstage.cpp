@@ -41,6 +41,16 @@ ZoomStage::ZoomStage(QWidget *parent)
         if (!m_mirroring && m_editor)
             m_editor->horizontalScrollBar()->setValue(int(std::lround(value / m_factor)));
     });
+    // The user scrolls the stage's bars; whoever watches the editor's bars for the user's
+    // actions sees them there as well.
+    connect(m_vertical, &QAbstractSlider::actionTriggered, this, [this](int action) {
+        if (m_editor)
+            emit m_editor->verticalScrollBar()->actionTriggered(action);
+    });
+    connect(m_horizontal, &QAbstractSlider::actionTriggered, this, [this](int action) {
+        if (m_editor)
+            emit m_editor->horizontalScrollBar()->actionTriggered(action);
+    });
 }
 
 void ZoomStage::stage(QTextEdit *editor, qreal factor)

@@ -1,0 +1,112 @@
+// The message box lays out a 20,000-word prompt in at most 3 times the time it takes to measure
+// its words one by one in the dialog's font: breaking measures each word once, and the broken
+// label is measured once more. Both are timed in the same run, and the closing line compares
+// them.
+
+#include <QApplication>
+#include <QRandomGenerator>
+#include <benchmark/benchmark.h>
+#include <cstdio>
+#include <map>
+
+#include "forms/unattended.h"
+#include "frmmsgboxie.h"
+#include "msgboxlayout.h"
+
+namespace {
+
+constexpr int kWords = 20000;
+
+QStringList makeWords()
+{
+    QRandomGenerator random(20);
+    QStringList words;
+    for (int i = 0; i < kWords; ++i) {
+        QString w;
+        const int length = 2 + int(random.bounded(11));
+        for (int j = 0; j < length; ++j)
+            w += QChar(u"abcdefghijklmnopqrstuvwxyzéèàç"[random.bounded(30)]);
+        words << w;
+    }
+    return words;
+}
+
+const QStringList &words()
+{
+    static const QStringList list = makeWords();
+    return list;
+}
+
+frmMsgBoxIe &dialog()
+{
+    return *frmMsgBoxIe::instance();
+}
+
+void BM_MeasureWords(benchmark::State &state)
+{
+    frmMsgBoxIe &d = dialog();
+    for (auto _ : state) {
+        qint64 total = 0;
+        for (const QString &w : words())
+            total += d.textWidthTwips(w);
+        benchmark::DoNotOptimize(total);
+    }
+}
+BENCHMARK(BM_MeasureWords)->Unit(benchmark::kMillisecond);
+
+// What the call does with the prompt: break it, show it in the label, measure the label and
+// lay the window out.
+void BM_LayOutPrompt(benchmark::State &state)
+{
+    frmMsgBoxIe &d = dialog();
+    const QString prompt = words().join(QLatin1Char(' '));
+    for (auto _ : state) {
+        const QString broken = msgboxlayout::breakPrompt(
+            prompt, 9000, [&d](QStringView t) { return d.textWidthTwips(t); });
+        d.setPromptText(broken);
+        msgboxlayout::Measured m;
+        m.prompt = d.labelTwips(broken);
+        m.inUse = {true, false, false, false};
+        benchmark::DoNotOptimize(msgboxlayout::layout(msgboxlayout::Look{}, m));
+    }
+}
+BENCHMARK(BM_LayOutPrompt)->Unit(benchmark::kMillisecond);
+
+class TimeReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run> &runs) override
+    {
+        for (const Run &run : runs)
+            if (!run.error_occurred &&
+                (run.run_type == Run::RT_Iteration || run.aggregate_name == "median"))
+                seconds[run.run_name.function_name] =
+                    run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit);
+        ConsoleReporter::ReportRuns(runs);
+    }
+    std::map<std::string, double> seconds;
+};
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    ctl::Unattended::setEnabled(true);
+    benchmark::Initialize(&argc, argv);
+    TimeReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    const auto layout = reporter.seconds.find("BM_LayOutPrompt");
+    const auto measure = reporter.seconds.find("BM_MeasureWords");
+    if (layout != reporter.seconds.end() && measure != reporter.seconds.end()) {
+        const double ratio = layout->second / measure->second;
+        std::printf("\nLaying out %d words: %.1f ms = %.2f x measuring them (%.1f ms); "
+                    "target at most 3.0 x: %s\n",
+                    kWords, layout->second * 1e3, ratio, measure->second * 1e3,
+                    ratio <= 3.0 ? "met" : "MISSED");
+    }
+    delete frmMsgBoxIe::instance(false);
+    benchmark::Shutdown();
+    return 0;
+}

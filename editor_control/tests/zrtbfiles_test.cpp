@@ -1,0 +1,151 @@
+// Loading and saving plain files through the editor: a failure shows its number and
+// description and leaves the document, the file and the page parameters as they were; and the
+// control's file services.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+
+#include "errornumber.h"
+#include "filesystem.h"
+#include "forms/unattended.h"
+#include "richtext/box/richtextbox.h"
+#include "scratchfolder.h"
+#include "system/filefaults.h"
+#include "zrtb.h"
+#include "zrtbstate.h"
+
+namespace {
+
+class zRTBFiles : public ScratchFolderTest {
+protected:
+    zRTBFiles()
+    {
+        ctl::Unattended::setEnabled(true);
+        ctl::Unattended::clearShown();
+        control.state().Rtb->setText(QStringLiteral("document affiché"));
+        control.state().docParam.docFilePath = QStringLiteral("/avant/nom.rtf");
+        control.state().docParam.DocFileName = QStringLiteral("nom.rtf");
+    }
+    ~zRTBFiles() override { ctl::FileLayer::setFaultHook({}); }
+
+    // Nothing changed, and one message with the error's number then its description.
+    void expectUnchangedAfter(int number)
+    {
+        EXPECT_EQ(control.state().Rtb->Text(), QStringLiteral("document affiché"));
+        EXPECT_EQ(control.state().docParam.docFilePath, QStringLiteral("/avant/nom.rtf"));
+        EXPECT_EQ(control.state().docParam.DocFileName, QStringLiteral("nom.rtf"));
+        const QList<ctl::Shown> shown = ctl::Unattended::shown();
+        ASSERT_EQ(shown.size(), 1);
+        EXPECT_EQ(shown[0].kind, QStringLiteral("msgbox"));
+        EXPECT_EQ(shown[0].icon, QStringLiteral("critical"));
+        EXPECT_TRUE(shown[0].prompt.startsWith(QString::number(number) + QStringLiteral("\r\n")))
+            << shown[0].prompt.toStdString();
+        EXPECT_GT(shown[0].prompt.size(), QString::number(number).size() + 2) << "a description";
+        ctl::Unattended::clearShown();
+    }
+
+    zRTB control;
+};
+
+} // namespace
+
+TEST_F(zRTBFiles, ALoadedFileNamesTheDocument)
+{
+    const QString path = write(QStringLiteral("lettre.txt"), "{\\rtf1 brut}\r\nsuite");
+    for (const QVariant &type : {QVariant(), QVariant(zRTB::rtfText)}) {
+        control.LoadFile(path, type);
+        EXPECT_EQ(control.state().Rtb->Text(), QStringLiteral("{\\rtf1 brut}\r\nsuite"))
+            << "as text: the codes show";
+        EXPECT_EQ(control.state().docParam.docFilePath, path);
+        EXPECT_EQ(control.state().docParam.DocFileName, QStringLiteral("lettre.txt"));
+    }
+    const QString rtf = write(QStringLiteral("riche.rtf"), "{\\rtf1\\ansi {\\b riche}\\par}");
+    control.LoadFile(rtf, zRTB::rtfRTF);
+    EXPECT_EQ(control.state().Rtb->Text(), QStringLiteral("riche"));
+    EXPECT_TRUE(ctl::Unattended::shown().isEmpty());
+}
+
+TEST_F(zRTBFiles, AFailedLoadChangesNothing)
+{
+    const QString folder = m_dir.filePath(QStringLiteral("dossier"));
+    QDir().mkdir(folder);
+    control.LoadFile(m_dir.filePath(QStringLiteral("absent.txt")));
+    expectUnchangedAfter(53);
+    control.LoadFile(folder, zRTB::rtfText);
+    expectUnchangedAfter(75);
+    control.LoadFile(folder, zRTB::rtfRTF);
+    expectUnchangedAfter(75);
+    // Not RTF, loaded as RTF.
+    control.LoadFile(write(QStringLiteral("faux.rtf"), "pas du RTF"), zRTB::rtfRTF);
+    expectUnchangedAfter(321);
+}
+
+TEST_F(zRTBFiles, SavingWritesTheDocumentWithOrWithoutAType)
+{
+    const QString path = m_dir.filePath(QStringLiteral("sortie.rtf"));
+    control.SaveFile(path, zRTB::rtfRTF);
+    QFile rtf(path);
+    ASSERT_TRUE(rtf.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(rtf.readAll().startsWith("{\\rtf1"));
+    for (const QVariant &type : {QVariant(), QVariant(zRTB::rtfText)}) {
+        const QString text = m_dir.filePath(QStringLiteral("sortie%1.txt").arg(type.toInt()));
+        control.SaveFile(text, type);
+        QFile plain(text);
+        ASSERT_TRUE(plain.open(QIODevice::ReadOnly));
+        EXPECT_EQ(plain.readAll(), QByteArray("document affich\xe9")) << "as text by default";
+    }
+    EXPECT_EQ(control.state().docParam.DocFileName, QStringLiteral("nom.rtf")) << "untouched";
+    EXPECT_TRUE(ctl::Unattended::shown().isEmpty());
+}
+
+TEST_F(zRTBFiles, AFailedSaveLeavesTheFile)
+{
+    const QString folder = m_dir.filePath(QStringLiteral("dossier"));
+    QDir().mkdir(folder);
+    control.SaveFile(folder, zRTB::rtfText);
+    expectUnchangedAfter(75);
+    EXPECT_TRUE(QFileInfo(folder).isDir());
+
+    const QString path = write(QStringLiteral("ancien.txt"), "ancien contenu");
+    ctl::FileLayer::setFaultHook(
+        [&](ctl::FileLayer::Operation, const QString &p) { return p == path; });
+    for (const QVariant &type : {QVariant(), QVariant(zRTB::rtfText)}) {
+        control.SaveFile(path, type);
+        expectUnchangedAfter(75);
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_EQ(f.readAll(), QByteArray("ancien contenu"));
+    }
+}
+
+TEST(FileSystem, TheNameOfAPath)
+{
+    const FileSystem fs;
+    const std::pair<const char *, const char *> cases[] = {
+        {"/home/anne/lettre.rtf", "lettre.rtf"},
+        {"lettre.rtf", "lettre.rtf"},
+        {"/home/anne/dossier/", "dossier"},
+        {"C:\\Docs\\lettre.rtf", "C:\\Docs\\lettre.rtf"},
+        {"/home/a\\b", "a\\b"},
+        {"/", ""},
+        {"", ""},
+    };
+    for (const auto &[path, name] : cases)
+        EXPECT_EQ(fs.GetFileName(QString::fromUtf8(path)), QString::fromUtf8(name)) << path;
+}
+
+TEST_F(zRTBFiles, TheFileServicesTellFilesAndReadTheirLines)
+{
+    const FileSystem fs;
+    const QString path =
+        write(QStringLiteral("styles.ini"), "[Titre]\r\nTaille=14\nFin\rd\xe9j\xe0\r\n");
+    EXPECT_TRUE(fs.FileExists(path));
+    EXPECT_FALSE(fs.FileExists(m_dir.path())) << "a folder is no file";
+    EXPECT_FALSE(fs.FileExists(m_dir.filePath(QStringLiteral("absent"))));
+    EXPECT_EQ(fs.ReadLines(path), (QStringList{"[Titre]", "Taille=14", "Fin", "déjà"}));
+    const QString utf8 = write(QStringLiteral("utf8.txt"), "d\xc3\xa9j\xc3\xa0\n\nfin");
+    EXPECT_EQ(fs.ReadLines(utf8), (QStringList{"déjà", "", "fin"}));
+    EXPECT_EQ(errorNumber([&] { fs.ReadLines(m_dir.filePath(QStringLiteral("absent"))); }), 53);
+    EXPECT_EQ(errorNumber([&] { fs.ReadLines(m_dir.path()); }), 53);
+}
