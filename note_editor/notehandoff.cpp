@@ -2,9 +2,9 @@
 // folder of the hand-off's own, the editor starts on it, and when it ends the file it wrote
 // comes back as the note. A form timer of 20 ms runs the steps, so the window keeps working
 // meanwhile; the note itself cannot be changed until the machine stops.
-#include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
+#include <QTemporaryDir>
 #include <filesystem>
 #include <system_error>
 
@@ -145,11 +145,14 @@ void NoteWindow::TimerWpd_Timer()
     case 2: {
         // The exchange copy lies in a folder of this hand-off's own: nothing else writes there,
         // and nothing of anyone else's is deleted from it.
-        m_handOffFolder = QDir(e.RepTmp).filePath(
-            QStringLiteral("handoff-%1").arg(QDateTime::currentMSecsSinceEpoch()));
-        for (int n = 0; !QDir().mkdir(m_handOffFolder); ++n)
-            m_handOffFolder = QDir(e.RepTmp).filePath(
-                QStringLiteral("handoff-%1-%2").arg(QDateTime::currentMSecsSinceEpoch()).arg(n));
+        QTemporaryDir folder(QDir(e.RepTmp).filePath(QStringLiteral("handoff-XXXXXX")));
+        if (!folder.isValid()) {
+            stopHandOff();
+            noteMessage(QStringLiteral("Erreur fichier temporaire"), ctl::MsgBoxStyle::Critical);
+            return;
+        }
+        folder.setAutoRemove(false);
+        m_handOffFolder = folder.path();
         e.ChmCopie = QDir(m_handOffFolder)
                          .filePath(QStringLiteral("Sav") + QFileInfo(e.CheminFch).fileName());
         PreparerSav(m_handOffFolder);

@@ -179,6 +179,21 @@ select(0, 0);
 command("Coller");
 assertEqual(box().Text, "\u00a9\u00a9a\u00a9\u00a9b", "copied");
 closeNote();
+// A read-only note takes nothing from the table.
+d.Due.connect(function (tag) {
+  if (tag !== "symbols-ro")
+    return;
+  d.Hover(cell(1));
+  d.DoubleClick(GRID + "lblBigDisplay");
+  d.Click(S + "/cmdInsert");
+  d.Click(S + "/cmdClose");
+});
+openText("ab", true);
+select(0, 1);
+d.After(20, "symbols-ro");
+menu("mnuEdtSymboles");
+assertEqual(box().Text, "ab", "Insèrer changes no read-only note");
+closeNote();
 
 // --- OCR clean-up and learning (where the popup offers them) ------------------------------------
 
@@ -264,6 +279,22 @@ if (build.tools) {
     assertEqual(steps.shift(), [c.name, c.open, true, true], "Enregistrer: " + c.name);
   });
   assertEqual(Host.readFile(LIST), "a=:=b\r\nteh=:=the\r\n", "one line appended");
+  closeNote();
+
+  // "Appliquer" changes no read-only note.
+  d.Due.connect(function (tag) {
+    if (tag !== "learn-ro")
+      return;
+    d.Find(L + "/Bx_Saisircorr").Text = "the";
+    d.Click(L + "/Bt_Valider");
+    steps.push(box().Text);
+    d.Click(L + "/Bt_Quitter");
+  });
+  openText(rtf("le teh"), true);
+  select(3, 3);
+  d.After(20, "learn-ro");
+  command("Apprendre");
+  assertEqual(steps, ["le teh"], "Appliquer on a read-only note");
   closeNote();
 }
 print("note tools ok: " + Host.args[0]);
