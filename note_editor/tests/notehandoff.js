@@ -132,10 +132,12 @@ var messageCases = [
     said: [["MS WinWord Introuvable", "critical", build.title]] },
   { name: "a program that is not there", entries: { Qjot: q(dir + "/absent/qjot") + " %f" },
     item: "Qjot", said: [["Editeur Qjot Introuvable", "critical", build.title]] },
+  { name: "a note neither rtf nor txt", entries: { Qjot: q(FAKE) + " quit" }, item: "Qjot",
+    file: "M.doc", said: [["Erreur fichier temporaire", "critical", build.title]] },
 ];
 messageCases.forEach(function (c) {
   programs(c.entries);
-  var path = openFile("M.rtf", RTF, c.readOnly);
+  var path = openFile(c.file || "M.rtf", RTF, c.readOnly);
   command(c.item);
   Host.pump(20 * 40);
   assertEqual(said(), c.said, c.name);
