@@ -77,11 +77,6 @@ std::filesystem::file_time_type::rep writtenAt(const QString &path)
     return error ? std::filesystem::file_time_type::rep(0) : written.time_since_epoch().count();
 }
 
-std::filesystem::file_time_type::rep nowOnFileClock()
-{
-    return std::filesystem::file_time_type::clock::now().time_since_epoch().count();
-}
-
 } // namespace
 
 void NoteWindow::startHandOff(std::int32_t mode)
@@ -219,7 +214,9 @@ void NoteWindow::startEditor()
     const ProgramCommand command =
         programCommand(editor->program, e.ChmCopie, e.pModelWord, m_handOffFolder);
     LibererDessus();
-    m_startedAt = nowOnFileClock();
+    // The copy was written just before the start, by the same clock as anything the editor
+    // writes: what is not older than the copy was written during this hand-off.
+    m_startedAt = writtenAt(e.ChmCopie);
     QString error;
     m_child = command.program.isEmpty()
                   ? 0

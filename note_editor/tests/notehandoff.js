@@ -110,9 +110,13 @@ untilStarted();
 untilTakenBack();
 assertEqual([box().Text, statusPath()], ["repris de Qjot", dir + "/N4.txt"], "SavNotes.txt taken back");
 Host.remove(FAKE_DIR + "/SavNotes.txt");
-// An older SavNotes.txt is someone else's: it is left where it is.
+// An older SavNotes.txt is someone else's: it is left where it is. (The fake program, started as
+// an OCR program, makes the file an hour old.)
 Host.writeFile(FAKE_DIR + "/SavNotes.txt", "vieux");
-programs({ Qjot: q(FAKE) + " quit" });
+programs({ Qjot: q(FAKE) + " quit", ReadIris: q(FAKE) + " age " + q(FAKE_DIR + "/SavNotes.txt") + " 1" });
+command("Ouvrir ReadIris");
+assertTrue(d.WaitProgram("ReadIris", 20000), "the file aged");
+Host.clearShown();
 command("Qjot");
 untilStarted();
 untilTakenBack();
@@ -157,7 +161,11 @@ assertTrue(d.ProgramRunning("Qjot"), "the editor runs");
 d.Type(BOX, "xyz");
 box().SelStart = 0; box().SelLength = 4;
 command("Couper");
-assertEqual(box().Text, "Note", "typing and commands change nothing meanwhile");
+if (!d.IsShown(W + "/MenuBar"))
+  d.Release(W + "/Lb_3Bascules(0)", 1, 0);
+d.Menu(W, "MnuGras");
+assertEqual([box().Text, box().SelBold], ["Note", false],
+            "typing, editing and format commands change nothing meanwhile");
 command("Atlantis");
 assertEqual(said(), [["Une édition externe est déjà en cours.", "exclamation", "Attention"]],
             "a second hand-off refused");

@@ -5,6 +5,7 @@
 //   savenotes FOLDER EXT TEXT  writes TEXT to FOLDER/SavNotes.EXT
 //   quit ...                 ends at once, having written nothing
 //   wait STOPFILE ...        runs until STOPFILE exists (two minutes at most)
+//   age FILE HOURS ...       sets FILE's last-written time HOURS hours back (a file from earlier)
 // Arguments after those it needs are left alone (the file an entry adds at the end).
 #include <chrono>
 #include <cstdio>
@@ -51,6 +52,15 @@ int main(int argc, char **argv)
         return writeAll(std::string(argv[2]) + "/SavNotes." + argv[3], argv[4]) ? 0 : 1;
     if (mode == "quit")
         return 0;
+    if (mode == "age" && argc > 3) {
+        std::error_code error;
+        const auto written = std::filesystem::last_write_time(argv[2], error);
+        if (error)
+            return 1;
+        std::filesystem::last_write_time(argv[2], written - std::chrono::hours(std::stoi(argv[3])),
+                                         error);
+        return error ? 1 : 0;
+    }
     if (mode == "wait" && argc > 2) {
         const auto until = std::chrono::steady_clock::now() + std::chrono::minutes(2);
         while (!std::filesystem::exists(argv[2]) && std::chrono::steady_clock::now() < until)
