@@ -88,6 +88,7 @@ class zRTB : public QWidget, public ctl::Control {
     Q_PROPERTY(short RulerBorderStyle READ RulerBorderStyle WRITE setRulerBorderStyle)
     Q_PROPERTY(uint RulerBackColor READ RulerBackColor WRITE setRulerBackColor)
     Q_PROPERTY(uint RulerForeColor READ RulerForeColor WRITE setRulerForeColor)
+    Q_PROPERTY(QString docFilePath READ docFilePath)
 public:
     // How the document's lines wrap.
     enum RtbViewModeConstants : qint32 {
@@ -285,6 +286,16 @@ public:
     // Writes the indent markers' places into the selection's indents.
     Q_INVOKABLE void RulerIndentsToRtb();
 
+    // --- Preview and printing ---
+    // Shows the document in a new modal preview window, again after each page setup made
+    // there, and returns once the user closed it. Margins below 60 twips become 1440 in the
+    // control's record; margins, paper and orientation confirmed in the preview's page setup
+    // come back into it.
+    Q_INVOKABLE void DocPrintPreview();
+    // Prints the document with the record as it stands, through the thread's shared preview
+    // window, which is not shown.
+    Q_INVOKABLE void PrintRichText();
+
     // --- Paragraph commands: amounts in grid steps of 4 screen pixels ---
     // `lr`, optional and by reference, receives what the box answered: after a read, the mask
     // bit of the field read when the selection has one value for it (else 0); after a write,
@@ -370,6 +381,29 @@ public:
     // The caret to the start of a line; "Invalid line number!" when there is none.
     Q_INVOKABLE void SetCurrentLine(qint32 lLine);
 
+    // --- RTF documents with their page setup, header and footer ---
+    // Loads an RTF file into the document box and reads its header and footer groups, and its
+    // page words when it has a generator group, into the document's page parameters. The path
+    // and name are the document's once the box shows the file; a failing load changes nothing.
+    Q_INVOKABLE void LoadRtBFile(QString &docFilePath);
+    // Saves the document as RTF with its page setup (unless a margin is empty or the RTF has a
+    // generator group already), replacing the file at once; on failure the error is raised and
+    // the old file stays. `errSv` is left as it is.
+    Q_INVOKABLE void SaveRtbFile(QString &docFilePath, bool &errSv);
+    // A file's content as plain text (Windows-1252, or UTF-8 when the file is valid UTF-8
+    // beyond ASCII), its line breaks as CR LF.
+    Q_INVOKABLE QVariant FileToStr(const QString &chmFch);
+    // The number after the first control word `cod` of `strDeb` (see rtfpagetext.h).
+    Q_INVOKABLE QVariant fdCod(const QString &strDeb, const QString &cod,
+                               const QVariant &lim = QVariant(), const QVariant &def = QVariant());
+    // The header or footer group opening at `pt` in `rtfStr`, into the page parameters.
+    Q_INVOKABLE QVariant fDcodHeader(QString &rtfStr, qint32 &pt);
+    Q_INVOKABLE QVariant fDcodfooter(QString &rtfStr, qint32 &pt);
+    // The page words of `rtfStr` into the page parameters.
+    Q_INVOKABLE QVariant fDcodPage(QString &rtfStr);
+    // The path of the document last loaded.
+    QString docFilePath() const;
+
     // The children and shared fields, for the control's own parts and its tests.
     zRTBState &state() const { return *d; }
 
@@ -440,6 +474,9 @@ private:
     // The service class, created on first use.
     Api1 &api();
 
+    // Writes the text and a CR LF to the file in Windows-1252, replacing it at once; error 75
+    // with the reason when it cannot.
+    bool WriteStrToFile(const QVariant &text, const QString &path);
     // Selects the line holding the selection start; its text.
     QString GetLineText();
     // The document box stops painting and hides its selection; and back, selection shown.
