@@ -21,7 +21,22 @@ if (editor) {
   // A click in the first paragraph places the indent and tab-stop markers from it.
   Demo.click(editor, 2400, 400);
   Demo.shot("zRTB", editor);
+
+  // Without a display, the preview of the letter, photographed once it is up, then closed.
+  if (Demo.headless()) {
+    var tries = 0;
+    var shootPreview = function () {
+      if (Demo.shot("PrintPreview", "PrintPreview"))
+        Demo.closeWindow("PrintPreview");
+      else if (++tries < 200)
+        Demo.later(50, shootPreview);
+    };
+    Demo.later(50, shootPreview);
+    editor.DocPrintPreview();
+  }
+
   // The built-in style Marbrin on that paragraph, then the paragraph dialog showing it.
   editor.ApplyStyle(1);
   editor.ShowFrmPara({ value: 0 }, { value: 0 });
+  Demo.shot("frmParagra", "frmParagra");
 }
