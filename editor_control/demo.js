@@ -33,10 +33,25 @@ if (editor) {
     };
     Demo.later(50, shootPreview);
     editor.DocPrintPreview();
+  } else {
+    // On a display, the preview of the letter is the last window to open, at the bottom right
+    // of the screen, below the letter: it holds every other window until it is closed.
+    Demo.whenReady(function () {
+      var placing = 0;
+      var placePreview = function () {
+        if (!Demo.placeWindow("PrintPreview", 8625, 6750) && ++placing < 200)
+          Demo.later(50, placePreview);
+      };
+      Demo.later(0, placePreview);
+      editor.DocPrintPreview();
+    });
   }
 
   // The built-in style Marbrin on that paragraph, then the paragraph dialog showing it.
   editor.ApplyStyle(1);
   editor.ShowFrmPara({ value: 0 }, { value: 0 });
   Demo.shot("frmParagra", "frmParagra");
+  // At the top right of the screen, over the property list, clear of the letter and of where
+  // the preview first opens.
+  Demo.placeWindow("frmParagra", 13050, 450);
 }

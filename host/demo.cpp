@@ -1,13 +1,16 @@
 #include "demo.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QJSValue>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QPixmap>
 #include <QTimer>
 #include <cstdio>
+#include <utility>
 
 #include "automation/registry.h"
 #include "containerwindow.h"
@@ -50,14 +53,8 @@ public:
         if (m_shots.isEmpty())
             return false;
         QWidget *w = m_form;
-        if (control.isString()) {
-            w = nullptr;
-            for (QWidget *top : QApplication::topLevelWidgets())
-                if (top->objectName() == control.toString() && top->isVisible())
-                    w = top;
-            if (!w)
-                return false;
-        }
+        if (control.isString() && !(w = shownWindow(control.toString())))
+            return false;
         const QJSValue raw = control.property("__ctlObject");
         if (auto *o = qobject_cast<ScriptObject *>(raw.toQObject()))
             if (auto *cw = qobject_cast<QWidget *>(o->target()))
@@ -99,17 +96,75 @@ public:
     // Closes the shown top-level window of that object name; false when there is none.
     Q_INVOKABLE bool closeWindow(const QString &objectName)
     {
-        for (QWidget *w : QApplication::topLevelWidgets()) {
-            if (w->objectName() == objectName && w->isVisible())
-                return w->close();
+        QWidget *w = shownWindow(objectName);
+        return w && w->close();
+    }
+    // Moves the shown top-level window of that object name so that its top left corner is at
+    // (x, y) twips of the screen; false when there is none.
+    Q_INVOKABLE bool placeWindow(const QString &objectName, double x, double y)
+    {
+        QWidget *w = shownWindow(objectName);
+        if (!w)
+            return false;
+        w->move(ctl::pixelsFromTwipsX(x), ctl::pixelsFromTwipsY(y));
+        ctl::DoEvents();
+        return true;
+    }
+    // Chooses the menu item of that object name in the shown top-level window `objectName`,
+    // its menus opened first so that their owner brings the items up to date, as a person
+    // opening them does; false when there is no such window or item, or the item is disabled.
+    Q_INVOKABLE bool menu(const QString &objectName, const QString &item)
+    {
+        QWidget *w = shownWindow(objectName);
+        auto *action = w ? w->findChild<QAction *>(item) : nullptr;
+        if (!action)
+            return false;
+        QList<QMenu *> chain;
+        for (QAction *a = action; a;) {
+            QMenu *holder = nullptr;
+            for (QObject *o : a->associatedObjects())
+                if ((holder = qobject_cast<QMenu *>(o)))
+                    break;
+            if (!holder || chain.contains(holder))
+                break;
+            chain.prepend(holder);
+            a = holder->menuAction();
         }
-        return false;
+        for (QMenu *m : chain)
+            emit m->aboutToShow();
+        const bool usable = action->isEnabled();
+        if (usable)
+            action->trigger();
+        for (auto it = chain.rbegin(); it != chain.rend(); ++it)
+            emit(*it)->aboutToHide();
+        ctl::DoEvents();
+        return usable;
+    }
+    // Runs `fn` once every demo script has run and the demo waits for the user, so that a
+    // window that holds its caller until it is closed (a modal one) keeps none of the other
+    // scripts from their part.
+    Q_INVOKABLE void whenReady(const QJSValue &fn) { m_ready << fn; }
+    // The functions given to whenReady, in their order, once.
+    void runReady()
+    {
+        const QList<QJSValue> ready = std::exchange(m_ready, {});
+        for (QJSValue fn : ready)
+            fn.call();
     }
 
 private:
+    static QWidget *shownWindow(const QString &objectName)
+    {
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (w->objectName() == objectName && w->isVisible())
+                return w;
+        return nullptr;
+    }
+
     ScriptHost *m_script;
     Form *m_form;
     QString m_shots;
+    QList<QJSValue> m_ready;
 };
 
 } // namespace
@@ -145,16 +200,19 @@ int runDemo(const QString &screenshotDir, bool headless)
     ctl::pump(50);
 
     ScriptHost script;
-    script.engine().globalObject().setProperty(
-        "Demo", script.engine().newQObject(new DemoApi(&script, form, shots)));
+    auto *demo = new DemoApi(&script, form, shots);
+    script.engine().globalObject().setProperty("Demo", script.engine().newQObject(demo));
     const QDir demoDir(QCoreApplication::applicationDirPath() + QStringLiteral("/../demo"));
     int status = 0;
     for (const QString &file : demoDir.entryList({QStringLiteral("*.js")}, QDir::Files, QDir::Name))
         status |= script.runFile(demoDir.filePath(file));
     ctl::pump(50);
 
-    if (!headless)
+    if (!headless) {
+        QTimer::singleShot(0, demo, &DemoApi::runReady);
         return QApplication::exec();
+    }
+    demo->runReady();
 
     // Classes without a window have no picture: they are listed instead.
     QFile listed(QDir(shots).filePath(QStringLiteral("windowless.txt")));

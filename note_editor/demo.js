@@ -18,4 +18,9 @@ if (q && !Demo.headless()) {
                 "Le bouton droit ouvre le menu : enregistrer, quitter, garder la fen\\'eatre " +
                 "au-dessus.\\par }";
   q.ShowPennot();
+  // At the left of the screen, below the form's controls, then the note's find dialog opened
+  // from its menu, below the note.
+  Demo.placeWindow("Fo_Rtf", 150, 7650);
+  Demo.menu("Fo_Rtf", "mnuEdtTrouver");
+  Demo.placeWindow("Fo_Trouver", 150, 13650);
 }

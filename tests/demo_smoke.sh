@@ -3,9 +3,9 @@
 # - without a display: every control library registered, one instance of each on the form, the
 #   demo scripts run, a screenshot of each control written;
 # - on a display of its own (Xvfb, no window manager), as a person sees it: the top-level windows
-#   mapped are the container window, the sample note, the sample message box and the paragraph
-#   dialog, nothing else, and each of them is drawn (its screenshot has more than one colour).
-#   The screenshots are kept in demo-display/ of the build folder.
+#   mapped are the container window and the windows the demo scripts open, nothing else; each
+#   of them shows at least a quarter of itself and is drawn (what of it shows has more than one
+#   colour). The screenshots are kept in demo-display/ of the build folder.
 set -euo pipefail
 build=$(cd "$1" && pwd)
 home=$(mktemp -d)
@@ -31,10 +31,10 @@ echo "demo ok: $(echo $classes | wc -w) classes"
 
 # --- On a display ------------------------------------------------------------------------------
 
-# The windows the demo means to show, by title: the container window, the sample note, the
-# sample message box and the editor's paragraph dialog.
+# The windows the demo means to show, by title: the container window, the sample note and its
+# find dialog, the sample message box, the editor's paragraph dialog and its print preview.
 expected=("controlhost" "Pennotel : note de démonstration" "Tessaly : message de démonstration"
-  "  Format Paragraphe - Style")
+  "  Format Paragraphe - Style" "Velmar [ SansNom ]" "Trouver / Remplacer")
 Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$home/display" \
   2>"$home/xvfb.log" &
 pids+=($!)
@@ -84,12 +84,37 @@ sleep 3
 kill -0 "$host" 2>/dev/null || { echo "the demo ended:" >&2; cat "$home/attended.log" >&2; exit 1; }
 windows=$(mapped_windows)
 
-# The screen, and each window as the screen shows it (its rectangle of the screen, so that a
-# window hidden under another is not counted as drawn).
+# The screen, and each window as the screen shows it. A window counts as drawn when the part of
+# it that no window above covers has more than one colour: a window that never paints, or is
+# left blank once another moved off it, shows one colour there (or the other window's picture).
 shots="$build/demo-display"
 rm -rf "$shots"
 mkdir -p "$shots"
 xwd -root -silent | xwdtopnm 2>/dev/null | pnmtopng >"$shots/screen.png" 2>/dev/null
+
+# The number of colours (0, 1 or 2 for more) of a picture outside rectangles given as
+# "left top right bottom ..." in its own pixels.
+uncovered_colours() {
+  pnmtoplainpnm "$1" | awk -v above="$2" '
+    BEGIN { n = split(above, r, " ") }
+    {
+      for (f = 1; f <= NF && !done; f++) {
+        if (k < 4) { if (++k == 2) width = $f; continue }
+        c[++m] = $f
+        if (m < 3) continue
+        m = 0
+        px = p % width; py = int(p / width); p++
+        covered = 0
+        for (q = 1; q <= n && !covered; q += 4)
+          covered = px >= r[q] && px < r[q + 2] && py >= r[q + 1] && py < r[q + 3]
+        if (covered || (c[1] " " c[2] " " c[3]) in seen)
+          continue
+        seen[c[1] " " c[2] " " c[3]] = 1
+        done = ++colours == 2
+      }
+    }
+    END { print colours + 0 }'
+}
 
 failed=0
 # Each expected window once, and no other (a stray form has the host's title too).
@@ -97,16 +122,46 @@ if [ "$(cut -d' ' -f6- <<<"$windows" | sort)" != "$(printf '%s\n' "${expected[@]
   echo "the top-level windows are not just: ${expected[*]}" >&2
   failed=1
 fi
+above=()
 while read -r id x y w h title; do
   [ -n "$id" ] || continue
-  xwd -id "$id" -screen -silent | xwdtopnm 2>/dev/null >"$home/window.ppm"
+  xwd -id "$id" -silent | xwdtopnm 2>/dev/null >"$home/window.ppm"
   pnmtopng "$home/window.ppm" >"$shots/window-$id.png" 2>/dev/null
-  colours=$(ppmhist -noheader "$home/window.ppm" | wc -l)
-  if ((colours < 2)); then
+  rects=""
+  for a in "${above[@]}"; do
+    read -r ax ay aw ah <<<"$a"
+    rects+=" $((ax - x)) $((ay - y)) $((ax + aw - x)) $((ay + ah - y))"
+  done
+  if (($(uncovered_colours "$home/window.ppm" "$rects") < 2)); then
     echo "window $id \"$title\" ${w}x${h}+${x}+${y} is blank on the screen" >&2
     failed=1
   fi
+  above+=("$x $y $w $h")
 done <<<"$windows"
+# Each window shows at least a quarter of itself: the windows above it (listed before it, the
+# list runs from the top of the stack down) leave that much of it uncovered.
+hidden=$(awk '
+  { x[NR] = $2; y[NR] = $3; w[NR] = $4; h[NR] = $5; line[NR] = $0 }
+  END {
+    for (i = 1; i <= NR; i++) {
+      seen = 0; all = 0
+      for (px = x[i]; px < x[i] + w[i]; px += 4)
+        for (py = y[i]; py < y[i] + h[i]; py += 4) {
+          all++
+          covered = 0
+          for (j = 1; j < i && !covered; j++)
+            covered = px >= x[j] && px < x[j] + w[j] && py >= y[j] && py < y[j] + h[j]
+          seen += !covered
+        }
+      if (all == 0 || seen * 4 < all)
+        printf "%s (%d%% of it shows)\n", line[i], all ? 100 * seen / all : 0
+    }
+  }' <<<"$windows")
+if [ -n "$hidden" ]; then
+  echo "windows mostly hidden under others:" >&2
+  echo "$hidden" >&2
+  failed=1
+fi
 if [ "$failed" != 0 ]; then
   echo "mapped top-level windows (id x y width height title):" >&2
   echo "$windows" >&2
