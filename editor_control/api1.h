@@ -1,7 +1,12 @@
 #pragma once
 
+#include <QObject>
+#include <QPointer>
 #include <QVariant>
+#include <array>
 #include <cstdint>
+
+#include "core/variants.h"
 
 #include "tfontinfo.h"
 
@@ -50,12 +55,107 @@ public:
     // The earlier form: spans out to the neighbouring line breaks, focus unchanged.
     void oldSelectParagraph(ctl::RichTextBox *box);
 
+    // --- Common dialogs, small conversions and window utilities ---
+    // Forwards file-dialog notifications to `HookTarget`; nothing can set it, so it calls
+    // nothing and gives empty.
+    QVariant DialogHook(std::int32_t hDlg, std::int32_t msg, std::int32_t wParam,
+                        std::int32_t lParam);
+    // The open dialog: title `DialogTitle` (or "vosk open"), filter `FILTER` (or
+    // "All (*.*)| *.*"), both kept once defaulted, starting in `Path`. On OK `FileName` and the
+    // field take the path (with `MultiSelect` every path, separated by NUL), `FileTitle` its
+    // name, `FilterIndex` the filter shown and `Filter` its entry (description NUL pattern);
+    // `Flags` and `ReadOnly` come back as they went in. A cancel empties the texts and gives
+    // `FilterIndex` -1 and `Flags` 0.
+    bool VBGetOpenFileName(QString &FileName, QString &FileTitle, bool FileMustExist,
+                           bool MultiSelect, bool &ReadOnly, bool HideReadOnly, QString &Filter,
+                           std::int32_t &FilterIndex, const QString &DefaultExt, std::int32_t Owner,
+                           std::int32_t &Flags);
+    // The text up to its first NUL.
+    QString StrZToStr(const QString &text) const;
+    // The save dialog: title `DialogTitle` (or "vosk Save File"), filter `FILTER` (or
+    // "All (*.vos*)| *.vos*"), starting in `InitDir`. A name chosen without an extension gets
+    // `DefaultExt`, else the chosen filter's one extension free of wildcards, before the
+    // question about replacing a file; nothing is added afterwards. A cancel gives
+    // `FilterIndex` 0.
+    bool VBGetSaveFileName(QString &FileName, QString &FileTitle, bool OverWritePrompt,
+                           QString &Filter, std::int32_t &FilterIndex, const QString &InitDir,
+                           const QString &DefaultExt, std::int32_t Owner, std::int32_t &Flags);
+    // Entry `index` (from 1) of a NUL-separated filter as description, NUL, pattern; empty when
+    // there is none.
+    QString FilterLookup(const QString &filter, std::int32_t index) const;
+    // The name part of a path; empty for a path that names no file.
+    QString VBGetFileTitle(const QString &path) const;
+    // The colour dialog starting from `Color`, with the custom colours of this instance. On OK
+    // `Color` and `COULEUR` take the colour; a cancel gives -1.
+    bool VBChooseColor(std::int32_t &Color, bool AnyColor, bool FullOpen, bool PreventFullOpen,
+                       std::int32_t Owner);
+    std::int32_t COULEUR() const { return m_couleur; }
+    // Custom colour 0 to 15 (-1 for another index); setting another index does nothing. The
+    // first use fills the table with the system colours 0 to 15.
+    std::int32_t CustomColor(std::int16_t index);
+    void setCustomColor(std::int16_t index, std::int32_t color);
+    // The bytes read as Windows-1252 text.
+    QString BytesToStr(const ctl::SafeArray &bytes) const;
+    // True unless `value` is an array with an element at its lower bound.
+    bool IsArrayEmpty(const QVariant &value) const;
+    // The settings of the dialogs.
+    QString FileName() const { return m_fileName; }
+    void setFileName(const QString &v) { m_fileName = v; }
+    QString FILTER() const { return m_filter; }
+    void setFILTER(const QString &v) { m_filter = v; }
+    QString DialogTitle() const { return m_dialogTitle; }
+    void setDialogTitle(const QString &v) { m_dialogTitle = v; }
+    // A message box naming the deliverable and its version.
+    QVariant About();
+    QString Folder() const { return m_folder; }
+    QString Path() const { return m_path; }
+    void setPath(const QString &v) { m_path = v; }
+    // The folder dialog; `Folder` takes the folder chosen, or empty on a cancel.
+    void GetFolDER(std::int32_t Owner);
+    // Ends the run time's child whose title contains `caption` (case ignored). False, and the
+    // message unchanged, when no child matches; an empty or blank caption matches none.
+    bool ZKill(const QString &caption, QString &message);
+
     std::int16_t GridX = 0;
     std::int16_t GridY = 0;
+    // Status of the last dialog, reset before each.
+    std::int32_t APIReturn = 0;
+    std::int32_t ExtendedError = 0;
+    // Receiver of dialog notifications; released after each dialog.
+    QPointer<QObject> HookTarget;
 
 private:
     // The dialog on the record; true when confirmed.
     bool chooseFont(TFontInfo &font, std::int32_t ownerHwnd);
     // An OLE colour as RGB, or -1 (as unsigned) when it names none.
     static std::uint32_t TranslateColor(std::uint32_t color, std::int32_t palette);
+
+    // --- Private helpers of the common dialogs and window utilities ---
+    // Fills the custom colours with the system colours 0 to 15, once.
+    void InitCustomColors();
+    // Raises `number` (1000 or less) with the host program's name and ".VBError" as source,
+    // else DlgErrCode(number) with ".CommonDialog".
+    [[noreturn]] void RaiseDlgError(std::int32_t number) const;
+    // An empty array becomes the text's Windows-1252 bytes; another gets them from its lower
+    // bound, NUL-padded to its length and never past its end.
+    void StrToBytes(ctl::SafeArray &bytes, const QString &text) const;
+    static std::int32_t DlgErrCode(std::int32_t number);
+    // The run time's first child whose title contains the caption (case ignored); 0 for none.
+    static qint64 ChercherFenTitre(const QString &caption);
+    // Ends that child (terminate, then kill after a short wait).
+    static bool TuerProcessus(qint64 window, qint64 process, QString &message);
+    // The system's text for an errno.
+    static QString TexteErreurSys(std::int32_t code);
+
+    QString m_fileName;
+    QString m_filter;
+    QString m_dialogTitle;
+    QString m_path;
+    QString m_folder;
+    std::array<std::int32_t, 16> m_customColors{};
+    bool m_customColorsReady = false;
+    std::int32_t m_couleur = 0;
+
+    friend struct Api1Access; // the tests' view of the private helpers
+    friend class Api1Script;  // the test library that publishes the class to scripts
 };
