@@ -4,9 +4,11 @@ const Flavour &flavour()
 {
 #ifdef NOTE_EDITOR_PELLOW
     static constexpr Flavour f{
-        "Pellow", "Co_Rtf", "Format RichText (rtf)", "Format Text (txt)", "   Edt", false, true};
+        "Pellow", "Co_Rtf", "Format RichText (rtf)", "Format Text (txt)", "   Edt",
+        false,    true,     "Co_Paragraph"};
 #else
-    static constexpr Flavour f{"Quorvin", "Fo_Rtf", "Rtf", "Txt", "   Edit", true, false};
+    static constexpr Flavour f{"Quorvin", "Fo_Rtf", "Rtf", "Txt",
+                               "   Edit", true,     false, "Fo_Paragraph"};
 #endif
     return f;
 }

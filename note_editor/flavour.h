@@ -10,6 +10,7 @@ struct Flavour {
     const char *editMenuCaption;  // the first menu of the menu bar
     bool bullesFollowsWidth;      // a narrow window hides the menu item "Bulles"
     bool releasedAfterStartUp;    // keep-on-top ends one tick after the start-up renews it
+    const char *paraDialogName;   // object name of the paragraph format window
 };
 
 const Flavour &flavour();

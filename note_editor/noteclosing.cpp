@@ -9,6 +9,7 @@
 #include "notemessage.h"
 #include "notepaths.h"
 #include "notewindow.h"
+#include "paragraphdialog.h"
 #include "richtext/box/richtextbox.h"
 #include "system/filefaults.h"
 #include "windowgeometry.h"
@@ -63,7 +64,11 @@ NoteWindow::CloseOutcome NoteWindow::QuitterEdition()
     } catch (const ctl::AutomationError &) {
         // The place of the window is not worth keeping the note open for.
     }
-    // The paragraph format dialog, when it exists, is unloaded here.
+    try {
+        ParagraphDialog::unloadIfLoaded();
+    } catch (...) {
+        // Nothing keeps the window from closing.
+    }
     return CloseOutcome::Done;
 }
 

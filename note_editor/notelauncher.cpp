@@ -11,6 +11,7 @@
 #include "forms/modal.h"
 #include "notepaths.h"
 #include "notewindow.h"
+#include "paragraphdialog.h"
 
 namespace {
 
@@ -101,6 +102,7 @@ void NoteLauncher::let_pModelWord(const QString &value)
 
 QString NoteLauncher::pStrOrchm() const
 {
+    ParagraphDialog::unloadIfLoaded();
     NoteWindow::unloadIfLoaded();
     return etatNote().pStrOrchm;
 }

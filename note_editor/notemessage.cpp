@@ -14,3 +14,9 @@ int noteMessage(const QString &prompt, int buttons, const QString &title)
     RetablirDessus();
     return answer;
 }
+
+void noteCommandFailure(const QString &reason)
+{
+    noteMessage(QStringLiteral("La commande n'a pas pu aboutir:\r\n") + reason,
+                ctl::MsgBoxStyle::Critical, QStringLiteral("Erreur"));
+}

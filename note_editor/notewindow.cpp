@@ -20,6 +20,8 @@
 #include "notefile.h"
 #include "notemessage.h"
 #include "notepaths.h"
+#include "paragraphdialog.h"
+#include "paragraphformat.h"
 #include "richtext/box/richtextbox.h"
 #include "system/filefaults.h"
 #include "tempnotes.h"
@@ -32,6 +34,13 @@ thread_local QPointer<NoteWindow> currentWindow;
 // A window that has unloaded, until it is deleted: by the event loop, or at the latest when the
 // next window loads or the last launcher ends, for hosts that do not return to the loop.
 thread_local QPointer<NoteWindow> unloadedWindow;
+
+// A style item of the menu bar: "Standard" applies the defaults through a slot never saved.
+void applyStyleSlot(std::size_t slot)
+{
+    ParagraphDialog::instance()->ApplyStyFromName(slot == 0 ? QStringLiteral("xyzxyz")
+                                                            : etatNote().NomsStyles[slot]);
+}
 
 void deleteUnloadedWindow()
 {
@@ -361,7 +370,11 @@ void NoteWindow::unloadSteps()
 {
     m_unloaded = true;
     m_timer1->setEnabled(false);
-    // The paragraph format dialog, when it exists, is unloaded here with the window.
+    try {
+        ParagraphDialog::unloadIfLoaded();
+    } catch (...) {
+        // Nothing keeps the window from unloading.
+    }
     deleteTemporaryFiles();
     if (currentWindow == this)
         currentWindow = nullptr;
@@ -397,8 +410,7 @@ void NoteWindow::deleteProducedSister(const QString &path)
 
 void NoteWindow::showCommandFailure(const QString &reason)
 {
-    noteMessage(QStringLiteral("La commande n'a pas pu aboutir:\r\n") + reason,
-                ctl::MsgBoxStyle::Critical, QStringLiteral("Erreur"));
+    noteCommandFailure(reason);
 }
 
 void NoteWindow::runCommand(CommandId id)
@@ -409,8 +421,8 @@ void NoteWindow::runCommand(CommandId id)
         Run run;
     };
     // The commands of the popup and of the menu bar that this window runs itself. The items that
-    // are missing here (character toggles, alignments, indents, bullets, styles, paragraph
-    // window, find, symbols, outside editors, OCR) come with the dialogs and routines they run.
+    // are missing here (find, symbols, outside editors, OCR) come with the dialogs and routines
+    // they run.
     static const Command kCommands[] = {
         {CommandId::Cut, [](NoteWindow &w) { w.Cut(); }},
         {CommandId::Copy, [](NoteWindow &w) { w.Copy(); }},
@@ -448,6 +460,23 @@ void NoteWindow::runCommand(CommandId id)
          }},
         {CommandId::SelParagraphe, [](NoteWindow &) { SelParagraphe(); }},
         {CommandId::SelTout, [](NoteWindow &w) { w.selectAll(); }},
+        // Character and paragraph formats, styles and the paragraph format window.
+        {CommandId::MnuGras, [](NoteWindow &) { BasculerGras(); }},
+        {CommandId::MnuItal, [](NoteWindow &) { BasculerItalique(); }},
+        {CommandId::MnuSoul, [](NoteWindow &) { BasculerSouligne(); }},
+        {CommandId::MnuBarre, [](NoteWindow &) { BasculerBarre(); }},
+        {CommandId::MnuNorm, [](NoteWindow &) { CaracteresNormaux(); }},
+        {CommandId::MnuIdt, [](NoteWindow &) { AugmenterRetrait(); }},
+        {CommandId::MnuODt, [](NoteWindow &) { DiminuerRetrait(); }},
+        {CommandId::MnuBulles, [](NoteWindow &) { BasculerPuces(); }},
+        {CommandId::EdtGauche, [](NoteWindow &) { AlignerGauche(); }},
+        {CommandId::EdtCentre, [](NoteWindow &) { AlignerCentre(); }},
+        {CommandId::EdtDroite, [](NoteWindow &) { AlignerDroite(); }},
+        {CommandId::FmtParagraph, [](NoteWindow &w) { w.ActFenFormat(); }},
+        {CommandId::FmtStyStandard, [](NoteWindow &) { applyStyleSlot(0); }},
+        {CommandId::FmtStyle1, [](NoteWindow &) { applyStyleSlot(1); }},
+        {CommandId::FmtStyle2, [](NoteWindow &) { applyStyleSlot(2); }},
+        {CommandId::FmtStyle3, [](NoteWindow &) { applyStyleSlot(3); }},
     };
     const auto found = std::find_if(std::begin(kCommands), std::end(kCommands),
                                     [id](const Command &c) { return c.id == id; });

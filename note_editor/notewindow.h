@@ -90,6 +90,9 @@ public:
     // Sets the popup's edit items (enabled states and undo captions) from the box.
     void UpdateItems();
 
+    // The paragraph format window: opened docked and filled, or closed when it was opened here.
+    void ActFenFormat();
+
     // The font dialog on the selection: only what the user changed is applied.
     void FmtPolice();
     // Sets nothing: the reply in lR is 0.
@@ -126,6 +129,9 @@ private:
     void zoneReleased(float x, double referenceWidthTwips);
     void timerTick();
     void toggleRuler();
+    // The timer's part for the paragraph format window: docked again when the editor moved, the
+    // focus given back when it asks.
+    void serveParagraphWindow();
 
     // Edit and format commands.
     bool noteLocked() const;
@@ -154,6 +160,8 @@ private:
     std::unique_ptr<NoteMenuBar> m_menuBar;
     NoteLayout m_layout;
     bool m_barreMenuVisible = false;
+    std::int32_t m_dernierHaut = 0;   // the editor's top and left at the paragraph window's
+    std::int32_t m_dernierGauche = 0; // last docking, twips
 
     bool m_estModifie = false;
     bool m_noteLoaded = false; // the note reached the box (a text note is handed back only then)

@@ -104,8 +104,7 @@ void NoteWindow::zoneReleased(float x, double referenceWidthTwips)
 {
     switch (clickZone(x, float(referenceWidthTwips))) {
     case ClickZone::Right:
-        // The right third belongs to the paragraph format window, which opens from there once
-        // the window has one.
+        ActFenFormat();
         break;
     case ClickZone::Left: {
         std::int32_t toggle = 3;
@@ -121,7 +120,10 @@ void NoteWindow::zoneReleased(float x, double referenceWidthTwips)
 void NoteWindow::timerTick()
 {
     EtatNote &e = etatNote();
-    if (m_unloaded || e.CptDemarrage > kStartUpTicks)
+    if (m_unloaded)
+        return;
+    serveParagraphWindow();
+    if (e.CptDemarrage > kStartUpTicks)
         return;
     ++e.CptDemarrage;
     if (e.CptDemarrage == kOnTopAgainTick)

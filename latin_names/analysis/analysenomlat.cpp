@@ -184,7 +184,7 @@ QString wrapQuotedCultivar(const QString &t)
     // character (every quote is '"', "'" or beyond U+00AA).
     std::uint16_t quotes = 0;
     for (QChar c : t)
-        quotes |= std::uint16_t((c == u'"') | (c == u'\'') | (c.unicode() > 0xAA));
+        quotes |= std::uint16_t(int(c == u'"') | int(c == u'\'') | int(c.unicode() > 0xAA));
     if (!quotes)
         return t;
 

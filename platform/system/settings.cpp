@@ -55,13 +55,20 @@ QString Settings::GetSetting(const QString &application, const QString &section,
 void Settings::SaveSetting(const QString &application, const QString &section, const QString &key,
                            const QString &value)
 {
+    SaveSettings(application, section, {{key, value}});
+}
+
+void Settings::SaveSettings(const QString &application, const QString &section,
+                            const QList<QPair<QString, QString>> &values)
+{
     QMutexLocker lock(&storeMutex);
     QJsonObject root = load();
     const QString appKey = findKey(root, application);
     QJsonObject app = root.value(appKey).toObject();
     const QString secKey = findKey(app, section);
     QJsonObject sec = app.value(secKey).toObject();
-    sec.insert(findKey(sec, key), value);
+    for (const auto &[key, value] : values)
+        sec.insert(findKey(sec, key), value);
     app.insert(secKey, sec);
     root.insert(appKey, app);
     save(root);

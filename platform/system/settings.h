@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QList>
+#include <QPair>
 #include <QString>
 #include <QStringList>
 
@@ -16,6 +18,10 @@ public:
                               const QString &key, const QString &defaultValue = {});
     static void SaveSetting(const QString &application, const QString &section, const QString &key,
                             const QString &value);
+    // Writes several keys of one section in one write of the store: when the write fails
+    // (error 75), the section keeps every key it had.
+    static void SaveSettings(const QString &application, const QString &section,
+                             const QList<QPair<QString, QString>> &values);
     // Deletes a key, or the whole section when `key` is empty.
     static void DeleteSetting(const QString &application, const QString &section,
                               const QString &key = {});

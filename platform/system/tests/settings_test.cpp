@@ -1,6 +1,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include "core/automationerror.h"
+#include "system/filefaults.h"
 #include "system/settings.h"
 
 using namespace ctl;
@@ -19,5 +21,33 @@ TEST(Settings, NamesIgnoreCaseAndMissingKeysGiveTheDefault)
     EXPECT_EQ(Settings::GetSetting("Quorvin", "Fenêtre", "Gauche", "d"), "d");
     Settings::DeleteSetting("Quorvin", "Fenêtre");
     EXPECT_EQ(Settings::GetSetting("Quorvin", "Fenêtre", "Haut", "d"), "d");
+    qunsetenv("CONTROLRT_HOME");
+}
+
+TEST(Settings, SeveralKeysGoInOneWriteOrNotAtAll)
+{
+    QTemporaryDir home;
+    qputenv("CONTROLRT_HOME", home.path().toUtf8());
+    Settings::SaveSetting("Quorvin", "PenntSty2", "Alignment", "1");
+    Settings::SaveSettings("QUORVIN", "penntsty2",
+                           {{"alignment", "2"}, {"LeftIndent", "165"}, {"FontName", "Arial"}});
+    EXPECT_EQ(Settings::keys("Quorvin", "PenntSty2"),
+              QStringList({"Alignment", "FontName", "LeftIndent"}))
+        << "a key of another spelling replaces its entry";
+    EXPECT_EQ(Settings::GetSetting("Quorvin", "PenntSty2", "Alignment"), "2");
+
+    // A store write that fails leaves every key of the section as it was.
+    FileLayer::setFaultHook([](FileLayer::Operation op, const QString &path) {
+        return op == FileLayer::Operation::Write && path.endsWith("settings.json");
+    });
+    try {
+        Settings::SaveSettings("Quorvin", "PenntSty2", {{"Alignment", "0"}, {"RightMargin", "9"}});
+        ADD_FAILURE() << "the failed write was reported as done";
+    } catch (const AutomationError &e) {
+        EXPECT_EQ(e.number(), 75);
+    }
+    FileLayer::setFaultHook({});
+    EXPECT_EQ(Settings::GetSetting("Quorvin", "PenntSty2", "Alignment"), "2");
+    EXPECT_EQ(Settings::GetSetting("Quorvin", "PenntSty2", "RightMargin", "none"), "none");
     qunsetenv("CONTROLRT_HOME");
 }
