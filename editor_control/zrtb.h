@@ -113,6 +113,7 @@ class zRTB : public QWidget, public ctl::Control {
     Q_PROPERTY(short RulerBorderStyle READ RulerBorderStyle WRITE setRulerBorderStyle)
     Q_PROPERTY(uint RulerBackColor READ RulerBackColor WRITE setRulerBackColor)
     Q_PROPERTY(uint RulerForeColor READ RulerForeColor WRITE setRulerForeColor)
+    Q_PROPERTY(QString docFilePath READ docFilePath)
 public:
     // How the document's lines wrap.
     enum RtbViewModeConstants : qint32 {
@@ -395,6 +396,29 @@ public:
     // The caret to the start of a line; "Invalid line number!" when there is none.
     Q_INVOKABLE void SetCurrentLine(qint32 lLine);
 
+    // --- RTF documents with their page setup, header and footer ---
+    // Loads an RTF file into the document box and reads its header and footer groups, and its
+    // page words when it has a generator group, into the document's page parameters. The path
+    // and name are the document's once the box shows the file; a failing load changes nothing.
+    Q_INVOKABLE void LoadRtBFile(QString &docFilePath);
+    // Saves the document as RTF with its page setup (unless a margin is empty or the RTF has a
+    // generator group already), replacing the file at once; on failure the error is raised and
+    // the old file stays. `errSv` is left as it is.
+    Q_INVOKABLE void SaveRtbFile(QString &docFilePath, bool &errSv);
+    // A file's content as plain text (Windows-1252, or UTF-8 when the file is valid UTF-8
+    // beyond ASCII), its line breaks as CR LF.
+    Q_INVOKABLE QVariant FileToStr(const QString &chmFch);
+    // The number after the first control word `cod` of `strDeb` (see rtfpagetext.h).
+    Q_INVOKABLE QVariant fdCod(const QString &strDeb, const QString &cod,
+                               const QVariant &lim = QVariant(), const QVariant &def = QVariant());
+    // The header or footer group opening at `pt` in `rtfStr`, into the page parameters.
+    Q_INVOKABLE QVariant fDcodHeader(QString &rtfStr, qint32 &pt);
+    Q_INVOKABLE QVariant fDcodfooter(QString &rtfStr, qint32 &pt);
+    // The page words of `rtfStr` into the page parameters.
+    Q_INVOKABLE QVariant fDcodPage(QString &rtfStr);
+    // The path of the document last loaded.
+    QString docFilePath() const;
+
     // --- Dialog settings and the dialogs the control opens ---
     ZRTB_DIALOG_SETTING(DialogTitle)
     ZRTB_DIALOG_SETTING(InitialDir)
@@ -490,6 +514,9 @@ private:
     // The service class, created on first use.
     Api1 &api();
 
+    // Writes the text and a CR LF to the file in Windows-1252, replacing it at once; error 75
+    // with the reason when it cannot.
+    bool WriteStrToFile(const QVariant &text, const QString &path);
     // Selects the line holding the selection start; its text.
     QString GetLineText();
     // The document box stops painting and hides its selection; and back, selection shown.

@@ -226,7 +226,7 @@ void zRTB::rulerMouseDown(short button, short shift, float x, float y)
                                QStringLiteral("Pixels"), QStringLiteral("Pica 12")};
     for (int i = 0; i < units.size(); ++i)
         items.append({units[i], UnitCentimetres + i});
-    items.append({QStringLiteral("-"), 0});
+    items.append(ctl::PopupItem::separator());
     items.append(
         {QStringLiteral("Taille Règle"),
          0,

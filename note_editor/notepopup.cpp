@@ -101,6 +101,9 @@ QList<ctl::PopupItem> NotePopup::items() const
         if (e.parent != CommandId::None && !m_state[e.parent].visible)
             continue;
         ctl::PopupItem item{s.caption, int(e.id), {}, s.enabled, s.checked};
+        // A form menu's "-" caption draws a separator line.
+        if (s.caption == QLatin1String("-"))
+            item.kind = ctl::PopupItem::Kind::Separator;
         if (e.parent == CommandId::None) {
             top << item;
             continue;

@@ -23,7 +23,7 @@ void flatten(const QList<PopupItem> &items, QStringList &captions, QList<const P
 void fill(QMenu *menu, const QList<PopupItem> &items)
 {
     for (const PopupItem &item : items) {
-        if (item.caption == QLatin1String("-")) {
+        if (item.kind == PopupItem::Kind::Separator) {
             menu->addSeparator();
         } else if (!item.children.isEmpty()) {
             fill(menu->addMenu(item.caption), item.children);
@@ -63,7 +63,7 @@ int showPopupMenu(const QList<PopupItem> &items, const QPoint &globalPos, const 
         bool isNumber = false;
         const int command = answer->toInt(&isNumber);
         for (const PopupItem *item : all) {
-            if (!item->enabled || item->caption == QLatin1String("-"))
+            if (!item->enabled || item->kind == PopupItem::Kind::Separator)
                 continue;
             if ((isNumber && item->command == command) ||
                 (!isNumber && QString(item->caption).remove(QLatin1Char('&')) ==

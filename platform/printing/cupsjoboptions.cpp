@@ -47,7 +47,7 @@ QByteArray mediaSourceFor(short bin)
 QList<CupsOption> cupsJobOptions(const PrinterSettings &settings)
 {
     QList<CupsOption> options;
-    const QPageSize paper = pageSizeFromPaperCode(settingOf(settings, PrinterSetting::PaperSize));
+    const QPageSize paper = pageSizeFor(settings);
     if (paper.isValid())
         options.append(CupsOption{"media", paper.key().toLatin1()});
     // The pages already have the orientation's shape; the queue is told so it does not turn

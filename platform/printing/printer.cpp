@@ -50,6 +50,9 @@ bool validSetting(PrinterSetting which, short value)
         return value >= 1 && value <= 3;
     case PrinterSetting::PrintQuality:
         return value > 0 || (value >= -4 && value <= -1);
+    case PrinterSetting::PaperLength:
+    case PrinterSetting::PaperWidth:
+        return value > 0;
     }
     return false;
 }
@@ -271,9 +274,22 @@ QString Printer::Port() const
 
 void Printer::setSetting(PrinterSetting which, short value)
 {
-    if (!validSetting(which, value))
+    // The user-defined paper is a paper code once its size is known.
+    const bool userPaper = which == PrinterSetting::PaperSize && value == PaperCodeUser &&
+                           setting(PrinterSetting::PaperLength) > 0;
+    if (!userPaper && !validSetting(which, value))
         invalidValue();
     m_settings[std::size_t(which)] = value;
+}
+
+void Printer::setUserPaper(short length, short width)
+{
+    if (!validSetting(PrinterSetting::PaperLength, length) ||
+        !validSetting(PrinterSetting::PaperWidth, width))
+        invalidValue();
+    m_settings[std::size_t(PrinterSetting::PaperLength)] = length;
+    m_settings[std::size_t(PrinterSetting::PaperWidth)] = width;
+    m_settings[std::size_t(PrinterSetting::PaperSize)] = PaperCodeUser;
 }
 
 } // namespace ctl

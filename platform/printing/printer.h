@@ -117,6 +117,13 @@ public:
     void setDuplex(short v) { setSetting(PrinterSetting::Duplex, v); }
     short PrintQuality() const { return setting(PrinterSetting::PrintQuality); }
     void setPrintQuality(short v) { setSetting(PrinterSetting::PrintQuality, v); }
+    // A paper of the user's own size (paper code 256), in tenths of a millimetre; error 380
+    // for a length or width that is not positive. Once set, PaperSize may be 256 again.
+    void setUserPaper(short length, short width);
+    short paperLength() const { return setting(PrinterSetting::PaperLength); }
+    short paperWidth() const { return setting(PrinterSetting::PaperWidth); }
+    // Every page setting at once, as the dialogs exchange them.
+    const PrinterSettings &settings() const { return m_settings; }
 
     // The device metrics of the current page (of the next one when no job is open).
     DeviceMetrics metrics() const;

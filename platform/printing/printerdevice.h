@@ -18,9 +18,11 @@ enum class PrinterSetting {
     PaperBin,
     ColorMode,
     Duplex,
-    PrintQuality
+    PrintQuality,
+    PaperLength, // a user-defined paper (code 256), tenths of a millimetre; 0 for none
+    PaperWidth
 };
-constexpr int PrinterSettingCount = 7;
+constexpr int PrinterSettingCount = 9;
 using PrinterSettings = std::array<short, PrinterSettingCount>;
 
 inline short settingOf(const PrinterSettings &s, PrinterSetting which)
@@ -28,6 +30,8 @@ inline short settingOf(const PrinterSettings &s, PrinterSetting which)
     return s[std::size_t(which)];
 }
 
+// The paper the settings ask for: the paper code's size, or the user-defined size for code 256.
+QPageSize pageSizeFor(const PrinterSettings &settings);
 // The page layout the settings ask for, with the given unprintable margins (points).
 QPageLayout pageLayoutFor(const PrinterSettings &settings, const QMarginsF &unprintable);
 // The resolution of a print quality: a positive quality is dots per inch, the named qualities

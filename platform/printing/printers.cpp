@@ -7,6 +7,7 @@
 #include "core/automationerror.h"
 #include "pdfprinterdevice.h"
 #include "printer.h"
+#include "storedprintersettings.h"
 #include "system/folders.h"
 #include "systemprinterdevice.h"
 
@@ -51,6 +52,8 @@ Collection &collection()
     if (!collectionState->current)
         collectionState->current =
             collectionState->printers.size() > 1 ? collectionState->printers.first() : pdf;
+    for (Printer *printer : std::as_const(collectionState->printers))
+        applyStoredPrinterSettings(*printer);
     return *collectionState;
 }
 

@@ -41,7 +41,8 @@ TEST(Unattended, MessageBoxesAnswerFromTheQueueOrTheDefaultButton)
 TEST(Unattended, PopupMenusReturnTheChosenCommandOrNone)
 {
     const QList<PopupItem> items = {{"&Couper", 1},
-                                    {"-", 0},
+                                    PopupItem::separator(),
+                                    {"-", 4},
                                     {"Format", 0, {{"Gras", 21}, {"Italique", 22, {}, true, true}}},
                                     {"Coller", 3, {}, false}};
     EXPECT_EQ(showPopupMenu(items, {10, 10}), 0);
@@ -51,10 +52,15 @@ TEST(Unattended, PopupMenusReturnTheChosenCommandOrNone)
     EXPECT_EQ(showPopupMenu(items, {10, 10}), 1);
     Unattended::queueAnswer(3); // disabled
     EXPECT_EQ(showPopupMenu(items, {10, 10}), 0);
+    // A "-" caption is an ordinary command; only the separator kind is not one.
+    Unattended::queueAnswer("-");
+    EXPECT_EQ(showPopupMenu(items, {10, 10}), 4);
     EXPECT_EQ(Unattended::shown().last().buttons,
-              QStringList({"&Couper", "-", "Gras", "Italique", "Coller"}));
-    EXPECT_EQ(Unattended::shown().last().enabled, QList<bool>({true, true, true, true, false}));
-    EXPECT_EQ(Unattended::shown().last().checked, QList<bool>({false, false, false, true, false}));
+              QStringList({"&Couper", "-", "-", "Gras", "Italique", "Coller"}));
+    EXPECT_EQ(Unattended::shown().last().enabled,
+              QList<bool>({true, true, true, true, true, false}));
+    EXPECT_EQ(Unattended::shown().last().checked,
+              QList<bool>({false, false, false, false, true, false}));
 }
 
 TEST(Unattended, OpenWindowsTakeTheirAnswersWhenTheHostPumps)
