@@ -438,6 +438,13 @@ public:
     // Twips to millimetres (rounded, halves to even) and back (error 6 outside 32 bits).
     Q_INVOKABLE qint32 t2m(qint32 &v);
     Q_INVOKABLE qint32 m2t(qint32 &v);
+    // The print-setup dialog, and the print dialog (the setup form when `FilePath` is omitted or
+    // empty): on OK the chosen printer becomes current and its orientation and paper code go
+    // into the document's page parameters.
+    Q_INVOKABLE void ShowPrintSetup(qint32 &hwnd);
+    Q_INVOKABLE void ShowPrintDialog(qint32 &hwnd, QVariant &FilePath);
+    // The page-setup dialog on the document's page parameters, owned by `hwnd`.
+    Q_INVOKABLE void ShowPageSetup(qint32 &hwnd);
     // The font dialog on the document box's selection.
     Q_INVOKABLE void ShowRtbFont();
     // The control's own font dialog, always starting from Arial 12 pt: the choice goes into the

@@ -4,6 +4,7 @@
 #include "api1.h"
 #include "core/automationerror.h"
 #include "core/conversions.h"
+#include "core/variants.h"
 #include "forms/fontdialog.h"
 #include "zrtb.h"
 #include "zrtbstate.h"
@@ -27,6 +28,25 @@ qint32 zRTB::t2m(qint32 &v)
 qint32 zRTB::m2t(qint32 &v)
 {
     return api().m2t(v);
+}
+
+void zRTB::ShowPrintSetup(qint32 &hwnd)
+{
+    QString none;
+    api().ShowPrinter(hwnd, d->docParam, none);
+}
+
+void zRTB::ShowPrintDialog(qint32 &hwnd, QVariant &FilePath)
+{
+    QString path = ctl::isMissing(FilePath) ? QString() : ctl::toText(FilePath);
+    api().ShowPrinter(hwnd, d->docParam, path);
+    if (!ctl::isMissing(FilePath))
+        FilePath = path;
+}
+
+void zRTB::ShowPageSetup(qint32 &hwnd)
+{
+    api().ShowPageSetup(hwnd, d->docParam);
 }
 
 void zRTB::ShowRtbFont()

@@ -132,4 +132,44 @@ assertEqual([e.SelFontName, e.SelFontSize, e.SelBold], ["Courier New", 16, true]
 e.selStart = 8;
 e.SelLength = 2;
 assertEqual(e.SelBold, false, "the rest keeps its format");
+
+// --- The printer, print and page-setup dialogs write the document's page parameters, as the
+// page block of the next saved file shows ---
+function pageBlock() {
+  var path = temp + "/page.rtf";
+  e.SaveRtbFile({ value: path }, { value: false });
+  var text = Host.readFile(path);
+  var start = text.indexOf("{\\*\\generator");
+  assertTrue(start > 0, "a page block");
+  return text.substring(text.indexOf("\\deftab", start), text.indexOf("\\pard", start)).trim();
+}
+function shownKinds() { return Host.shown().map(function (s) { return s.kind; }); }
+var margins = "\\margl1710\\margt1140\\margr1425\\margb855";
+var dialogs = [
+  // what, call, answer (none: cancel), kind shown, the page block's end after it
+  ["page setup", function (h) { e.ShowPageSetup(h); },
+   { LeftMargin: 30, TopMargin: 20, RightMargin: 25, BottomMargin: 15, PaperSize: 9,
+     Orientation: 1 }, "pagesetup", margins + "\\psz9"],
+  ["print setup", function (h) { e.ShowPrintSetup(h); }, { Orientation: 2, PaperSize: 5 },
+   "printsetup", margins + "\\psz5\\landscape"],
+  ["print setup cancelled", function (h) { e.ShowPrintSetup(h); }, undefined, "printsetup",
+   margins + "\\psz5\\landscape"],
+  ["print dialog without a path", function (h) { e.ShowPrintDialog(h); },
+   { Orientation: 1, PaperSize: 9 }, "printsetup", margins + "\\psz9"],
+  ["print dialog with an empty path", function (h) { e.ShowPrintDialog(h, { value: "" }); },
+   { Orientation: 2 }, "printsetup", margins + "\\psz9\\landscape"],
+  ["print dialog with a path", function (h) { e.ShowPrintDialog(h, { value: temp + "/x.pdf" }); },
+   { Orientation: 1, PaperSize: 5 }, "print", margins + "\\psz5"],
+  ["page setup cancelled", function (h) { e.ShowPageSetup(h); }, undefined, "pagesetup",
+   margins + "\\psz5"],
+];
+dialogs.forEach(function (c) {
+  Host.clearShown();
+  if (c[2] !== undefined) Host.answer(c[2]);
+  var h = { value: e.hwnd };
+  c[1](h);
+  assertEqual(shownKinds(), [c[3]], c[0] + ": shown");
+  var block = pageBlock();
+  assertEqual(block.substring(block.indexOf("\\margl")), c[4], c[0] + ": " + block);
+});
 print("ok");
