@@ -33,6 +33,16 @@ struct PageSetupArgs {
     std::int32_t Units = 1;        // 0 inches, otherwise millimetres
 };
 
+// The chosen printer's settings as the last print dialog left them.
+struct DevModeRecord {
+    QString DeviceName;
+    std::int16_t Copies = 0;
+    std::int16_t Orientation = 0;
+    std::int16_t PaperSize = 0;
+    std::int16_t PrintQuality = 0;
+    bool Collate = false;
+};
+
 // The editor's services: font and colour dialogs on a selection, the rounding of twips to a
 // grid of 4 screen pixels, millimetre conversions, the selection of the current paragraph, the
 // printer and page-setup dialogs, the printer's stored settings, popup command menus and
@@ -143,6 +153,16 @@ public:
     // first use fills the table with the system colours 0 to 15.
     std::int32_t CustomColor(std::int16_t index);
     void setCustomColor(std::int16_t index, std::int32_t color);
+    // The print dialog over the printers, offering the range (0 all, 1 the pages `FromPage` to
+    // `ToPage`, 2 the selection), collation and printing to a file. On OK the arguments take
+    // the choice, `hDC` is the chosen printer's, `LastDevMode` records its settings, and
+    // `printer` (when given) takes copies, orientation, paper and quality by member name, a
+    // refused one skipped. A cancel changes no argument.
+    bool VBPrintDlg(std::int32_t &hDC, std::int32_t &PrintRange, bool DisablePageNumbers,
+                    std::int32_t &FromPage, std::int32_t &ToPage, bool DisableSelection,
+                    std::int16_t &Copies, bool ShowPrintToFile, bool DisablePrintToFile,
+                    bool &PrintToFile, bool &Collate, bool PreventWarning, std::int32_t Owner,
+                    QObject *printer);
     // The bytes read as Windows-1252 text.
     QString BytesToStr(const ctl::SafeArray &bytes) const;
     // True unless `value` is an array with an element at its lower bound.
@@ -172,6 +192,7 @@ public:
     std::int32_t ExtendedError = 0;
     // Receiver of dialog notifications; released after each dialog.
     QPointer<QObject> HookTarget;
+    DevModeRecord LastDevMode;
 
 private:
     // The dialog on the record; true when confirmed.
@@ -185,6 +206,7 @@ private:
     // Raises `number` (1000 or less) with the host program's name and ".VBError" as source,
     // else DlgErrCode(number) with ".CommonDialog".
     [[noreturn]] void RaiseDlgError(std::int32_t number) const;
+    void GetDevModeCopy(DevModeRecord &out) const { out = LastDevMode; }
     // An empty array becomes the text's Windows-1252 bytes; another gets them from its lower
     // bound, NUL-padded to its length and never past its end.
     void StrToBytes(ctl::SafeArray &bytes, const QString &text) const;

@@ -5,13 +5,17 @@
 #include <QStringList>
 
 #include "api1.h"
+#include "automation/dispatch.h"
 #include "core/automationerror.h"
 #include "core/conversions.h"
 #include "core/cp1252.h"
 #include "forms/colordialog.h"
 #include "forms/filedialogs.h"
 #include "forms/messagebox.h"
+#include "forms/printdialog.h"
 #include "forms/windowhandles.h"
+#include "printing/printer.h"
+#include "printing/printers.h"
 
 namespace {
 
@@ -216,6 +220,73 @@ void Api1::InitCustomColors()
     for (std::uint32_t i = 0; i < 16; ++i)
         m_customColors[i] = std::int32_t(ctl::oleFromColor(ctl::colorFromOle(0x80000000u + i)));
     m_customColorsReady = true;
+}
+
+bool Api1::VBPrintDlg(std::int32_t &hDC, std::int32_t &PrintRange, bool DisablePageNumbers,
+                      std::int32_t &FromPage, std::int32_t &ToPage, bool DisableSelection,
+                      std::int16_t &Copies, bool ShowPrintToFile, bool DisablePrintToFile,
+                      bool &PrintToFile, bool &Collate, bool PreventWarning, std::int32_t Owner,
+                      QObject *printer)
+{
+    // The print-to-file box always shows and can always be ticked; no warning is ever given.
+    (void)ShowPrintToFile;
+    (void)DisablePrintToFile;
+    (void)PreventWarning;
+    APIReturn = 0;
+    ExtendedError = 0;
+    ctl::PrintJobChoice job;
+    job.range = PrintRange == 1   ? ctl::PrintJobChoice::PageRange
+                : PrintRange == 2 ? ctl::PrintJobChoice::Selection
+                                  : ctl::PrintJobChoice::AllPages;
+    job.fromPage = FromPage;
+    job.toPage = ToPage;
+    job.collate = Collate;
+    job.printToFile = PrintToFile;
+    job.disablePageNumbers = DisablePageNumbers;
+    job.disableSelection = DisableSelection;
+    ctl::PrintChoice choice;
+    if (ctl::Printer *current = ctl::Printers::current())
+        choice = ctl::printChoiceOf(*current);
+    const bool confirmed = ctl::choosePrintJob(choice, job, ctl::widgetFromHandle(Owner));
+    HookTarget = nullptr;
+    if (!confirmed)
+        return false;
+    APIReturn = 1;
+    ctl::Printer *chosen = ctl::Printers::current();
+    for (int i = 0; i < ctl::Printers::Count(); ++i)
+        if (ctl::Printers::Item(i)->DeviceName().compare(choice.deviceName, Qt::CaseInsensitive) ==
+            0)
+            chosen = ctl::Printers::Item(i);
+    hDC = chosen ? chosen->hDC() : 0;
+    PrintRange = job.range;
+    FromPage = job.fromPage;
+    ToPage = job.toPage;
+    PrintToFile = job.printToFile;
+    const auto value = [&](ctl::PrinterSetting s) { return ctl::settingOf(choice.settings, s); };
+    LastDevMode = {choice.deviceName,
+                   value(ctl::PrinterSetting::Copies),
+                   value(ctl::PrinterSetting::Orientation),
+                   value(ctl::PrinterSetting::PaperSize),
+                   value(ctl::PrinterSetting::PrintQuality),
+                   job.collate};
+    Copies = LastDevMode.Copies;
+    Collate = LastDevMode.Collate;
+    if (printer) {
+        DevModeRecord dm;
+        GetDevModeCopy(dm);
+        const std::pair<const char *, std::int16_t> settings[] = {
+            {"Copies", dm.Copies},
+            {"Orientation", dm.Orientation},
+            {"PaperSize", dm.PaperSize},
+            {"PrintQuality", dm.PrintQuality}};
+        for (const auto &[name, v] : settings) {
+            try {
+                ctl::Dispatch::let(printer, QLatin1String(name), QVariant::fromValue<short>(v));
+            } catch (const std::exception &) {
+            }
+        }
+    }
+    return true;
 }
 
 QString Api1::BytesToStr(const ctl::SafeArray &bytes) const

@@ -180,6 +180,51 @@ assertEqual([about.kind, about.title, about.icon], ["msgbox", "About it", "infor
 assertTrue(/^Velmar \d+\.\d+/.test(about.prompt), "names the deliverable: " + about.prompt);
 assertEqual(api.DialogHook(1, 0x110, 0, 0), undefined, "the hook calls nothing");
 
+
+// --- The print dialog: its fields, the printer object's settings, what it records ---
+var printer = api.CurrentPrinter();
+var device = printer.DeviceName;
+printer.Orientation = 1;
+printer.PaperSize = 9;
+printer.Copies = 1;
+var prints = [
+  // what, answer (none: cancel), DisableSelection, result, then the arguments after:
+  // [PrintRange, FromPage, ToPage, Copies, PrintToFile, Collate], the printer's
+  // [Copies, Orientation, PaperSize]
+  ["pages, copies, collated", { PrintRange: 1, FromPage: 2, ToPage: 5, Copies: 3,
+                                Collate: true, Orientation: 2, PaperSize: 5 }, false, true,
+   [1, 2, 5, 3, false, true], [3, 2, 5]],
+  ["cancelled: nothing changes", undefined, false, false, [0, 1, 9, 7, false, false], [3, 2, 5]],
+  ["to a file, the selection", { PrintRange: 2, PrintToFile: true, Copies: 1, Orientation: 1 },
+   false, true, [2, 1, 9, 1, true, false], [1, 1, 5]],
+  ["the disabled selection is refused", { PrintRange: 2 }, true, false,
+   [0, 1, 9, 7, false, false], [1, 1, 5]],
+  ["a setting the printer refuses is skipped", { Copies: 2, Orientation: 7, PaperSize: 9 },
+   false, true, [0, 1, 9, 2, false, false], [2, 1, 9]],
+];
+prints.forEach(function (c) {
+  Host.clearShown();
+  if (c[1] !== undefined) Host.answer(c[1]);
+  var hDC = box(0), range = box(0), from = box(1), to = box(9), copies = box(7);
+  var toFile = box(false), collate = box(false);
+  var ok = api.VBPrintDlg(hDC, range, false, from, to, c[2], copies, true, false, toFile,
+                          collate, false, -1, printer);
+  assertEqual(ok, c[3], c[0] + ": result");
+  assertEqual([api.APIReturn, api.ExtendedError], [c[3] ? 1 : 0, 0], c[0] + ": status");
+  assertEqual([range.value, from.value, to.value, copies.value, toFile.value, collate.value],
+              c[4], c[0] + ": arguments");
+  assertEqual([printer.Copies, printer.Orientation, printer.PaperSize], c[5],
+              c[0] + ": the printer");
+  if (c[3]) {
+    assertTrue(hDC.value !== 0, c[0] + ": a device context");
+    var dm = api.LastDevMode();
+    assertEqual([dm[0], dm[1], dm[5]], [device, c[4][3], c[4][5]], c[0] + ": LastDevMode");
+  }
+  var shown = Host.shown();
+  assertEqual([shown.length, shown[0].kind, shown[0].prompt.split("\n")[0]],
+              [1, "print", device], c[0] + ": shown");
+});
+
 // --- ZKill: only the run time's own children, found by title ---
 var letter = api.StartChild("sleep", ["60"], "Lettre de Anne");
 var other = api.StartChild("sleep", ["60"], "Notes");

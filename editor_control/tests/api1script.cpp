@@ -7,6 +7,8 @@
 
 #include "automation/classlibrary.h"
 #include "core/variants.h"
+#include "printing/printer.h"
+#include "printing/printers.h"
 #include "system/childprocesses.h"
 
 namespace {
@@ -50,6 +52,35 @@ bool Api1Script::VBChooseColor(qint32 &Color, bool AnyColor, bool FullOpen, bool
                                qint32 Owner)
 {
     return m_api.VBChooseColor(Color, AnyColor, FullOpen, PreventFullOpen, Owner);
+}
+
+bool Api1Script::VBPrintDlg(qint32 &hDC, qint32 &PrintRange, bool DisablePageNumbers,
+                            qint32 &FromPage, qint32 &ToPage, bool DisableSelection, short &Copies,
+                            bool ShowPrintToFile, bool DisablePrintToFile, bool &PrintToFile,
+                            bool &Collate, bool PreventWarning, qint32 Owner, QObject *printer)
+{
+    return m_api.VBPrintDlg(hDC, PrintRange, DisablePageNumbers, FromPage, ToPage, DisableSelection,
+                            Copies, ShowPrintToFile, DisablePrintToFile, PrintToFile, Collate,
+                            PreventWarning, Owner, printer);
+}
+
+QVariantList Api1Script::LastDevMode() const
+{
+    const DevModeRecord &d = m_api.LastDevMode;
+    return {d.DeviceName, d.Copies, d.Orientation, d.PaperSize, d.PrintQuality, d.Collate};
+}
+
+QObject *Api1Script::CurrentPrinter() const
+{
+    return ctl::Printers::current();
+}
+
+QStringList Api1Script::PrinterNames() const
+{
+    QStringList names;
+    for (int i = 0; i < ctl::Printers::Count(); ++i)
+        names << ctl::Printers::Item(i)->DeviceName();
+    return names;
 }
 
 QString Api1Script::BytesToStr(const QVariant &bytes) const

@@ -48,6 +48,11 @@ public:
     {
         m_api.setCustomColor(index, color);
     }
+    Q_INVOKABLE bool VBPrintDlg(qint32 &hDC, qint32 &PrintRange, bool DisablePageNumbers,
+                                qint32 &FromPage, qint32 &ToPage, bool DisableSelection,
+                                short &Copies, bool ShowPrintToFile, bool DisablePrintToFile,
+                                bool &PrintToFile, bool &Collate, bool PreventWarning, qint32 Owner,
+                                QObject *printer);
     // A script's array of numbers (or an array object) as bytes.
     Q_INVOKABLE QString BytesToStr(const QVariant &bytes) const;
     Q_INVOKABLE bool IsArrayEmpty(const QVariant &value) const { return m_api.IsArrayEmpty(value); }
@@ -67,6 +72,12 @@ public:
         return m_api.ZKill(caption, message);
     }
 
+    // The settings the last print dialog recorded, as a list: device, copies, orientation,
+    // paper, quality, collate.
+    Q_INVOKABLE QVariantList LastDevMode() const;
+    // The current printer, and the printers' device names.
+    Q_INVOKABLE QObject *CurrentPrinter() const;
+    Q_INVOKABLE QStringList PrinterNames() const;
     // The private conversion of a text into an array (empty: made to fit), by reference.
     Q_INVOKABLE void StrToBytes(QVariant &bytes, const QString &text) const;
     // A child of the run time under a title, and one started outside it (its process number).
