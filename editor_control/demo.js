@@ -21,4 +21,17 @@ if (editor) {
   // A click in the first paragraph places the indent and tab-stop markers from it.
   Demo.click(editor, 2400, 400);
   Demo.shot("zRTB", editor);
+
+  // Without a display, the preview of the letter, photographed once it is up, then closed.
+  if (Demo.headless()) {
+    var tries = 0;
+    var shootPreview = function () {
+      if (Demo.shot("PrintPreview", "PrintPreview"))
+        Demo.closeWindow("PrintPreview");
+      else if (++tries < 200)
+        Demo.later(50, shootPreview);
+    };
+    Demo.later(50, shootPreview);
+    editor.DocPrintPreview();
+  }
 }

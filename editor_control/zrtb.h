@@ -311,6 +311,16 @@ public:
     // Writes the indent markers' places into the selection's indents.
     Q_INVOKABLE void RulerIndentsToRtb();
 
+    // --- Preview and printing ---
+    // Shows the document in a new modal preview window, again after each page setup made
+    // there, and returns once the user closed it. Margins below 60 twips become 1440 in the
+    // control's record; margins, paper and orientation confirmed in the preview's page setup
+    // come back into it.
+    Q_INVOKABLE void DocPrintPreview();
+    // Prints the document with the record as it stands, through the thread's shared preview
+    // window, which is not shown.
+    Q_INVOKABLE void PrintRichText();
+
     // --- Paragraph commands: amounts in grid steps of 4 screen pixels ---
     // `lr`, optional and by reference, receives what the box answered: after a read, the mask
     // bit of the field read when the selection has one value for it (else 0); after a write,

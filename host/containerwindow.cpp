@@ -1,6 +1,5 @@
 #include "containerwindow.h"
 
-#include <QComboBox>
 #include <QDockWidget>
 #include <QFileDialog>
 #include <QHeaderView>
@@ -21,6 +20,7 @@
 #include "core/variants.h"
 #include "form.h"
 #include "forms/messagebox.h"
+#include "propertypagesdialog.h"
 #include "scripthost.h"
 
 namespace {
@@ -35,7 +35,8 @@ QString display(const QVariant &v)
     }
     if (v.metaType().flags() & QMetaType::PointerToQObject) {
         const QObject *o = v.value<QObject *>();
-        return o ? QStringLiteral("(objet %1)").arg(QString::fromLatin1(o->metaObject()->className()))
+        return o ? QStringLiteral("(objet %1)")
+                       .arg(QString::fromLatin1(o->metaObject()->className()))
                  : QStringLiteral("Nothing");
     }
     return ctl::toText(v);
@@ -45,7 +46,7 @@ QString display(const QVariant &v)
 
 ContainerWindow::ContainerWindow(QWidget *parent)
     : QMainWindow(parent), m_script(new ScriptHost({}, this)), m_form(new Form),
-      m_classes(new QListWidget), m_controls(new QComboBox), m_properties(new QTableWidget(0, 2)),
+      m_classes(new QListWidget), m_controls(new QListWidget), m_properties(new QTableWidget(0, 2)),
       m_call(new QLineEdit), m_log(new QPlainTextEdit)
 {
     setWindowTitle(QStringLiteral("controlhost"));
@@ -66,7 +67,13 @@ ContainerWindow::ContainerWindow(QWidget *parent)
 
     auto *propPane = new QWidget;
     auto *pl = new QVBoxLayout(propPane);
+    m_controls->setObjectName(QStringLiteral("lstControles"));
+    m_controls->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    m_controls->setMaximumHeight(120);
     pl->addWidget(m_controls);
+    auto *pagesButton = new QPushButton(QStringLiteral("Pages de propriétés…"));
+    pagesButton->setObjectName(QStringLiteral("cmdPages"));
+    pl->addWidget(pagesButton);
     m_properties->setHorizontalHeaderLabels(
         {QStringLiteral("Propriété"), QStringLiteral("Valeur")});
     m_properties->horizontalHeader()->setStretchLastSection(true);
@@ -86,6 +93,9 @@ ContainerWindow::ContainerWindow(QWidget *parent)
     file->addAction(QStringLiteral("&Enregistrer…"), this, &ContainerWindow::saveForm);
     file->addAction(QStringLiteral("&Ouvrir…"), this, &ContainerWindow::loadForm);
     file->addAction(QStringLiteral("&Quitter"), this, &QWidget::close);
+    QMenu *controlMenu = menuBar()->addMenu(QStringLiteral("&Contrôle"));
+    controlMenu->addAction(QStringLiteral("&Pages de propriétés…"), this,
+                           &ContainerWindow::openPropertyPages);
 
     connect(placeButton, &QPushButton::clicked, this, [this] {
         if (auto *item = m_classes->currentItem())
@@ -93,8 +103,9 @@ ContainerWindow::ContainerWindow(QWidget *parent)
     });
     connect(m_classes, &QListWidget::itemDoubleClicked, this,
             [this](QListWidgetItem *item) { place(item->text()); });
-    connect(m_controls, &QComboBox::currentIndexChanged, this,
-            [this] { select(m_form->control(m_controls->currentText())); });
+    connect(m_controls, &QListWidget::currentTextChanged, this,
+            [this](const QString &name) { select(m_form->control(name)); });
+    connect(pagesButton, &QPushButton::clicked, this, &ContainerWindow::openPropertyPages);
     connect(m_properties, &QTableWidget::cellChanged, this, &ContainerWindow::propertyEdited);
     connect(m_call, &QLineEdit::returnPressed, this, &ContainerWindow::runCall);
     connect(m_form, &Form::controlPlaced, this, &ContainerWindow::watch);
@@ -125,8 +136,11 @@ void ContainerWindow::refreshControls()
     m_controls->clear();
     for (const Form::Placed &p : m_form->controls())
         m_controls->addItem(p.name);
-    if (m_selected)
-        m_controls->setCurrentText(m_selected->objectName());
+    if (m_selected) {
+        const auto found = m_controls->findItems(m_selected->objectName(), Qt::MatchExactly);
+        if (!found.isEmpty())
+            m_controls->setCurrentItem(found.first());
+    }
     m_filling = false;
 }
 
@@ -208,6 +222,33 @@ void ContainerWindow::propertyEdited(int row, int column)
         log(QStringLiteral("Erreur %1 : %2").arg(e.number()).arg(e.description()));
     }
     refreshProperties();
+}
+
+QList<QObject *> ContainerWindow::selectedControls() const
+{
+    QList<QObject *> out;
+    for (int i = 0; i < m_controls->count(); ++i)
+        if (m_controls->item(i)->isSelected())
+            if (QObject *o = m_form->control(m_controls->item(i)->text()))
+                out << o;
+    if (out.isEmpty() && m_selected)
+        out << m_selected.data();
+    return out;
+}
+
+void ContainerWindow::openPropertyPages()
+{
+    const QList<QObject *> controls = selectedControls();
+    if (controls.isEmpty())
+        return;
+    try {
+        PropertyPagesDialog dialog(controls, this);
+        connect(&dialog, &PropertyPagesDialog::applied, this, &ContainerWindow::refreshProperties);
+        dialog.exec();
+    } catch (const ctl::AutomationError &e) {
+        ctl::MsgBox(QStringLiteral("Erreur %1 : %2").arg(e.number()).arg(e.description()),
+                    ctl::MsgBoxStyle::Critical, QStringLiteral("Erreur"));
+    }
 }
 
 void ContainerWindow::runCall()

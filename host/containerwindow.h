@@ -10,11 +10,11 @@ class QListWidget;
 class QTableWidget;
 class QLineEdit;
 class QPlainTextEdit;
-class QComboBox;
 
 // The host's container window: the registered classes, a form to place controls on, the
-// selected control's properties (read and written through dispatch), a call box for methods
-// and an event log; the form saves and loads with its controls' property bags.
+// current control's properties (read and written through dispatch), the property pages of the
+// selected controls, a call box for methods and an event log; the form saves and loads with
+// its controls' property bags.
 class ContainerWindow : public QMainWindow {
     Q_OBJECT
 public:
@@ -36,11 +36,14 @@ private:
     void watch(QObject *object, const QString &name);
     void saveForm();
     void loadForm();
+    // The selected controls, in the order of the list.
+    QList<QObject *> selectedControls() const;
+    void openPropertyPages();
 
     ScriptHost *m_script;
     Form *m_form;
     QListWidget *m_classes;
-    QComboBox *m_controls;
+    QListWidget *m_controls; // the form's controls; several may be selected
     QTableWidget *m_properties;
     QLineEdit *m_call;
     QPlainTextEdit *m_log;

@@ -6,6 +6,7 @@
 #include <QJSValue>
 #include <QMouseEvent>
 #include <QPixmap>
+#include <QTimer>
 #include <cstdio>
 
 #include "automation/registry.h"
@@ -87,6 +88,22 @@ public:
         QApplication::sendEvent(target, &release);
         ctl::DoEvents();
         return true;
+    }
+
+    // Runs `fn` once `ms` milliseconds have passed on the event loop, so that a script can act
+    // while a control waits on a modal window.
+    Q_INVOKABLE void later(int ms, const QJSValue &fn)
+    {
+        QTimer::singleShot(ms, this, [fn]() mutable { fn.call(); });
+    }
+    // Closes the shown top-level window of that object name; false when there is none.
+    Q_INVOKABLE bool closeWindow(const QString &objectName)
+    {
+        for (QWidget *w : QApplication::topLevelWidgets()) {
+            if (w->objectName() == objectName && w->isVisible())
+                return w->close();
+        }
+        return false;
     }
 
 private:

@@ -112,6 +112,7 @@ void Form::load(const QString &path)
     Form staging;
     staging.setUserMode(m_userMode);
     staging.place(saved);
+    m_loadErrors = staging.m_loadErrors;
     clear();
     for (const Placed &p : std::exchange(staging.m_controls, {})) {
         if (!p.object)
@@ -137,7 +138,16 @@ void Form::place(const QList<ctl::FormControl> &saved)
         adopt(object, fc.className, fc.name);
         if (auto *c = dynamic_cast<ctl::Control *>(object)) {
             ctl::PropertyBag bag = fc.bag;
-            c->ReadProperties(bag);
+            try {
+                c->ReadProperties(bag);
+            } catch (const ctl::AutomationError &e) {
+                if (m_userMode)
+                    throw;
+                m_loadErrors << QStringLiteral("%1: Error %2: %3")
+                                    .arg(fc.name)
+                                    .arg(e.number())
+                                    .arg(e.description());
+            }
         }
     }
 }

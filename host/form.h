@@ -34,8 +34,12 @@ public:
 
     void save(const QString &path);
     // Replaces the form's controls with a form file's; when the file or a control fails to
-    // load, the error is raised and the form keeps the controls it had.
+    // load, the error is raised and the form keeps the controls it had. A form in design mode
+    // (not user mode) loads as a designer does: a control whose saved properties raised an
+    // error is kept as it read them, and the error goes to `loadErrors()`.
     void load(const QString &path);
+    // The controls' errors of the last load in design mode: "Name: Error N: description".
+    const QStringList &loadErrors() const { return m_loadErrors; }
 
     bool userMode() const override { return m_userMode; }
     void setUserMode(bool on) { m_userMode = on; }
@@ -52,6 +56,7 @@ private:
     QString uniqueName(const QString &className) const;
 
     QList<Placed> m_controls;
+    QStringList m_loadErrors;
     bool m_userMode = true;
     QPoint m_next{8, 8};
 };

@@ -6,6 +6,7 @@
 #include <QFileInfo>
 #include <QJSValueIterator>
 #include <cstdio>
+#include <utility>
 
 #include "automation/dispatch.h"
 #include "automation/registry.h"
@@ -13,6 +14,7 @@
 #include "form.h"
 #include "forms/modal.h"
 #include "forms/unattended.h"
+#include "propertypagesdialog.h"
 #include "system/folders.h"
 
 namespace {
@@ -458,6 +460,36 @@ QString HostApi::folder(const QString &which) const
     return map.contains(which) ? ctl::folderPath(map.value(which)) : QString();
 }
 
+QJSValue HostApi::propertyPages(const QJSValue &a, const QJSValue &b, const QJSValue &c,
+                                const QJSValue &d)
+{
+    try {
+        QList<QObject *> controls;
+        for (const QJSValue *v : {&a, &b, &c, &d}) {
+            if (v->isUndefined())
+                continue;
+            const QVariant value = m_host->toVariant(*v);
+            const QVariantList items =
+                value.typeId() == QMetaType::QVariantList ? value.toList() : QVariantList{value};
+            for (const QVariant &item : items) {
+                if (!(item.metaType().flags() & QMetaType::PointerToQObject) ||
+                    !item.value<QObject *>())
+                    ctl::raiseError(424, QStringLiteral("Object required"));
+                controls << item.value<QObject *>();
+            }
+        }
+        auto *dialog = new PropertyPagesDialog(controls);
+        dialog->setAttribute(Qt::WA_DeleteOnClose);
+        dialog->setAttribute(Qt::WA_DontShowOnScreen, ctl::Unattended::enabled());
+        m_host->keepWindow(dialog);
+        dialog->show();
+        return m_host->wrap(dialog);
+    } catch (...) {
+        m_host->throwCurrent();
+    }
+    return {};
+}
+
 // --- ScriptForm -----------------------------------------------------------------------------
 
 ScriptForm::ScriptForm(ScriptHost *host, Form *form) : QObject(host), m_host(host), m_form(form)
@@ -524,10 +556,26 @@ void ScriptForm::save(const QString &path)
     }
 }
 
-void ScriptForm::load(const QString &path)
+QStringList ScriptForm::load(const QString &path)
 {
     try {
         open().load(path);
+        return m_form->loadErrors();
+    } catch (...) {
+        m_host->throwCurrent();
+    }
+    return {};
+}
+
+bool ScriptForm::userMode() const
+{
+    return m_form ? m_form->userMode() : true;
+}
+
+void ScriptForm::setUserMode(bool on)
+{
+    try {
+        open().setUserMode(on);
     } catch (...) {
         m_host->throwCurrent();
     }
@@ -572,11 +620,18 @@ ScriptHost::ScriptHost(QStringList args, QObject *parent) : QObject(parent), m_a
 
 ScriptHost::~ScriptHost()
 {
+    for (auto it = m_windows.rbegin(); it != m_windows.rend(); ++it)
+        delete it->data();
     // Controls end before the engine that holds their script faces, last created first.
     for (auto it = m_forms.rbegin(); it != m_forms.rend(); ++it)
         delete it->data();
     for (auto it = m_created.rbegin(); it != m_created.rend(); ++it)
         delete it->data();
+}
+
+void ScriptHost::keepWindow(QWidget *window)
+{
+    m_windows << window;
 }
 
 Form *ScriptHost::newForm()

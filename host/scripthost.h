@@ -89,6 +89,10 @@ public:
     Q_INVOKABLE QString env(const QString &name) const;
     // A folder of the run time: "temp", "system", "windows", "documents", "programs", "app".
     Q_INVOKABLE QString folder(const QString &which) const;
+    // The property pages dialog for controls (each argument a control or an array of them),
+    // shown as the container window shows it: `page(name)`, `apply()`, `close()`.
+    Q_INVOKABLE QJSValue propertyPages(const QJSValue &a = {}, const QJSValue &b = {},
+                                       const QJSValue &c = {}, const QJSValue &d = {});
 
 private:
     ScriptHost *m_host;
@@ -98,16 +102,21 @@ private:
 class ScriptForm : public QObject {
     Q_OBJECT
     Q_PROPERTY(bool visible READ visible)
+    // False: the form is in design mode (see Form::load).
+    Q_PROPERTY(bool userMode READ userMode WRITE setUserMode)
 public:
     ScriptForm(ScriptHost *host, Form *form);
     Form *form() const { return m_form; }
     bool visible() const;
+    bool userMode() const;
+    void setUserMode(bool on);
     Q_INVOKABLE QJSValue add(const QString &className, const QString &name = {});
     Q_INVOKABLE QJSValue control(const QString &name);
     Q_INVOKABLE QStringList names() const;
     Q_INVOKABLE void remove(const QString &name);
     Q_INVOKABLE void save(const QString &path);
-    Q_INVOKABLE void load(const QString &path);
+    // Loads a form file; in design mode, the controls' load errors ("Name: Error N: ...").
+    Q_INVOKABLE QStringList load(const QString &path);
     Q_INVOKABLE void show();
     // Ends the form's controls and deletes its window.
     Q_INVOKABLE void close();
@@ -155,6 +164,8 @@ public:
     QJSValue currentErrorRecord();
     void noteHandlerFailure(const QString &message);
     Form *newForm();
+    // Keeps a window the script opened until it closes or the host ends.
+    void keepWindow(QWidget *window);
 
 private:
     QJSEngine m_engine;
@@ -162,6 +173,7 @@ private:
     QJSValue m_makeProxy;
     QList<QPointer<QObject>> m_created;
     QList<QPointer<Form>> m_forms;
+    QList<QPointer<QWidget>> m_windows;
     QHash<QObject *, QJSValue> m_wrappers;
     bool m_handlerFailed = false;
 };

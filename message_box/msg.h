@@ -59,6 +59,7 @@ class frmMsgBoxIe;
 // own face; send and help requests of the dialog reach the host as SendClick and HelpClick.
 class msg : public QWidget, public ctl::Control {
     Q_OBJECT
+    Q_CLASSINFO("PropertyPages", "Apparence;StandardPicture")
     Q_PROPERTY(QString AppTitle READ AppTitle WRITE set_AppTitle)
     Q_PROPERTY(QString strOk READ strOk WRITE set_strOk)
     Q_PROPERTY(QString AppPath READ AppPath WRITE set_AppPath)
@@ -235,8 +236,24 @@ public:
     Q_INVOKABLE void PlaySound(QVariant &wavFile);
     // Shows the library's about text; on Yes opens the maker's web page.
     Q_INVOKABLE void About();
+    // The look file: the captions, mail fields, spacings, sizes, sounds and common settings in
+    // an INI file, section by section (each flag True when left out). A load reads and
+    // converts every chosen entry before it stores any; a save writes them in one replacement
+    // of the file. Errors: 53 no such file, 13 or 6 an entry that does not convert, 5 a value
+    // with a line break, 75 a file that cannot be written; the control and the file are then
+    // as they were.
+    Q_INVOKABLE void LoadProperties(QString &FileIniName, const QVariant &LoadString,
+                                    const QVariant &LoadSpace, const QVariant &LoadSize,
+                                    const QVariant &LoadSound, const QVariant &LoadCommon);
+    Q_INVOKABLE void SaveProperties(QString &FileIniName, const QVariant &SaveString,
+                                    const QVariant &SaveSpace, const QVariant &SaveSize,
+                                    const QVariant &SaveSound, const QVariant &SaveCommon);
 
     void InitProperties() override;
+    // The host's property bag: 73 entries under the properties' names. An entry that does not
+    // convert takes its default, the others load, and its error is raised at the end.
+    void ReadProperties(ctl::PropertyBag &bag) override;
+    void WriteProperties(ctl::PropertyBag &bag) override;
 
     // The sound property of a result code, or empty.
     QString GetResultSound(qint32 code) const;

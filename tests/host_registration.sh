@@ -13,6 +13,10 @@ fail() { echo "FAIL: $*" >&2; exit 1; }
 
 "$host" register "$lib" | grep -qx '+ Testlib.Probe' || fail "register"
 "$host" classes | grep -q "^Testlib.Probe" || fail "classes after register"
+# A property page registers with its library but is offered as no control.
+"$host" classes | grep -q "Testlib.Legende" && fail "a page listed as a class"
+echo 'print(CreateObject("Testlib.Legende").Changed);' > "$home/page.js"
+[ "$("$host" run "$home/page.js")" = "false" ] || fail "page created by name"
 echo 'var p = CreateObject("Testlib.Probe"); print(p.Caption);' > "$home/create.js"
 [ "$("$host" run "$home/create.js")" = "Sonde" ] || fail "create by class name"
 
@@ -20,7 +24,9 @@ echo 'var p = CreateObject("Testlib.Probe"); print(p.Caption);' > "$home/create.
 cp "$lib" "$home/libOther.so"
 [ -z "$("$host" unregister "$home/libOther.so")" ] || fail "unregister of another library"
 "$host" classes | grep -q "^Testlib.Probe" || fail "class kept"
-"$host" unregister "$lib" | grep -qx -- '- Testlib.Probe' || fail "unregister"
+"$host" unregister "$lib" > "$home/removed"
+grep -qx -- '- Testlib.Probe' "$home/removed" || fail "unregister"
+if "$host" run "$home/page.js" 2> /dev/null; then fail "page created after unregister"; fi
 [ -z "$("$host" classes)" ] || fail "classes after unregister"
 if "$host" run "$home/create.js" 2> "$home/err"; then fail "create after unregister"; fi
 grep -q '^Error 429: ' "$home/err" || fail "error 429 expected, got: $(cat "$home/err")"

@@ -16,6 +16,7 @@ struct ClassEntry {
     const char *className;         // "Varomel.Florwen"
     const QMetaObject *metaObject; // its members: properties, methods, events
     ClassFactory create;           // a new instance owned by `parent` (may be null)
+    bool propertyPage = false;     // a property page the library's controls name, no control
 };
 
 struct LibraryEntry {
@@ -44,6 +45,14 @@ typedef const ctl::LibraryEntry *(*CtlLibraryEntryFn)();
     ctl::ClassEntry                                                                                \
     {                                                                                              \
         typeLibrary "." #Type, &Type::staticMetaObject, &ctl::createInstance<Type>                 \
+    }
+
+// One property page of a library: CTL_PAGE("Tessaly", Apparence). Pages are created by name
+// like classes but are not offered as controls.
+#define CTL_PAGE(typeLibrary, Type)                                                                \
+    ctl::ClassEntry                                                                                \
+    {                                                                                              \
+        typeLibrary "." #Type, &Type::staticMetaObject, &ctl::createInstance<Type>, true           \
     }
 
 // The library's entry point: CTL_DEFINE_LIBRARY("Varomel", CTL_CLASS("Varomel", Florwen)).

@@ -92,13 +92,19 @@ QStringList ClassRegistry::registerLibrary(const QString &file)
         raiseError(48, QStringLiteral("Error in loading DLL: %1").arg(error));
     QJsonObject root = readRegistry();
     QJsonObject classes = root.value("classes").toObject();
+    QJsonObject pages = root.value("pages").toObject();
     QStringList names;
     for (int i = 0; i < entry->classCount; ++i) {
         const QString name = QString::fromUtf8(entry->classes[i].className);
-        classes.insert(name, path);
-        names << name;
+        if (entry->classes[i].propertyPage) {
+            pages.insert(name, path);
+        } else {
+            classes.insert(name, path);
+            names << name;
+        }
     }
     root.insert("classes", classes);
+    root.insert("pages", pages);
     writeRegistry(root);
     return names;
 }
@@ -108,27 +114,44 @@ QStringList ClassRegistry::unregisterLibrary(const QString &file)
     const QString path = QFileInfo(file).absoluteFilePath();
     QMutexLocker lock(&registryMutex);
     QJsonObject root = readRegistry();
-    QJsonObject classes = root.value("classes").toObject();
     QStringList removed;
-    for (const QString &name : classes.keys()) {
-        if (classes.value(name).toString() == path) {
-            classes.remove(name);
-            removed << name;
+    for (const char *kind : {"classes", "pages"}) {
+        QJsonObject entries = root.value(QLatin1String(kind)).toObject();
+        for (const QString &name : entries.keys()) {
+            if (entries.value(name).toString() == path) {
+                entries.remove(name);
+                if (QLatin1String(kind) == QLatin1String("classes"))
+                    removed << name;
+            }
         }
+        root.insert(QLatin1String(kind), entries);
     }
-    root.insert("classes", classes);
     writeRegistry(root);
     return removed;
 }
 
-QList<RegisteredClass> ClassRegistry::classes()
+namespace {
+
+QList<RegisteredClass> registeredEntries(const char *kind)
 {
     QMutexLocker lock(&registryMutex);
-    const QJsonObject classes = readRegistry().value("classes").toObject();
+    const QJsonObject entries = readRegistry().value(QLatin1String(kind)).toObject();
     QList<RegisteredClass> out;
-    for (auto it = classes.constBegin(); it != classes.constEnd(); ++it)
+    for (auto it = entries.constBegin(); it != entries.constEnd(); ++it)
         out << RegisteredClass{it.key(), it.value().toString()};
     return out;
+}
+
+} // namespace
+
+QList<RegisteredClass> ClassRegistry::classes()
+{
+    return registeredEntries("classes");
+}
+
+QList<RegisteredClass> ClassRegistry::pages()
+{
+    return registeredEntries("pages");
 }
 
 QObject *ClassRegistry::createObject(const QString &className, QWidget *parent, Start start)
@@ -136,14 +159,17 @@ QObject *ClassRegistry::createObject(const QString &className, QWidget *parent, 
     const ClassEntry *found = nullptr;
     {
         QMutexLocker lock(&registryMutex);
-        const QJsonObject classes = readRegistry().value("classes").toObject();
+        const QJsonObject root = readRegistry();
         QString path;
         QString registered;
-        for (auto it = classes.constBegin(); it != classes.constEnd(); ++it)
-            if (it.key().compare(className, Qt::CaseInsensitive) == 0) {
-                path = it.value().toString();
-                registered = it.key();
-            }
+        for (const char *kind : {"classes", "pages"}) {
+            const QJsonObject entries = root.value(QLatin1String(kind)).toObject();
+            for (auto it = entries.constBegin(); it != entries.constEnd(); ++it)
+                if (it.key().compare(className, Qt::CaseInsensitive) == 0) {
+                    path = it.value().toString();
+                    registered = it.key();
+                }
+        }
         if (path.isEmpty())
             raiseError(429,
                        QStringLiteral("ActiveX component can't create object: %1").arg(className));

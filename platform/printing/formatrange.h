@@ -10,6 +10,7 @@ struct TwipsRect {
     qint32 Top = 0;
     qint32 Right = 0;
     qint32 Bottom = 0;
+    bool operator==(const TwipsRect &) const = default;
 };
 
 // A range of characters; lastChar -1 stands for the end of the text.

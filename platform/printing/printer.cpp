@@ -61,9 +61,9 @@ bool validSetting(PrinterSetting which, short value)
 
 Printer::Printer(std::unique_ptr<PrinterDevice> device, QObject *parent)
     : QObject(parent), m_device(std::move(device)), m_settings(m_device->defaults()),
-      m_font(QStringLiteral("Arial"))
+      m_font(new FontObject(QFont(QStringLiteral("Arial")), this))
 {
-    m_font.setPointSizeF(10);
+    m_font->setSize(10);
 }
 
 Printer::~Printer()
@@ -169,7 +169,7 @@ void Printer::setFontSize(float points)
 {
     if (points <= 0)
         invalidValue();
-    m_font.setPointSizeF(points);
+    m_font->setSize(points);
 }
 
 float Printer::CurrentX() const
@@ -196,7 +196,7 @@ float Printer::TextWidth(const QString &text) const
 {
     const DeviceMetrics m = metrics();
     const MetricsDevice device(m.dpiX, m.dpiY);
-    const QFontMetricsF fm(m_font, &device);
+    const QFontMetricsF fm(m_font->font(), &device);
     return float(twipsFromDevicePixels(fm.horizontalAdvance(text), m.dpiX) /
                  twipsPerUnit(m_scaleMode, true));
 }
@@ -219,9 +219,10 @@ void Printer::Print(const QString &text)
 {
     QPainter *painter = jobPainter();
     const DeviceMetrics m = metrics();
-    const QFontMetricsF fm(m_font, painter->device());
+    const QFont font = m_font->font();
+    const QFontMetricsF fm(font, painter->device());
     painter->save();
-    painter->setFont(m_font);
+    painter->setFont(font);
     painter->setPen(Qt::black);
     painter->drawText(QPointF(devicePixelsFromTwips(m_currentXTwips, m.dpiX),
                               devicePixelsFromTwips(m_currentYTwips, m.dpiY) + fm.ascent()),
@@ -255,6 +256,17 @@ void Printer::EndDoc()
     QString error;
     if (!m_device->endJob(&error))
         raiseError(482, error);
+}
+
+void Printer::KillDoc()
+{
+    if (!m_painter)
+        return;
+    m_painter = nullptr;
+    dropPage();
+    m_currentXTwips = 0;
+    m_currentYTwips = 0;
+    m_device->abortJob();
 }
 
 QString Printer::DeviceName() const

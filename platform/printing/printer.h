@@ -8,6 +8,7 @@
 #include "controlrt_export.h"
 #include "devicemetrics.h"
 #include "printerdevice.h"
+#include "richtext/fontobject.h"
 
 namespace ctl {
 
@@ -25,7 +26,7 @@ class CONTROLRT_EXPORT Printer : public QObject {
     Q_PROPERTY(qint32 Height READ Height)
     Q_PROPERTY(float ScaleWidth READ ScaleWidth)
     Q_PROPERTY(float ScaleHeight READ ScaleHeight)
-    Q_PROPERTY(QFont Font READ Font WRITE setFont)
+    Q_PROPERTY(ctl::FontObject *Font READ Font)
     Q_PROPERTY(float FontSize READ FontSize WRITE setFontSize)
     Q_PROPERTY(QString FontName READ FontName WRITE setFontName)
     Q_PROPERTY(float CurrentX READ CurrentX WRITE setCurrentX)
@@ -73,13 +74,13 @@ public:
     Q_INVOKABLE float ScaleX(float value, short fromScale, short toScale) const;
     Q_INVOKABLE float ScaleY(float value, short fromScale, short toScale) const;
 
-    // Font of the next Print and of TextWidth; Font.Size is FontSize.
-    QFont Font() const { return m_font; }
-    void setFont(const QFont &font) { m_font = font; }
-    float FontSize() const { return float(m_font.pointSizeF()); }
+    // Font of the next Print and of TextWidth, shared by reference: setting the Size of the
+    // object Font gives is setting FontSize.
+    FontObject *Font() const { return m_font; }
+    float FontSize() const { return float(m_font->Size()); }
     void setFontSize(float points);
-    QString FontName() const { return m_font.family(); }
-    void setFontName(const QString &name) { m_font.setFamily(name); }
+    QString FontName() const { return m_font->Name(); }
+    void setFontName(const QString &name) { m_font->setName(name); }
 
     // Where the next Print starts (the top left corner of its text).
     float CurrentX() const;
@@ -94,6 +95,8 @@ public:
     Q_INVOKABLE void NewPage();
     // Ends the job and sends it; nothing happens when no job is open.
     Q_INVOKABLE void EndDoc();
+    // Drops the job: nothing of it is sent or written.
+    Q_INVOKABLE void KillDoc();
 
     QString DeviceName() const;
     QString DriverName() const;
@@ -152,7 +155,7 @@ private:
     std::unique_ptr<PrinterDevice> m_device;
     PrinterSettings m_settings;
     short m_scaleMode = Twips;
-    QFont m_font;
+    FontObject *m_font; // a child of the printer
     double m_currentXTwips = 0;
     double m_currentYTwips = 0;
     QPainter *m_painter = nullptr; // the open job's, owned by the device

@@ -14,6 +14,7 @@ class QLabel;
 // reaches 0.
 class Countdown : public QObject, public ctl::Control {
     Q_OBJECT
+    Q_CLASSINFO("PropertyPages", "StandardPicture")
     Q_PROPERTY(int Interval READ Interval WRITE setInterval)
     Q_PROPERTY(short Remaining READ Remaining)
     Q_PROPERTY(bool Running READ Running)

@@ -10,12 +10,35 @@
 #include "core/variants.h"
 #include "countdown.h"
 #include "forms/messagebox.h"
+#include "legende.h"
+#include "media/picture.h"
 
 namespace {
 int terminations = 0;
 }
 
-Probe::Probe(QWidget *parent) : QWidget(parent)
+namespace {
+
+void assignPicture(ctl::Picture &target, const QVariant &value)
+{
+    const ctl::Picture *picture = nullptr;
+    if (value.metaType().flags() & QMetaType::PointerToQObject) {
+        picture = qobject_cast<const ctl::Picture *>(value.value<QObject *>());
+        if (value.value<QObject *>() && !picture)
+            ctl::raiseError(13);
+    } else if (!ctl::isMissing(value) && !ctl::isNull(value)) {
+        ctl::raiseError(13);
+    }
+    if (picture)
+        target.assign(*picture);
+    else
+        target.clear();
+}
+
+} // namespace
+
+Probe::Probe(QWidget *parent)
+    : QWidget(parent), m_picture(new ctl::Picture(this)), m_icon(new ctl::Picture(this))
 {
     resize(120, 40);
 }
@@ -41,6 +64,28 @@ void Probe::setCount(short count)
 {
     m_count = count;
     PropertyChanged(QStringLiteral("Count"));
+}
+
+QVariant Probe::Picture() const
+{
+    return QVariant::fromValue<QObject *>(m_picture);
+}
+
+void Probe::setPicture(const QVariant &picture)
+{
+    assignPicture(*m_picture, picture);
+    PropertyChanged(QStringLiteral("Picture"));
+}
+
+QVariant Probe::Icon() const
+{
+    return QVariant::fromValue<QObject *>(m_icon);
+}
+
+void Probe::setIcon(const QVariant &picture)
+{
+    assignPicture(*m_icon, picture);
+    PropertyChanged(QStringLiteral("Icon"));
 }
 
 QString Probe::Greet(const QString &name, const QVariant &suffix) const
@@ -142,4 +187,4 @@ void Probe::paintEvent(QPaintEvent *)
 }
 
 CTL_DEFINE_LIBRARY("Testlib", CTL_CLASS("Testlib", Probe), CTL_CLASS("Testlib", Countdown),
-                   CTL_CLASS("Testlib", Panel))
+                   CTL_CLASS("Testlib", Panel), CTL_PAGE("Testlib", Legende))

@@ -9,12 +9,20 @@
 // A control that exists only to prove the chain from a host script to a control and back:
 // properties, optional arguments, arrays with bounds, by-reference arguments and events,
 // errors, message boxes and the property bag.
+namespace ctl {
+class Picture;
+}
+
 class Probe : public QWidget, public ctl::Control {
     Q_OBJECT
     Q_CLASSINFO("Published:EstCorrige", "EstCorrigé")
+    Q_CLASSINFO("PropertyPages", "Legende;StandardPicture")
     Q_PROPERTY(QString Caption READ Caption WRITE setCaption)
     Q_PROPERTY(short Count READ Count WRITE setCount)
     Q_PROPERTY(bool EstCorrige MEMBER m_corrected)
+    // Two picture properties (a picture object, or Nothing to clear), for the picture page.
+    Q_PROPERTY(QVariant Picture READ Picture WRITE setPicture)
+    Q_PROPERTY(QVariant Icon READ Icon WRITE setIcon)
 public:
     explicit Probe(QWidget *parent = nullptr);
     ~Probe() override;
@@ -23,6 +31,10 @@ public:
     void setCaption(const QString &caption);
     short Count() const { return m_count; }
     void setCount(short count);
+    QVariant Picture() const;
+    void setPicture(const QVariant &picture);
+    QVariant Icon() const;
+    void setIcon(const QVariant &picture);
 
     // "Bonjour NAME" and the suffix when one is given.
     Q_INVOKABLE QString Greet(const QString &name, const QVariant &suffix = QVariant()) const;
@@ -64,4 +76,6 @@ private:
     bool m_corrected = false;
     QString m_items[4];
     QString m_secret;
+    ctl::Picture *m_picture;
+    ctl::Picture *m_icon;
 };

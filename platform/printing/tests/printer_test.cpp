@@ -155,6 +155,38 @@ TEST_F(PrinterTest, TextWidthFollowsTheTextTheFontAndTheScaleMode)
     EXPECT_EQ(printer->FontName(), QStringLiteral("Liberation Sans"));
 }
 
+TEST_F(PrinterTest, TheFontIsOneObjectSharedByReference)
+{
+    FontObject *font = printer->Font();
+    ASSERT_EQ(font, printer->Font());
+    font->setSize(14);
+    EXPECT_FLOAT_EQ(printer->FontSize(), 14);
+    printer->setFontName(QStringLiteral("Liberation Serif"));
+    EXPECT_EQ(font->Name(), QStringLiteral("Liberation Serif"));
+    const float serif = printer->TextWidth(QStringLiteral("mmmm"));
+    font->setSize(28);
+    EXPECT_NEAR(printer->TextWidth(QStringLiteral("mmmm")), 2 * serif, 0.03 * serif);
+    EXPECT_EQ(errorNumber([&] { printer->setFontSize(0); }), 380);
+    EXPECT_FLOAT_EQ(printer->FontSize(), 28);
+}
+
+TEST_F(PrinterTest, KillDocDropsTheJobAndWritesNothing)
+{
+    printer->KillDoc(); // no job: nothing happens
+    printer->Print(QStringLiteral("perdu"));
+    printer->NewPage();
+    printer->KillDoc();
+    EXPECT_FALSE(printer->printing());
+    EXPECT_TRUE(pdfFiles(folder.path()).isEmpty());
+    printer->EndDoc(); // the job is gone: nothing to send
+    EXPECT_TRUE(pdfFiles(folder.path()).isEmpty());
+
+    printer->Print(QStringLiteral("suivant")); // the next job starts afresh
+    printer->EndDoc();
+    ASSERT_EQ(pdfFiles(folder.path()).size(), 1);
+    EXPECT_EQ(pdfPageCount(folder.filePath(pdfFiles(folder.path())[0])), 1);
+}
+
 TEST_F(PrinterTest, SettingsTakeOnlyValuesAPrinterKnows)
 {
     struct Case {

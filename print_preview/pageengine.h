@@ -1,0 +1,73 @@
+#pragma once
+
+#include <QMetaObject>
+#include <QPointer>
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+#include "printing/formatrange.h"
+
+namespace ctl {
+class Printer;
+class RichTextBox;
+} // namespace ctl
+class PreviewPicture;
+struct docParam;
+
+// Cuts the document of a rich text box into the pages of the current printer, with the
+// margins of a page record, for the preview. Pages are laid out against the printer and drawn
+// into the picture, so they break where they break on paper.
+//
+// The page starts a count finds are kept until the document, the margins or the printer's page
+// change, so that showing page n afterwards formats and draws page n alone.
+class PageEngine {
+public:
+    // Asked after each time pending messages ran: false stops the work (the window closed).
+    using GoOn = std::function<bool()>;
+
+    PageEngine();
+    ~PageEngine();
+    PageEngine(const PageEngine &) = delete;
+    PageEngine &operator=(const PageEngine &) = delete;
+
+    // The number of pages (at least 1). Nothing is drawn; the picture is cleared at the end.
+    // Error 6 past 32,767 pages; error 13 for a margin that is not a number.
+    std::int16_t countPages(ctl::RichTextBox &box, PreviewPicture &picture, const docParam &dp,
+                            ctl::Printer &printer, const GoOn &goOn);
+    // Leaves page `page` (the last one when the document is shorter) drawn in the picture.
+    void showPage(ctl::RichTextBox &box, PreviewPicture &picture, std::int16_t page,
+                  const docParam &dp, ctl::Printer &printer, const GoOn &goOn);
+
+    // The request the last count or page used.
+    const ctl::FormatRange &request() const { return m_range; }
+
+private:
+    // What the kept page starts were found for.
+    struct Key {
+        const ctl::RichTextBox *box = nullptr;
+        ctl::TwipsRect region;
+        ctl::TwipsRect page;
+        int dpi = 0;
+        bool operator==(const Key &) const = default;
+    };
+    // Fills the request for the box, margins and printer; the key of that request.
+    Key prepare(ctl::RichTextBox &box, PreviewPicture &picture, const docParam &dp,
+                ctl::Printer &printer);
+    void forget();
+
+    ctl::FormatRange m_range;
+    Key m_key;
+    std::vector<std::int32_t> m_starts; // of every page, once counted
+    QPointer<QObject> m_document;
+    QMetaObject::Connection m_changed;
+};
+
+// Prints the whole document of the box on the printer as one job: on every page the header
+// line, the body and the footer line (a line whose text is empty is left out). `dp` gives
+// margins, lines, file name and font, and keeps the page counter (the number of pages printed
+// plus 1 afterwards) and the footer font when its name was shorter than 4 characters. A job
+// that cannot be opened or written shows "Impression impossible : " and the reason, writes
+// nothing and returns false; a header or footer line that fails is left out. Pending messages
+// run once before the first page.
+bool printDocument(ctl::RichTextBox &box, docParam &dp, ctl::Printer &printer);
