@@ -6,6 +6,7 @@
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QVariantMap>
+#include <cerrno>
 
 #include "api1.h"
 #include "api2.h"
@@ -242,6 +243,11 @@ struct Api1Access {
     static std::int32_t DlgErrCode(std::int32_t n) { return Api1::DlgErrCode(n); }
     static void RaiseDlgError(const Api1 &api, std::int32_t n) { api.RaiseDlgError(n); }
     static bool customColorsReady(const Api1 &api) { return api.m_customColorsReady; }
+    static bool TuerProcessus(qint64 w, qint64 p, QString &m)
+    {
+        return Api1::TuerProcessus(w, p, m);
+    }
+    static QString TexteErreurSys(std::int32_t code) { return Api1::TexteErreurSys(code); }
 };
 
 TEST(Api1, DialogErrorCodesCarryTheCommonDialogFacility)
@@ -291,4 +297,21 @@ TEST(Api1, CustomColoursStartAsTheSystemColoursOnFirstUse)
     std::int32_t color = 0x0000FF;
     EXPECT_TRUE(api.VBChooseColor(color, true, false, false, -1));
     EXPECT_EQ(api.CustomColor(15), 0x0000FF);
+}
+
+TEST(Api1, OnlyARunningChildOfTheRunTimeCanBeEnded)
+{
+    QString message = QStringLiteral("avant");
+    // No window, and a handle the run time never gave: false, and the message starts empty.
+    EXPECT_FALSE(Api1Access::TuerProcessus(0, 0, message));
+    EXPECT_EQ(message, QString());
+    message = QStringLiteral("avant");
+    EXPECT_FALSE(Api1Access::TuerProcessus(987654, 987654, message));
+    EXPECT_EQ(message, QString());
+    // The system's own text for each code, without a line end.
+    const QString missing = Api1Access::TexteErreurSys(ENOENT);
+    const QString denied = Api1Access::TexteErreurSys(EACCES);
+    EXPECT_FALSE(missing.isEmpty());
+    EXPECT_NE(missing, denied);
+    EXPECT_FALSE(missing.endsWith(u'\n'));
 }
