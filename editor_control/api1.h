@@ -11,6 +11,7 @@
 #include "tfontinfo.h"
 
 namespace ctl {
+class Collection;
 class Printer;
 class RichTextBox;
 } // namespace ctl
@@ -194,6 +195,19 @@ public:
     // Keeps the window `hwnd` stands for above the others (only True, or -1, does) or releases
     // it; non-zero when there is such a window.
     std::int32_t OnTopwin(std::int32_t hwnd, const QVariant &topmost);
+
+    // INI files. An empty `file` is chosen by the section (the style file for one beginning
+    // "sty" in any case, else the application INI file) and the choice is written back into it.
+    // A value is read cut to 254 characters; an empty one gives `Default`. The writes are one
+    // replacement of the file each; false (and the reason in `error`) when it was refused.
+    QString INIRead(QString &section, QString &key, QString &Default, QString &file);
+    bool INIWriteItem(QString &section, QString &key, QString &value, QString &file,
+                      QString *error = nullptr);
+    bool INIDeleteItem(QString &section, QString &key, QString &file, QString *error = nullptr);
+    bool INIDeleteSection(QString &section, QString &file, QString *error = nullptr);
+    // Replaces `list` by a new list of the user style names of a style file (error 53 when it
+    // is missing, 75 when it cannot be read).
+    void INIReadStyCollect(QString &file, ctl::Collection *&list);
 
     // A twips value rounded to the horizontal or vertical grid: towards zero unless the
     // remainder reaches three quarters of a step. Without `allowNegative` a negative value
