@@ -99,9 +99,8 @@ int main(int argc, char **argv)
     benchmark::Initialize(&argc, argv);
     // The service comes first: the printers are read from it once.
     printingtest::PrivateCups cups;
-    QString reason;
-    if (cups.start(&reason) && cups.addPdfQueue(queueName, QStringLiteral("Banc"), &reason) &&
-        cups.run(QStringLiteral("cupsdisable"), {queueName}))
+    const QString reason = cups.startWithPdfQueue(queueName, QStringLiteral("Banc"));
+    if (reason.isEmpty() && cups.run(QStringLiteral("cupsdisable"), {queueName}))
         service = &cups;
     else
         std::fprintf(stderr, "no private print service: %s\n", qPrintable(reason));
