@@ -8,6 +8,7 @@
 
 #include "notecommands.h"
 #include "notewindow.h"
+#include "reportrtf.h"
 #include "richtext/box/richtextbox.h"
 #include "richtext/boxlines.h"
 
@@ -21,20 +22,14 @@ constexpr double kTargetRatio = 3.0;
 // the case change meets many runs of characters with formats of their own.
 const QString &thousandPages()
 {
-    static const QString rtf = [] {
-        const QString sentence = QStringLiteral(
-            "the quick brown fox jumps over the lazy dog near the river, while the ");
-        QString text = QStringLiteral("{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl{\\f0\\fswiss "
-                                      "Arial;}{\\f1 Times New Roman;}}\r\n\\pard\\f0\\fs20 ");
-        for (int p = 0; p < kPages * kParagraphsPerPage; ++p) {
-            text += QStringLiteral("{\\b Paragraphe %1.} ").arg(p + 1);
-            for (int s = 0; s < 6; ++s)
-                text += sentence + QStringLiteral("{\\i\\f1 fermier} regarde.  ");
-            text += QStringLiteral("\r\n\\par ");
-        }
-        text += QLatin1Char('}');
-        return text;
-    }();
+    static const QString rtf = ctlbench::reportRtf(
+        {QStringLiteral("{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl{\\f0\\fswiss "
+                        "Arial;}{\\f1 Times New Roman;}}\r\n\\pard\\f0\\fs20 "),
+         QStringLiteral("Paragraphe"),
+         QStringLiteral("the quick brown fox jumps over the lazy dog near the river, while the "
+                        "{\\i\\f1 fermier} regarde.  "),
+         QStringLiteral("\r\n\\par ")},
+        kPages * kParagraphsPerPage);
     return rtf;
 }
 
