@@ -9,6 +9,7 @@
 #include "tfontinfo.h"
 
 namespace ctl {
+class Collection;
 class Printer;
 class RichTextBox;
 } // namespace ctl
@@ -101,6 +102,19 @@ public:
     // on OK the chosen printer becomes current, takes the settings, and the record its
     // orientation and paper. A setting the printer refuses is shown and ends the call.
     void ShowPrinter(std::int32_t &ownerHwnd, docParam &doc, QString &fileName);
+
+    // INI files. An empty `file` is chosen by the section (the style file for one beginning
+    // "sty" in any case, else the application INI file) and the choice is written back into it.
+    // A value is read cut to 254 characters; an empty one gives `Default`. The writes are one
+    // replacement of the file each; false (and the reason in `error`) when it was refused.
+    QString INIRead(QString &section, QString &key, QString &Default, QString &file);
+    bool INIWriteItem(QString &section, QString &key, QString &value, QString &file,
+                      QString *error = nullptr);
+    bool INIDeleteItem(QString &section, QString &key, QString &file, QString *error = nullptr);
+    bool INIDeleteSection(QString &section, QString &file, QString *error = nullptr);
+    // Replaces `list` by a new list of the user style names of a style file (error 53 when it
+    // is missing, 75 when it cannot be read).
+    void INIReadStyCollect(QString &file, ctl::Collection *&list);
 
     std::int16_t GridX = 0;
     std::int16_t GridY = 0;

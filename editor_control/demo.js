@@ -34,4 +34,9 @@ if (editor) {
     Demo.later(50, shootPreview);
     editor.DocPrintPreview();
   }
+
+  // The built-in style Marbrin on that paragraph, then the paragraph dialog showing it.
+  editor.ApplyStyle(1);
+  editor.ShowFrmPara({ value: 0 }, { value: 0 });
+  Demo.shot("frmParagra", "frmParagra");
 }

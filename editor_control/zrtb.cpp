@@ -5,6 +5,7 @@
 #include <QScrollBar>
 
 #include "core/conversions.h"
+#include "frmparagra.h"
 #include "indentmarkerpicture.h"
 #include "picturebox.h"
 #include "richtext/box/richtextbox.h"
@@ -59,6 +60,7 @@ template <class Marker> Marker *marker(QWidget *parent, double width, double hei
 
 zRTB::zRTB(QWidget *parent) : QWidget(parent), d(std::make_unique<zRTBState>())
 {
+    frmParagra::editorStarted();
     twips::move(this, 0, 0, kWidth, kHeight);
 
     d->Ruler = new PictureBox(this);
@@ -133,4 +135,5 @@ zRTB::~zRTB()
     delete d->scrollHook;
     d->scrollHook = nullptr;
     d->Rtb->disconnect(this);
+    frmParagra::editorEnded();
 }

@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "automation/control.h"
+#include "tparastyle.h"
 
 class Api1;
 class FileSystem;
@@ -89,6 +90,7 @@ class zRTB : public QWidget, public ctl::Control {
     Q_PROPERTY(uint RulerBackColor READ RulerBackColor WRITE setRulerBackColor)
     Q_PROPERTY(uint RulerForeColor READ RulerForeColor WRITE setRulerForeColor)
     Q_PROPERTY(QString docFilePath READ docFilePath)
+    Q_PROPERTY(QVariant IniFilePath READ IniFilePath)
 public:
     // How the document's lines wrap.
     enum RtbViewModeConstants : qint32 {
@@ -403,6 +405,38 @@ public:
     Q_INVOKABLE QVariant fDcodPage(QString &rtfStr);
     // The path of the document last loaded.
     QString docFilePath() const;
+
+    // --- Settings files and paragraph styles (shared by every editor of the thread) ---
+    // Names the application INI file and the style file (`IniFilePath`, when not given, gets
+    // the path chosen) and reads the style names when the style file exists.
+    Q_INVOKABLE void IniAppAndSty(const QString &AppDirPath, QString &AppName,
+                                  QVariant &IniFilePath);
+    // The application INI file named last.
+    QVariant IniFilePath() const;
+    // The INI members of the service class; an empty or missing file argument is chosen by the
+    // section and receives the path chosen. Failures are silent.
+    Q_INVOKABLE QString INIRead(QString &stSection, QString &stKey, QVariant &Default,
+                                QVariant &IniFilePath);
+    Q_INVOKABLE void INIWriteItem(QString &stSection, QString &stKey, QString &stValue,
+                                  QVariant &IniFilePath);
+    Q_INVOKABLE void INIDeleteItem(QString &stSection, QString &stKey, QVariant &IniFilePath);
+    Q_INVOKABLE void INIDeleteSection(QString &stSection, QVariant &IniFilePath);
+    // Keeps the window the host's number stands for above the others (`Topmost` True) or
+    // releases it; 0 when the number stands for no window.
+    Q_INVOKABLE qint32 OnTopwin(qint32 hwnd, bool Topmost);
+    // The printing margins of the application INI file into the document's page parameters; a
+    // missing or unreadable one is 1440.
+    Q_INVOKABLE void ReadMargins();
+    // Applies style `Index` of the paragraph dialog's list to the current paragraph: 0
+    // Standard, 1 Marbrin, then the user styles.
+    Q_INVOKABLE void ApplyStyle(short Index);
+    // Applies a style record to the current paragraph (its bold, italic, underline and
+    // strike-through are not applied).
+    Q_INVOKABLE void ApplyParaStyle(TParaStyle &newSty);
+    // Opens the shared paragraph dialog on this editor, placed from `l` and `T` (twips).
+    Q_INVOKABLE void ShowFrmPara(qint32 &l, qint32 &T);
+    // Tells the host that the style names changed (the list object itself).
+    void RaiseStyCollectChange();
 
     // The children and shared fields, for the control's own parts and its tests.
     zRTBState &state() const { return *d; }

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <cstdio>
 
 #include "automation/registry.h"
@@ -19,6 +20,14 @@ void usage()
                "                    run [--unattended] SCRIPT.js [ARGS...] |\n"
                "                    demo [--screenshots DIR]]\n",
                stderr);
+}
+
+// The file version a library carries in its real file name ("libName.so.1.00.0035"), or empty.
+QString libraryVersion(const QString &path)
+{
+    const QString name = QFileInfo(QFileInfo(path).canonicalFilePath()).fileName();
+    const qsizetype at = name.indexOf(QLatin1String(".so."));
+    return at < 0 ? QString() : name.mid(at + 4);
 }
 
 bool hasDisplay()
@@ -77,8 +86,11 @@ int main(int argc, char **argv)
         return registration(command, args.mid(1));
     }
     if (command == QLatin1String("classes")) {
-        for (const ctl::RegisteredClass &c : ctl::ClassRegistry::classes())
-            std::printf("%s\t%s\n", qPrintable(c.className), qPrintable(c.library));
+        for (const ctl::RegisteredClass &c : ctl::ClassRegistry::classes()) {
+            const QString version = libraryVersion(c.library);
+            std::printf("%s\t%s%s\n", qPrintable(c.className), qPrintable(c.library),
+                        version.isEmpty() ? "" : qPrintable(QLatin1Char('\t') + version));
+        }
         return 0;
     }
     if (command == QLatin1String("run")) {

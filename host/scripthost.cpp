@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "automation/dispatch.h"
+#include "automation/records.h"
 #include "automation/registry.h"
 #include "core/automationerror.h"
 #include "form.h"
@@ -768,6 +769,8 @@ QJSValue ScriptHost::toScript(const QVariant &value)
         return m_engine.newQObject(new ScriptArray(this, value.value<ctl::SafeArray>()));
     if (value.metaType().flags() & QMetaType::PointerToQObject)
         return wrap(value.value<QObject *>());
+    if (ctl::recordType(value.metaType()))
+        return toScript(ctl::recordToMap(value));
     switch (value.typeId()) {
     case QMetaType::QVariantList: {
         const QVariantList list = value.toList();

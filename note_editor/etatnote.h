@@ -33,6 +33,17 @@ struct EtatNote {
     std::array<QString, 4> NomsStyles;
 
     QString RepTmp; // the temporary folder, without a trailing separator
+
+    // The outside programs (outsideprograms.h) and the hand-off to an outside editor.
+    QString RepMesDocs;
+    QString RepProgFiles;
+    QString CheminQjot; // each program's executable, empty when it cannot be started
+    QString CheminAtlantis;
+    QString CheminWinWord;
+    QString CheminReadIris;
+    QString CheminFineReader;
+    std::int32_t ModeEditeur = 0; // 1 Qjot, 2 Atlantis, 3 WinWord
+    QString ChmCopie;             // the exchange copy of the running hand-off
 };
 
 // This thread's state; fields start empty, zero or false.

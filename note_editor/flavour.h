@@ -11,6 +11,11 @@ struct Flavour {
     bool bullesFollowsWidth;      // a narrow window hides the menu item "Bulles"
     bool releasedAfterStartUp;    // keep-on-top ends one tick after the start-up renews it
     const char *paraDialogName;   // object name of the paragraph format window
+    // The dialogs of the outside tools, and whether the popup offers those tools.
+    const char *findName;    // the find and replace dialog
+    const char *symbolsName; // the symbol table
+    const char *learnName;   // the learning dialog of the OCR clean-up
+    bool showsOutsideTools;  // the popup's submenus "Editer avec ..." and "OCR"
 };
 
 const Flavour &flavour();

@@ -49,6 +49,9 @@ void NoteWindow::convertNote(bool toRtf)
                     ctl::MsgBoxStyle::Exclamation, QStringLiteral("Attention"));
         return;
     }
+    // The note handed to an outside editor comes back in its own file.
+    if (handOffRunning())
+        return;
     const QString extension = toRtf ? QStringLiteral("rtf") : QStringLiteral("txt");
     const QString oldPath = e.CheminFch;
     const QString newPath = ChmExts(oldPath, extension);

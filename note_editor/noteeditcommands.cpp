@@ -6,8 +6,9 @@
 
 bool NoteWindow::noteLocked() const
 {
-    // A note that may not be changed changes by no command, as it changes by no key.
-    return etatNote().LectureSeule;
+    // A note that may not be changed changes by no command, as it changes by no key; nor does a
+    // note handed to an outside editor, which comes back in its place.
+    return etatNote().LectureSeule || handOffRunning();
 }
 
 std::int32_t NoteWindow::UndoType() const

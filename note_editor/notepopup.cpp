@@ -1,5 +1,7 @@
 #include "notepopup.h"
 
+#include "flavour.h"
+
 namespace {
 
 struct PopupEntry {
@@ -9,8 +11,8 @@ struct PopupEntry {
     bool visible; // when the window loads
 };
 
-// The outside editors and the OCR tools are not offered in this build of the menu; "Coller Dans
-// ..." never is.
+// The outside editors and the OCR tools are offered as the build chooses (NotePopup's
+// constructor); "Coller Dans ..." never is.
 constexpr PopupEntry kEntries[] = {
     {CommandId::Cut, CommandId::None, "&Couper", true},
     {CommandId::Copy, CommandId::None, "Co&pier", true},
@@ -49,6 +51,8 @@ NotePopup::NotePopup()
 {
     for (const PopupEntry &e : kEntries)
         m_state.insert(e.id, State{QString::fromUtf8(e.caption), e.visible});
+    for (CommandId tools : {CommandId::EditerAvec, CommandId::Ocr})
+        m_state[tools].visible = flavour().showsOutsideTools;
 }
 
 void NotePopup::setVisible(CommandId id, bool visible)

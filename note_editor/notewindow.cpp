@@ -20,6 +20,7 @@
 #include "notefile.h"
 #include "notemessage.h"
 #include "notepaths.h"
+#include "outsideprograms.h"
 #include "paragraphdialog.h"
 #include "paragraphformat.h"
 #include "richtext/box/richtextbox.h"
@@ -139,6 +140,10 @@ NoteWindow::NoteWindow() : QWidget(nullptr, Qt::Window)
     m_timer1 = new ctl::FormTimer(this);
     m_timer1->setObjectName(QStringLiteral("Timer1"));
     connect(m_timer1, &ctl::FormTimer::Timer, this, &NoteWindow::timerTick);
+    m_timerWpd = new ctl::FormTimer(this);
+    m_timerWpd->setObjectName(QStringLiteral("TimerWpd"));
+    m_timerWpd->setEnabled(false);
+    connect(m_timerWpd, &ctl::FormTimer::Timer, this, &NoteWindow::TimerWpd_Timer);
 
     m_layout = designedNoteLayout();
     m_menuBar->setMenusVisible(false);
@@ -219,8 +224,8 @@ void NoteWindow::firstActivation()
     e.PremiereActivation = false;
 
     restoreWindowGeometry(this, e.pSScleReg);
-    // The outside programs are located with their own routines; the temporary folder is ours.
     e.RepTmp = DossierTemp();
+    InitCheminsApplis(this);
 
     if (!(e.EstFichier ? openFileNote() : openTextNote())) {
         noteMessage(QStringLiteral("Echec ouverture fichier:\r\n") + e.CheminFch,
@@ -370,6 +375,8 @@ void NoteWindow::unloadSteps()
 {
     m_unloaded = true;
     m_timer1->setEnabled(false);
+    // A running outside editor keeps its file and its work; only the machine ends.
+    m_timerWpd->setEnabled(false);
     try {
         ParagraphDialog::unloadIfLoaded();
     } catch (...) {
@@ -421,9 +428,20 @@ void NoteWindow::runCommand(CommandId id)
         Run run;
     };
     // The commands of the popup and of the menu bar that this window runs itself. The items that
-    // are missing here (find, symbols, outside editors, OCR) come with the dialogs and routines
-    // they run.
+    // are missing here come with the dialogs and routines they run.
     static const Command kCommands[] = {
+        // Outside editors, OCR tools and the dialogs of the edit menu.
+        {CommandId::Qjot, [](NoteWindow &w) { w.startHandOff(1); }},
+        {CommandId::Atlantis, [](NoteWindow &w) { w.startHandOff(2); }},
+        {CommandId::MsWord, [](NoteWindow &w) { w.startHandOff(3); }},
+        {CommandId::OcrReadIris, [](NoteWindow &w) { w.startOcrProgram(0); }},
+        {CommandId::OcrFineReader7, [](NoteWindow &w) { w.startOcrProgram(1); }},
+        {CommandId::OcrApprendre, [](NoteWindow &w) { w.MnuPopOcrApprendre(); }},
+        {CommandId::OcrNettoyer, [](NoteWindow &w) { w.MnuPopOcrNettoyer(); }},
+        {CommandId::OcrListCorr, [](NoteWindow &w) { w.MnuPopOcrListCorr(); }},
+        {CommandId::EdtTrouver, [](NoteWindow &w) { w.mnuEdtTrouver(); }},
+        {CommandId::EdtSuivant, [](NoteWindow &w) { w.mnuEdtSuivantppp(); }},
+        {CommandId::EdtSymboles, [](NoteWindow &w) { w.mnuEdtSymboles(); }},
         {CommandId::Cut, [](NoteWindow &w) { w.Cut(); }},
         {CommandId::Copy, [](NoteWindow &w) { w.Copy(); }},
         {CommandId::Paste, [](NoteWindow &w) { w.Paste(); }},

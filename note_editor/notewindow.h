@@ -11,6 +11,7 @@
 #include "notemenubar.h"
 #include "notepopup.h"
 #include "richtext/textfile.h"
+#include "system/childprocesses.h"
 
 class QGroupBox;
 class QLabel;
@@ -142,6 +143,25 @@ private:
     // Converts the note to RTF (true) or to plain text, into the file of the other extension.
     void convertNote(bool toRtf);
 
+    // The hand-off to an outside editor (notehandoff.cpp) and the OCR commands (noteocr.cpp).
+    void startHandOff(std::int32_t mode);
+    void Lancer(std::int32_t mode);
+    bool handOffRunning() const;
+    void stopHandOff();
+    void TimerWpd_Timer();
+    void startEditor();
+    void PreparerSav(const QString &folder);
+    void RapatriFch(const QString &RepOrg, const QString &ChmFDst);
+    void takeBack();
+    void MnuPopOcrNettoyer();
+    void MnuPopOcrApprendre();
+    void startOcrProgram(int program);
+    void MnuPopOcrListCorr();
+    // The dialogs of the edit menu (notedialogs.cpp).
+    void mnuEdtTrouver();
+    void mnuEdtSuivantppp();
+    void mnuEdtSymboles();
+
     // Popup commands of this window.
     void MnuPopQuitter();
     void MnuPopEnregistrer();
@@ -171,4 +191,12 @@ private:
     // Files this window wrote; only these may go as the note's sister file.
     QSet<QString> m_produced;
     ctl::TextFile::Encoding m_encoding = ctl::TextFile::Encoding::Windows1252; // of a plain file
+
+    // The hand-off machine.
+    ctl::FormTimer *m_timerWpd = nullptr; // TimerWpd
+    std::int16_t m_cptWpd = 0;            // CptWpd
+    ctl::ChildProcesses::Handle m_child = 0;
+    QString m_dateCopie;          // DateCopie: when the exchange copy was written, and its size
+    QString m_handOffFolder;      // the hand-off's own folder
+    std::int64_t m_startedAt = 0; // when the exchange copy was written, on the file system's clock
 };

@@ -50,7 +50,9 @@ void indentBy(std::int32_t twips)
 
 bool noteReadOnly()
 {
-    return etatNote().LectureSeule;
+    // A note handed to an outside editor is read-only in its box until it comes back.
+    const NoteWindow *window = NoteWindow::loaded();
+    return etatNote().LectureSeule || (window && window->box()->isReadOnly());
 }
 
 void BasculerGras()

@@ -27,5 +27,5 @@ void DiminuerRetrait();
 // Applies the record and MargeDroite to the selection and sets the record's LeftFront.
 void AppliquerStyle(StyleParagraphe &style);
 
-// True when the note may not be changed.
+// True when the note may not be changed (read-only, or handed to an outside editor).
 bool noteReadOnly();

@@ -3,9 +3,9 @@
 # - without a display: every control library registered, one instance of each on the form, the
 #   demo scripts run, a screenshot of each control written;
 # - on a display of its own (Xvfb, no window manager), as a person sees it: the top-level windows
-#   mapped are the container window, the sample note and the sample message box, nothing else,
-#   and each of them is drawn (its screenshot has more than one colour). The screenshots are
-#   kept in demo-display/ of the build folder.
+#   mapped are the container window, the sample note, the sample message box and the paragraph
+#   dialog, nothing else, and each of them is drawn (its screenshot has more than one colour).
+#   The screenshots are kept in demo-display/ of the build folder.
 set -euo pipefail
 build=$(cd "$1" && pwd)
 home=$(mktemp -d)
@@ -31,9 +31,10 @@ echo "demo ok: $(echo $classes | wc -w) classes"
 
 # --- On a display ------------------------------------------------------------------------------
 
-# The windows the demo means to show, by title: the container window, the sample note and the
-# sample message box.
-expected=("controlhost" "Pennotel : note de démonstration" "Tessaly : message de démonstration")
+# The windows the demo means to show, by title: the container window, the sample note, the
+# sample message box and the editor's paragraph dialog.
+expected=("controlhost" "Pennotel : note de démonstration" "Tessaly : message de démonstration"
+  "  Format Paragraphe - Style")
 Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$home/display" \
   2>"$home/xvfb.log" &
 pids+=($!)

@@ -105,13 +105,16 @@ popupCases.forEach(function (c) {
     assertEqual(box().SelText, c.selected, c.name + ": selection");
     n.pStrOrchm;
 });
-// "Tout" on an empty note selects nothing; Quorvin's popup offers no outside editor and no OCR.
+// "Tout" on an empty note selects nothing; the outside editors and OCR are Pellow's alone.
 open("");
 menu("mnuSelTout");
 assertEqual([box().SelStart, box().SelLength], [0, 0], "Tout on an empty note");
 var items = popupItems();
-assertTrue(!("Editer" in items) && !("OCR" in items) && !("&Qjot" in items) &&
-           !("&Nettoyer" in items), "no outside editor, no OCR");
+["&Qjot", "&Atlantis", "&Word", "Ouvrir", "FineReader", "&Apprendre", "&Nettoyer", "Edit"]
+  .forEach(function (k) {
+    assertEqual(k in items, Host.args[0] === "pellow", "outside tool " + k);
+  });
+assertTrue(!("Coller" in items), "Coller Dans ... never offered");
 n.pStrOrchm;
 
 // --- Offsets and case commands ----------------------------------------------------------------

@@ -79,8 +79,8 @@ command("");
 var items = popups()[0].buttons;
 assertTrue(items.indexOf("Suppr. Document") >= 0 && items.indexOf("&Enregistrer") >= 0,
            "file commands in file mode");
-assertTrue(items.indexOf("&Qjot") < 0 && items.indexOf("&Nettoyer") < 0,
-           "no outside editor or OCR command");
+assertEqual(items.indexOf("&Qjot") >= 0 && items.indexOf("&Nettoyer") >= 0,
+            Host.args[0] === "pellow", "outside editors and OCR commands in Pellow only");
 assertEqual(n.pStrOrchm, p1, "reading closes the window and gives the path");
 assertTrue(!d.IsShown(W), "closed by the read");
 n.pTitreFenêtre = "Ma note";

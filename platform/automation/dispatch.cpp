@@ -13,6 +13,7 @@
 #include "core/automationerror.h"
 #include "core/conversions.h"
 #include "core/variants.h"
+#include "records.h"
 
 namespace ctl {
 
@@ -379,6 +380,11 @@ QVariant Dispatch::coerce(const QVariant &value, QMetaType type)
         raiseError(449);
     if (value.metaType() == type)
         return value;
+    if (const RecordType *record = recordType(type)) {
+        if (value.typeId() != QMetaType::QVariantMap)
+            raiseError(13);
+        return record->fromMap(value.toMap());
+    }
     QVariant converted = value;
     if (!converted.convert(type))
         raiseError(13);

@@ -5,9 +5,11 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QKeySequence>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMouseEvent>
 #include <QTest>
 #include <QTimer>
 #include <QWidget>
@@ -19,6 +21,7 @@
 #include "core/conversions.h"
 #include "core/variants.h"
 #include "richtext/virtualkeys.h"
+#include "system/childprocesses.h"
 #include "system/filefaults.h"
 
 namespace {
@@ -287,6 +290,24 @@ void Driver::RightClick(const QVariant &target)
     Click(target, 2);
 }
 
+void Driver::Hover(const QVariant &target, const QVariant &x, const QVariant &y)
+{
+    QWidget *w = widgetOf(target);
+    QPoint pos = pointIn(w, x, y);
+    QWidget *receiver = mouseTarget(w, pos);
+    QMouseEvent move(QEvent::MouseMove, QPointF(pos), QPointF(receiver->mapToGlobal(pos)),
+                     Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(receiver, &move);
+}
+
+void Driver::DoubleClick(const QVariant &target)
+{
+    QWidget *w = widgetOf(target);
+    QPoint pos = pointIn(w, {}, {});
+    QWidget *receiver = mouseTarget(w, pos);
+    QTest::mouseDClick(receiver, Qt::LeftButton, Qt::NoModifier, pos);
+}
+
 void Driver::Choose(const QVariant &target, const QVariant &item)
 {
     QWidget *w = widgetOf(target);
@@ -447,3 +468,20 @@ bool Driver::SetReadOnly(const QString &path, bool readOnly)
 }
 
 CTL_DEFINE_LIBRARY("Uidriver", CTL_CLASS("Uidriver", Driver))
+
+bool Driver::ProgramRunning(const QString &title) const
+{
+    return !ctl::ChildProcesses::findByTitle(title).isEmpty();
+}
+
+bool Driver::WaitProgram(const QString &title, int ms)
+{
+    QElapsedTimer elapsed;
+    elapsed.start();
+    for (ctl::ChildProcesses::Handle child : ctl::ChildProcesses::findByTitle(title)) {
+        const int left = int(std::max<qint64>(0, ms - elapsed.elapsed()));
+        if (!ctl::ChildProcesses::waitForExit(child, left))
+            return false;
+    }
+    return true;
+}

@@ -53,6 +53,10 @@ public:
                            const QVariant &shift = QVariant());
     // Presses and releases the right mouse button in the middle of the widget.
     Q_INVOKABLE void RightClick(const QVariant &target);
+    // Moves the mouse over the widget with no button held, and double-clicks the left button.
+    Q_INVOKABLE void Hover(const QVariant &target, const QVariant &x = QVariant(),
+                           const QVariant &y = QVariant());
+    Q_INVOKABLE void DoubleClick(const QVariant &target);
 
     // Chooses an item of a list or combo box by its index (from 0) or its text.
     Q_INVOKABLE void Choose(const QVariant &target, const QVariant &item);
@@ -85,6 +89,13 @@ public:
     Q_INVOKABLE bool SetReadOnly(const QString &path, bool readOnly);
     // The text on the clipboard.
     Q_INVOKABLE QString Clipboard() const;
+
+    // Whether a program a control started, with a title holding `title`, still runs.
+    Q_INVOKABLE bool ProgramRunning(const QString &title) const;
+    // Waits, in real time and at most `ms` milliseconds, until every program a control started
+    // with a title holding `title` has ended, running the event loop meanwhile (form timers do
+    // not move); true when none runs.
+    Q_INVOKABLE bool WaitProgram(const QString &title, int ms);
 
 signals:
     void Due(const QString &tag);

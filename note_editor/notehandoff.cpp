@@ -1,0 +1,309 @@
+// The hand-off of the note to an outside editor: the note is saved into an exchange copy in a
+// folder of the hand-off's own, the editor starts on it, and when it ends the file it wrote
+// comes back as the note. A form timer of 20 ms runs the steps, so the window keeps working
+// meanwhile; the note itself cannot be changed until the machine stops.
+#include <QDir>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <filesystem>
+#include <system_error>
+
+#include "core/automationerror.h"
+#include "etatnote.h"
+#include "forms/formtimer.h"
+#include "forms/messagebox.h"
+#include "keepontop.h"
+#include "notefile.h"
+#include "notemessage.h"
+#include "notepaths.h"
+#include "notewindow.h"
+#include "outsideprograms.h"
+#include "richtext/box/richtextbox.h"
+#include "system/filefaults.h"
+
+namespace {
+
+struct EditorEntry {
+    std::int32_t mode;
+    OutsideProgram program;
+    QString EtatNote::*path;
+    const char *refusal;  // after "Fichier en 'lecture seule'"
+    const char *missing;  // at the menu
+    const char *notFound; // at the start routine
+};
+
+const EditorEntry kEditors[] = {
+    {1, OutsideProgram::Qjot, &EtatNote::CheminQjot, "Abandon de l'appel Qjot",
+     "Editeur Qjot Introuvable", "Editeur Qjot introuvable"},
+    {2, OutsideProgram::Atlantis, &EtatNote::CheminAtlantis, "Abandon de l'appel Atlantis",
+     "Atlantis Nova Introuvable", "Atlantis Nova introuvable"},
+    {3, OutsideProgram::WinWord, &EtatNote::CheminWinWord, "Abandon de l'appel WinWord",
+     "MS WinWord Introuvable", "MS Word introuvable"},
+};
+
+const EditorEntry *editorOf(std::int32_t mode)
+{
+    for (const EditorEntry &e : kEditors)
+        if (e.mode == mode)
+            return &e;
+    return nullptr;
+}
+
+bool isProgram(const QString &path)
+{
+    return !path.isEmpty() && !executablePath(path).isEmpty();
+}
+
+// When a file was last written, at the file system's full resolution, and its size: what tells
+// a copy the editor wrote again from the one it was given. Empty for a missing file.
+QString fileStamp(const QString &path)
+{
+    std::error_code error;
+    const std::filesystem::path p(path.toStdString());
+    const auto written = std::filesystem::last_write_time(p, error);
+    if (error)
+        return {};
+    const auto size = std::filesystem::file_size(p, error);
+    if (error)
+        return {};
+    return QString::number(qint64(written.time_since_epoch().count())) + QLatin1Char('/') +
+           QString::number(qulonglong(size));
+}
+
+std::filesystem::file_time_type::rep writtenAt(const QString &path)
+{
+    std::error_code error;
+    const auto written = std::filesystem::last_write_time(path.toStdString(), error);
+    return error ? std::filesystem::file_time_type::rep(0) : written.time_since_epoch().count();
+}
+
+} // namespace
+
+void NoteWindow::startHandOff(std::int32_t mode)
+{
+    EtatNote &e = etatNote();
+    e.ModeEditeur = mode;
+    const EditorEntry *editor = editorOf(mode);
+    if (!editor)
+        return;
+    if (e.LectureSeule) {
+        noteMessage(QStringLiteral("Fichier en 'lecture seule'\r\n") +
+                        QString::fromUtf8(editor->refusal),
+                    ctl::MsgBoxStyle::Exclamation, QStringLiteral("Attention"));
+        return;
+    }
+    // One hand-off at a time: the editor already running keeps its file and its work.
+    if (handOffRunning()) {
+        noteMessage(QStringLiteral("Une édition externe est déjà en cours."),
+                    ctl::MsgBoxStyle::Exclamation, QStringLiteral("Attention"));
+        return;
+    }
+    if (!isProgram(e.*editor->path)) {
+        noteMessage(QString::fromUtf8(editor->missing), ctl::MsgBoxStyle::Critical);
+        return;
+    }
+    Lancer(mode);
+}
+
+void NoteWindow::Lancer(std::int32_t mode)
+{
+    const EditorEntry *editor = editorOf(mode);
+    if (!editor || !isProgram(etatNote().*editor->path)) {
+        noteMessage(QString::fromUtf8(editor ? editor->notFound : "") +
+                        QStringLiteral("\r\nEdition impossible"),
+                    ctl::MsgBoxStyle::Information);
+        return;
+    }
+    m_cptWpd = 0;
+    m_child = 0;
+    m_box->setReadOnly(true);
+    m_timerWpd->setEnabled(true);
+    m_timerWpd->setInterval(20);
+}
+
+bool NoteWindow::handOffRunning() const
+{
+    return m_timerWpd && m_timerWpd->Enabled();
+}
+
+void NoteWindow::stopHandOff()
+{
+    m_timerWpd->setEnabled(false);
+    m_box->setReadOnly(false);
+}
+
+void NoteWindow::TimerWpd_Timer()
+{
+    EtatNote &e = etatNote();
+    ++m_cptWpd;
+    switch (m_cptWpd) {
+    case 2: {
+        // The exchange copy lies in a folder of this hand-off's own: nothing else writes there,
+        // and nothing of anyone else's is deleted from it.
+        QTemporaryDir folder(QDir(e.RepTmp).filePath(QStringLiteral("handoff-XXXXXX")));
+        if (!folder.isValid()) {
+            stopHandOff();
+            noteMessage(QStringLiteral("Erreur fichier temporaire"), ctl::MsgBoxStyle::Critical);
+            return;
+        }
+        folder.setAutoRemove(false);
+        m_handOffFolder = folder.path();
+        e.ChmCopie = QDir(m_handOffFolder)
+                         .filePath(QStringLiteral("Sav") + QFileInfo(e.CheminFch).fileName());
+        PreparerSav(m_handOffFolder);
+        break;
+    }
+    case 3:
+        if (e.ExtFch == QLatin1String("txt") || e.ExtFch == QLatin1String("rtf")) {
+            const bool plain = e.ExtFch == QLatin1String("txt");
+            try {
+                saveNoteFile(m_box, e.ChmCopie, plain, m_encoding);
+                saveNoteFile(m_box, e.CheminFch, plain, m_encoding);
+            } catch (const ctl::AutomationError &error) {
+                // The editor would be given an old copy, and its result would replace the edits:
+                // nothing starts, and the note stays modified.
+                stopHandOff();
+                QDir(m_handOffFolder).removeRecursively();
+                noteMessage(QStringLiteral("Enregistrement impossible:\r\n") + error.description(),
+                            ctl::MsgBoxStyle::Critical);
+                return;
+            }
+            m_estModifie = false;
+        }
+        break;
+    case 14:
+        m_dateCopie = fileStamp(e.ChmCopie);
+        break;
+    case 15:
+        if (QFileInfo::exists(e.ChmCopie)) {
+            startEditor();
+        } else {
+            noteMessage(QStringLiteral("Erreur fichier temporaire"), ctl::MsgBoxStyle::Critical);
+            m_cptWpd = 29;
+        }
+        break;
+    case 27:
+        if (m_child && ctl::ChildProcesses::isRunning(m_child))
+            m_cptWpd = 26;
+        break;
+    case 28:
+        takeBack();
+        break;
+    case 29: {
+        stopHandOff();
+        bool failed = false;
+        LoadFilAndIni(failed);
+        RetablirDessus();
+        break;
+    }
+    case 30:
+        stopHandOff();
+        QDir(m_handOffFolder).removeRecursively();
+        break;
+    default:
+        break;
+    }
+}
+
+void NoteWindow::startEditor()
+{
+    EtatNote &e = etatNote();
+    const EditorEntry *editor = editorOf(e.ModeEditeur);
+    if (!editor)
+        return;
+    const ProgramCommand command =
+        programCommand(editor->program, e.ChmCopie, e.pModelWord, m_handOffFolder);
+    LibererDessus();
+    // The copy was written just before the start, by the same clock as anything the editor
+    // writes: what is not older than the copy was written during this hand-off.
+    m_startedAt = writtenAt(e.ChmCopie);
+    QString error;
+    m_child = command.program.isEmpty()
+                  ? 0
+                  : ctl::ChildProcesses::start(command.program, command.arguments,
+                                               programKey(editor->program), &error);
+    if (!m_child) {
+        noteMessage(QString::fromUtf8(editor->notFound) + QStringLiteral("\r\nEdition impossible"),
+                    ctl::MsgBoxStyle::Information);
+        // Straight to taking back: what the copy holds is the note as saved.
+        m_cptWpd = 27;
+    }
+}
+
+void NoteWindow::PreparerSav(const QString &folder)
+{
+    const QString copyName = QStringLiteral("Sav") + QFileInfo(etatNote().CheminFch).fileName();
+    for (const QString &name : {copyName, QStringLiteral("SavNotes.xxx")}) {
+        const QString path = QDir(folder).filePath(name);
+        for (const char *ext : {"txt", "rtf", "doc"}) {
+            const QString file = ChmExts(path, QString::fromLatin1(ext));
+            if (QFileInfo::exists(file))
+                ctl::FileLayer::removeFile(file);
+        }
+    }
+}
+
+void NoteWindow::RapatriFch(const QString &RepOrg, const QString &ChmFDst)
+{
+    const QString destination = ChmFDst.left(ChmFDst.size() - 3);
+    const QString copyStem = QFileInfo(ChmFDst).fileName();
+    for (const QString &source : {QDir(RepOrg).filePath(QStringLiteral("SavNotes.")),
+                                  QDir(RepOrg).filePath(copyStem.left(copyStem.size() - 3))}) {
+        for (const char *ext : {"rtf", "txt"}) {
+            const QString from = source + QLatin1String(ext);
+            // Only what the editor wrote during this hand-off: an older file of that name is
+            // someone else's.
+            if (!QFileInfo(from).isFile() || writtenAt(from) < m_startedAt)
+                continue;
+            QByteArray bytes;
+            if (!ctl::FileLayer::readFile(from, &bytes))
+                continue;
+            ctl::FileLayer::writeFile(destination + QLatin1String(ext), bytes);
+        }
+    }
+}
+
+void NoteWindow::takeBack()
+{
+    EtatNote &e = etatNote();
+    if (e.ModeEditeur == 1)
+        RapatriFch(QFileInfo(e.CheminQjot).absolutePath(), e.ChmCopie);
+    else if (e.ModeEditeur == 2)
+        RapatriFch(e.RepMesDocs, e.ChmCopie);
+    if (QFileInfo::exists(e.ChmCopie) && fileStamp(e.ChmCopie) == m_dateCopie)
+        ctl::FileLayer::removeFile(e.ChmCopie, true);
+
+    struct Candidate {
+        const char *ext;
+        bool renames; // the note takes the extension of the returned file
+    };
+    static constexpr Candidate kCandidates[] = {{"rtf", true}, {"txt", true}, {"sav", false}};
+    QString returned;
+    QString notePath;
+    for (const Candidate &c : kCandidates) {
+        const QString file = ChmExts(e.ChmCopie, QString::fromLatin1(c.ext));
+        if (QFileInfo(file).isFile()) {
+            returned = file;
+            notePath = c.renames ? ChmExts(e.CheminFch, QString::fromLatin1(c.ext)) : e.CheminFch;
+            break;
+        }
+    }
+    if (returned.isEmpty()) {
+        QDir(m_handOffFolder).removeRecursively();
+        return;
+    }
+    // The returned file takes the note's place in one atomic replacement: when that fails, the
+    // note and the returned file both stay.
+    QByteArray bytes;
+    QString error;
+    if (!ctl::FileLayer::readFile(returned, &bytes, &error) ||
+        !ctl::FileLayer::writeFile(notePath, bytes, &error)) {
+        noteMessage(
+            QStringLiteral("Le texte rendu par l'éditeur n'a pas pu remplacer la note:\r\n") +
+                error + QStringLiteral("\r\nIl reste dans:\r\n") + returned,
+            ctl::MsgBoxStyle::Critical);
+        return;
+    }
+    e.CheminFch = notePath;
+    QDir(m_handOffFolder).removeRecursively();
+}

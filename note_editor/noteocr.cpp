@@ -1,0 +1,112 @@
+// The OCR tools of the editor window: starting the OCR programs, cleaning up recognised text
+// with the learned correction list and fixed punctuation rules, learning a correction, and
+// opening the list in the word processor.
+#include <QApplication>
+#include <QClipboard>
+#include <QDateTime>
+#include <QDir>
+#include <QFileInfo>
+
+#include "core/automationerror.h"
+#include "correctionlist.h"
+#include "etatnote.h"
+#include "forms/messagebox.h"
+#include "keepontop.h"
+#include "learndialog.h"
+#include "notemessage.h"
+#include "notewindow.h"
+#include "outsideprograms.h"
+#include "paragraphspacing.h"
+#include "replaceall.h"
+#include "richtext/box/richtextbox.h"
+
+namespace {
+
+// Runs one step of a sequence whose failing steps are skipped.
+template <typename Step> void skipFailure(Step step)
+{
+    try {
+        step();
+    } catch (const ctl::AutomationError &) {
+    }
+}
+
+} // namespace
+
+void NoteWindow::MnuPopOcrNettoyer()
+{
+    EtatNote &e = etatNote();
+    if (e.ExtFch == QLatin1String("txt")) {
+        noteMessage(QStringLiteral("Pour code RTF uniquement"), ctl::MsgBoxStyle::Information);
+        return;
+    }
+    if (noteLocked())
+        return;
+    AppliquerListCorr(m_box, e.CheminListCorr);
+    RA(m_box, QStringLiteral(","), QStringLiteral(", "));
+    RA(m_box, QStringLiteral(";"), QStringLiteral(" ; "));
+    RA(m_box, QStringLiteral(" ,"), QStringLiteral(","));
+    for (std::int32_t count = 1; count > 0;)
+        RA(m_box, QStringLiteral("  "), QStringLiteral(" "), &count);
+
+    std::int32_t reply = 0;
+    skipFailure([&] { m_box->SetFocus(); });
+    skipFailure([&] { selectAll(); });
+    skipFailure([&] { m_box->setSelFontSize(11); });
+    skipFailure([&] { m_box->setSelFontName(QStringLiteral("Times New Roman")); });
+    skipFailure([&] { EcrireInterligne(20, reply); });
+    skipFailure([&] { m_box->setSelIndent(150); });
+    skipFailure([&] { m_box->setSelHangingIndent(-150); });
+    skipFailure([&] { m_box->setRightMargin(0); });
+    skipFailure([&] { EcrireEspAvant(60, reply); });
+}
+
+void NoteWindow::MnuPopOcrApprendre()
+{
+    if (m_box->SelLength() <= 0) {
+        noteMessage(QStringLiteral("Faire une sélection"), ctl::MsgBoxStyle::OKOnly);
+        return;
+    }
+    // The clipboard is emptied only to take the selection.
+    QApplication::clipboard()->clear();
+    m_box->SetFocus();
+    m_box->copy();
+    LibererDessus();
+    showLearnDialog(this);
+    RetablirDessus();
+}
+
+void NoteWindow::startOcrProgram(int program)
+{
+    const OutsideProgram which =
+        program == 0 ? OutsideProgram::ReadIris : OutsideProgram::FineReader;
+    const QString path = program == 0 ? etatNote().CheminReadIris : etatNote().CheminFineReader;
+    if (executablePath(path).isEmpty())
+        return;
+    const ProgramCommand command = programCommand(which, {}, {}, {});
+    if (command.program.isEmpty())
+        return;
+    LibererDessus();
+    ctl::ChildProcesses::start(command.program, command.arguments, programKey(which));
+}
+
+void NoteWindow::MnuPopOcrListCorr()
+{
+    const EtatNote &e = etatNote();
+    if (executablePath(e.CheminAtlantis).isEmpty() || !QFileInfo(e.CheminListCorr).isFile()) {
+        noteMessage(QStringLiteral("Edition impossible\r\nEditeur ou ListCorr introuvable"),
+                    ctl::MsgBoxStyle::Critical);
+        return;
+    }
+    // A folder of this start's own, for what the word processor keeps of it.
+    const QString folder = QDir(e.RepTmp).filePath(
+        QStringLiteral("listcorr-%1").arg(QDateTime::currentMSecsSinceEpoch()));
+    QDir().mkpath(folder);
+    const ProgramCommand command =
+        programCommand(OutsideProgram::Atlantis, e.CheminListCorr, e.pModelWord, folder);
+    if (command.program.isEmpty())
+        return;
+    LibererDessus();
+    ctl::ChildProcesses::start(command.program, command.arguments,
+                               programKey(OutsideProgram::Atlantis));
+}

@@ -1,0 +1,257 @@
+// The hand-off to outside editors and the OCR program starts, from the popup of the build that
+// shows them (first script argument: pellow), with the fake outside program (second argument)
+// named by the settings entries: no desktop program ever starts.
+var builds = {
+  quorvin: { cls: "Quorvin.BxRtfTxt", win: "Fo_Rtf", title: "Quorvin", tools: false },
+  pellow: { cls: "Dronfel.CoBxRtf", win: "Co_Rtf", title: "Pellow", tools: true }
+};
+var build = builds[Host.args[0]];
+assertTrue(build !== undefined, "build named by the first argument");
+var FAKE = Host.args[1];
+var FAKE_DIR = FAKE.replace(/\/[^\/]*$/, "");
+
+var d = CreateObject("Uidriver.Driver");
+var n = CreateObject(build.cls);
+n.pCouleurFen = "0";
+n.pSScléReg = "Essai";
+var W = build.win;
+var BOX = W + "/Bx_RTF";
+var dir = Host.folder("documents") + "/notes";
+Host.mkdir(dir);
+var RTF = "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Arial;}}\\f0\\fs20 Note\\par}";
+
+function box() { return d.Find(BOX); }
+function boxes() { return Host.shown().filter(function (s) { return s.kind === "msgbox"; }); }
+function said() { return boxes().map(function (m) { return [m.prompt, m.icon, m.title]; }); }
+function starts() { return Host.shown().filter(function (s) { return s.kind === "process"; }); }
+function popups() { return Host.shown().filter(function (s) { return s.kind === "popup"; }); }
+function command(caption) { Host.answer(caption); d.RightClick(BOX); }
+function q(path) { return '"' + path + '"'; }
+// The outside programs' settings entries; a key left out has no entry.
+function programs(entries) {
+  var settings = { ZFenBxRtf: { Programmes: entries } };
+  Host.writeFile(Host.folder("config") + "/settings.json", JSON.stringify(settings));
+}
+function openFile(name, content, readOnly) {
+  var path = dir + "/" + name;
+  if (content !== undefined)
+    Host.writeFile(path, content);
+  d.SetReadOnly(path, !!readOnly);
+  n.pStrOrchm = path;
+  n.ShowPennot();
+  Host.clearShown();
+  return path;
+}
+// Closes the note; a question would take its default answer (an answer queued for a question
+// that is not asked would answer the next dialog).
+function closeNote() { d.CloseWindow(W); Host.clearShown(); }
+function statusPath() { return d.Prop(W + "/StatusBar1/Panel1", "text").trim(); }
+// Runs the machine up to the editor's start, then waits for the fake program's own end (in real
+// time, bounded) and lets the machine take the result back.
+function untilStarted() { Host.pump(20 * 16); }
+function untilTakenBack() {
+  var all = starts();
+  assertTrue(d.WaitProgram(all[all.length - 1].title, 20000), "the outside program ended");
+  Host.pump(20 * 16);
+}
+
+
+// --- A note handed to Qjot and taken back -------------------------------------------------------
+
+programs({ Qjot: q(FAKE) + " edit %f \"\\par edited by Qjot\"" });
+var n1 = openFile("N1.rtf", RTF);
+command("Qjot");
+untilStarted();
+var started = starts();
+assertEqual(started.length, 1, "one program started");
+assertEqual([started[0].title, started[0].prompt, started[0].buttons[0], started[0].buttons[2]],
+            ["Qjot", FAKE, "edit", "\\par edited by Qjot"], "the entry's arguments");
+var copy = started[0].buttons[1];
+assertTrue(/\/SavN1\.rtf$/.test(copy), "the exchange copy SavN1.rtf: " + copy);
+untilTakenBack();
+assertTrue(Host.readFile(n1).indexOf("edited by Qjot") > 0, "the edit is in the note file");
+assertTrue(box().Text.indexOf("edited by Qjot") > 0, "and in the box");
+assertTrue(!Host.exists(copy), "the copy is gone");
+assertEqual(said(), [], "nothing to say");
+closeNote();
+
+// --- Closed without saving: the copy goes, the note stays ---------------------------------------
+
+programs({ Qjot: q(FAKE) + " quit" });
+var n2 = openFile("N2.rtf", RTF);
+command("Qjot");
+untilStarted();
+// The note as the hand-off saved it, before the editor had it.
+var before = Host.readFile(n2);
+copy = starts()[0].buttons[1];
+assertEqual(starts()[0].buttons.length, 2, "the file added as last argument");
+untilTakenBack();
+assertTrue(!Host.exists(copy), "unchanged copy deleted");
+assertEqual([Host.readFile(n2), box().Text], [before, "Note"], "note unchanged");
+closeNote();
+
+// --- A plain-text note comes back as RTF; Qjot's SavNotes.txt is taken back ----------------------
+
+programs({ WinWord: q(FAKE) + " saveas %f rtf \"{\\rtf1 rendu en rtf}\" /l %m" });
+n.pModelWord = "mod\u00e8le";
+var n3 = openFile("N3.txt", "texte");
+command("Word");
+untilStarted();
+assertEqual(starts()[0].buttons.slice(4), ["/l", "mod\u00e8le"], "%m is the Word model");
+untilTakenBack();
+assertEqual([box().Text, statusPath()], ["rendu en rtf", dir + "/N3.rtf"], "came back as RTF");
+assertEqual(Host.readFile(n3), "texte", "the text note stays on disk");
+closeNote();
+
+programs({ Qjot: q(FAKE) + " savenotes " + q(FAKE_DIR) + " txt \"repris de Qjot\"" });
+openFile("N4.txt", "texte");
+command("Qjot");
+untilStarted();
+untilTakenBack();
+assertEqual([box().Text, statusPath()], ["repris de Qjot", dir + "/N4.txt"], "SavNotes.txt taken back");
+Host.remove(FAKE_DIR + "/SavNotes.txt");
+// An older SavNotes.txt is someone else's: it is left where it is. (The fake program, started as
+// an OCR program, makes the file an hour old.)
+Host.writeFile(FAKE_DIR + "/SavNotes.txt", "vieux");
+programs({ Qjot: q(FAKE) + " quit", ReadIris: q(FAKE) + " age " + q(FAKE_DIR + "/SavNotes.txt") + " 1" });
+command("Ouvrir ReadIris");
+assertTrue(d.WaitProgram("ReadIris", 20000), "the file aged");
+Host.clearShown();
+command("Qjot");
+untilStarted();
+untilTakenBack();
+assertEqual(box().Text, "repris de Qjot", "an older SavNotes.txt is not taken");
+Host.remove(FAKE_DIR + "/SavNotes.txt");
+closeNote();
+
+// --- The messages ----------------------------------------------------------------------------------
+
+var messageCases = [
+  { name: "read-only note", entries: { Atlantis: q(FAKE) + " quit" }, readOnly: true,
+    item: "Atlantis",
+    said: [["Fichier en 'lecture seule'\r\nAbandon de l'appel Atlantis", "exclamation", "Attention"]] },
+  { name: "no entry", entries: {}, item: "Qjot",
+    said: [["Editeur Qjot Introuvable", "critical", build.title]] },
+  { name: "an empty entry", entries: { WinWord: "" }, item: "Word",
+    said: [["MS WinWord Introuvable", "critical", build.title]] },
+  { name: "a program that is not there", entries: { Qjot: q(dir + "/absent/qjot") + " %f" },
+    item: "Qjot", said: [["Editeur Qjot Introuvable", "critical", build.title]] },
+  { name: "a note neither rtf nor txt", entries: { Qjot: q(FAKE) + " quit" }, item: "Qjot",
+    file: "M.doc", said: [["Erreur fichier temporaire", "critical", build.title]] },
+];
+messageCases.forEach(function (c) {
+  programs(c.entries);
+  var path = openFile(c.file || "M.rtf", RTF, c.readOnly);
+  command(c.item);
+  Host.pump(20 * 40);
+  assertEqual(said(), c.said, c.name);
+  assertEqual(starts(), [], c.name + ": nothing started");
+  closeNote();
+  d.SetReadOnly(path, false);
+});
+
+// --- While the editor runs: the note waits, a second hand-off is refused, closing leaves it -----
+
+var stop = dir + "/stop";
+programs({ Qjot: q(FAKE) + " wait " + q(stop), Atlantis: q(FAKE) + " quit" });
+openFile("N5.rtf", RTF);
+command("Qjot");
+untilStarted();
+assertTrue(d.ProgramRunning("Qjot"), "the editor runs");
+d.Type(BOX, "xyz");
+box().SelStart = 0; box().SelLength = 4;
+command("Couper");
+if (!d.IsShown(W + "/MenuBar"))
+  d.Release(W + "/Lb_3Bascules(0)", 1, 0);
+d.Menu(W, "MnuGras");
+assertEqual([box().Text, box().SelBold], ["Note", false],
+            "typing, editing and format commands change nothing meanwhile");
+command("Atlantis");
+assertEqual(said(), [["Une édition externe est déjà en cours.", "exclamation", "Attention"]],
+            "a second hand-off refused");
+assertEqual(starts().length, 1, "nothing more started");
+assertTrue(d.ProgramRunning("Qjot"), "the first editor left alone");
+Host.pump(20 * 30);
+d.CloseWindow(W);
+Host.pump(100);
+assertTrue(!d.IsShown(W), "window closed");
+assertTrue(d.ProgramRunning("Qjot"), "closing the window leaves the editor running");
+Host.writeFile(stop, "");
+assertTrue(d.WaitProgram("Qjot", 20000), "the editor ends on its own");
+Host.clearShown();
+
+// --- No edit lost ------------------------------------------------------------------------------
+
+// A hand-off whose save fails starts nothing and keeps the edits.
+programs({ Qjot: q(FAKE) + " edit %f x" });
+var n6 = openFile("N6.rtf", RTF);
+d.Type(BOX, "abc");
+d.Fail("write", "N6.rtf");
+command("Qjot");
+Host.pump(20 * 40);
+d.Fail("write", "");
+assertEqual(boxes().length, 1, "the save's failure said");
+assertTrue(boxes()[0].prompt.indexOf("Enregistrement impossible") === 0, boxes()[0].prompt);
+assertEqual(starts(), [], "nothing started");
+assertEqual([box().Text, Host.readFile(n6)], ["abcNote", RTF], "edits and file kept");
+Host.answer("Oui");
+d.CloseWindow(W);
+assertTrue(Host.readFile(n6).indexOf("abcNote") > 0, "still asked for and saved at the close");
+Host.clearShown();
+
+// The returned file cannot take the note's place: a folder where the note should be, or a write
+// that fails. The note and the returned file both stay.
+[
+  { name: "a folder where the note should be", note: "N7.txt", content: "texte",
+    entry: " saveas %f rtf \"{\\rtf1 rendu}\"", returned: "rtf",
+    prepare: function () { Host.mkdir(dir + "/N7.rtf"); }, text: "texte" },
+  { name: "the write fails", note: "N8.rtf", content: RTF, entry: " edit %f \" rendu\"",
+    returned: "rtf", during: function () { d.Fail("write", "/N8.rtf"); }, text: "Note" },
+].forEach(function (c) {
+  programs({ Qjot: q(FAKE) + c.entry });
+  if (c.prepare)
+    c.prepare();
+  var path = openFile(c.note, c.content);
+  command("Qjot");
+  untilStarted();
+  var kept = Host.readFile(path);
+  if (c.during)
+    c.during();
+  var copy = starts()[0].buttons[1];
+  untilTakenBack();
+  d.Fail("write", "");
+  assertEqual(boxes().length, 1, c.name + ": said");
+  assertEqual(boxes()[0].icon, "critical", c.name + ": as an error");
+  assertEqual([Host.readFile(path), box().Text], [kept, c.text], c.name + ": note kept");
+  var returned = copy.replace(/...$/, c.returned);
+  assertTrue(Host.exists(returned) && Host.readFile(returned).indexOf("rendu") >= 0,
+             c.name + ": returned file kept");
+  closeNote();
+});
+
+// --- The OCR programs and the correction list's editor -----------------------------------------
+
+{
+  n.pChmAppli = dir + "/hote.exe";
+  var list = dir + "/ListCorr.txt";
+  [
+    { name: "ReadIris", entries: { ReadIris: q(FAKE) + " quit" }, item: "Ouvrir ReadIris",
+      started: [["ReadIris", FAKE, ["quit"]]], said: [] },
+    { name: "FineReader", entries: { FineReader: q(FAKE) + " quit --scan" }, item: "FineReader 7",
+      started: [["FineReader", FAKE, ["quit", "--scan"]]], said: [] },
+    { name: "ReadIris missing", entries: {}, item: "Ouvrir ReadIris", started: [], said: [] },
+    { name: "Edit ListCorr", entries: { Atlantis: q(FAKE) + " quit" }, item: "Edit ListCorr",
+      started: [["Atlantis", FAKE, ["quit", list]]], said: [] },
+    { name: "Edit ListCorr without Atlantis", entries: {}, item: "Edit ListCorr", started: [],
+      said: [["Edition impossible\r\nEditeur ou ListCorr introuvable", "critical", build.title]] },
+  ].forEach(function (c) {
+    programs(c.entries);
+    openFile("O.rtf", RTF);
+    command(c.item);
+    assertEqual(starts().map(function (s) { return [s.title, s.prompt, s.buttons]; }), c.started,
+                c.name);
+    assertEqual(said(), c.said, c.name + ": said");
+    c.started.forEach(function (s) { d.WaitProgram(s[0], 20000); });
+    closeNote();
+  });
+}
