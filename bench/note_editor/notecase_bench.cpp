@@ -4,8 +4,8 @@
 #include <QApplication>
 #include <QString>
 #include <benchmark/benchmark.h>
-#include <chrono>
 
+#include "layouttime.h"
 #include "notecommands.h"
 #include "notewindow.h"
 #include "reportrtf.h"
@@ -40,15 +40,6 @@ void loadAndSelectAll(ctl::RichTextBox *box)
     ctl::BoxLines::ensureLayout(box->document());
     box->setSelStart(0);
     box->setSelLength(box->textLength());
-}
-
-template <typename Run> double millisecondsOf(ctl::RichTextBox *box, Run run)
-{
-    const auto start = std::chrono::steady_clock::now();
-    run();
-    ctl::BoxLines::ensureLayout(box->document());
-    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
-        .count();
 }
 
 void MajusculesAgainstOneReplacement(benchmark::State &state)

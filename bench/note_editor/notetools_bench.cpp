@@ -5,9 +5,9 @@
 #include <QComboBox>
 #include <QString>
 #include <benchmark/benchmark.h>
-#include <chrono>
 
 #include "finddialog.h"
+#include "layouttime.h"
 #include "notecommands.h"
 #include "notewindow.h"
 #include "richtext/box/richtextbox.h"
@@ -33,15 +33,6 @@ const QString &note()
         return text;
     }();
     return rtf;
-}
-
-template <typename Run> double millisecondsOf(ctl::RichTextBox *box, Run run)
-{
-    const auto start = std::chrono::steady_clock::now();
-    run();
-    ctl::BoxLines::ensureLayout(box->document());
-    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
-        .count();
 }
 
 void ToolsAgainstLoading(benchmark::State &state)
