@@ -25,6 +25,16 @@ struct Table;
     {                                                                                              \
         forwardedLet(QLatin1StringView(#Name), value);                                             \
     }
+// The get and let of a dialog setting, through its row.
+#define ZRTB_DIALOG_SETTING(Name)                                                                  \
+    QVariant Name##_get() const                                                                    \
+    {                                                                                              \
+        return dialogSettingGet(QLatin1StringView(#Name));                                         \
+    }                                                                                              \
+    void Name##_let(const QVariant &value)                                                         \
+    {                                                                                              \
+        dialogSettingLet(QLatin1StringView(#Name), value);                                         \
+    }
 struct zRTBState;
 namespace zrtbbag {
 struct Table;
@@ -82,6 +92,21 @@ class zRTB : public QWidget, public ctl::Control {
     Q_PROPERTY(QVariant SelSuperScript READ SelSuperScript_get WRITE SelSuperScript_let)
     Q_PROPERTY(QVariant SelFontBackColor READ SelFontBackColor_get)
     Q_PROPERTY(qint32 hwnd READ hwnd)
+    Q_PROPERTY(QVariant DialogTitle READ DialogTitle_get WRITE DialogTitle_let)
+    Q_PROPERTY(QVariant InitialDir READ InitialDir_get WRITE InitialDir_let)
+    Q_PROPERTY(QVariant FILTER READ FILTER_get WRITE FILTER_let)
+    Q_PROPERTY(QVariant FilterIndex READ FilterIndex_get WRITE FilterIndex_let)
+    Q_PROPERTY(QVariant DerFltIndex READ DerFltIndex_get)
+    Q_PROPERTY(QVariant MultiSelect READ MultiSelect_get WRITE MultiSelect_let)
+    Q_PROPERTY(QVariant DefaultFileName READ DefaultFileName_get WRITE DefaultFileName_let)
+    Q_PROPERTY(QVariant CancelErreur READ CancelErreur_get WRITE CancelErreur_let)
+    Q_PROPERTY(QVariant FontName READ FontName_get WRITE FontName_let)
+    Q_PROPERTY(QVariant FontSize READ FontSize_get WRITE FontSize_let)
+    Q_PROPERTY(QVariant FontColor READ FontColor_get WRITE FontColor_let)
+    Q_PROPERTY(QVariant FontBold READ FontBold_get WRITE FontBold_let)
+    Q_PROPERTY(QVariant FontItalic READ FontItalic_get WRITE FontItalic_let)
+    Q_PROPERTY(QVariant FontUnderline READ FontUnderline_get WRITE FontUnderline_let)
+    Q_PROPERTY(QVariant FontStrikeThru READ FontStrikeThru_get WRITE FontStrikeThru_let)
     Q_PROPERTY(qint32 RulerHeight READ RulerHeight WRITE setRulerHeight)
     Q_PROPERTY(qint32 RulerLeftOffset READ RulerLeftOffset WRITE setRulerLeftOffset)
     Q_PROPERTY(qint32 RulerRightOffset READ RulerRightOffset WRITE setRulerRightOffset)
@@ -406,6 +431,38 @@ public:
     // The path of the document last loaded.
     QString docFilePath() const;
 
+    // --- Dialog settings and the dialogs the control opens ---
+    ZRTB_DIALOG_SETTING(DialogTitle)
+    ZRTB_DIALOG_SETTING(InitialDir)
+    ZRTB_DIALOG_SETTING(FILTER)
+    ZRTB_DIALOG_SETTING(FilterIndex)
+    ZRTB_DIALOG_SETTING(DerFltIndex)
+    ZRTB_DIALOG_SETTING(MultiSelect)
+    ZRTB_DIALOG_SETTING(DefaultFileName)
+    ZRTB_DIALOG_SETTING(CancelErreur)
+    ZRTB_DIALOG_SETTING(FontName)
+    ZRTB_DIALOG_SETTING(FontSize)
+    ZRTB_DIALOG_SETTING(FontColor)
+    ZRTB_DIALOG_SETTING(FontBold)
+    ZRTB_DIALOG_SETTING(FontItalic)
+    ZRTB_DIALOG_SETTING(FontUnderline)
+    ZRTB_DIALOG_SETTING(FontStrikeThru)
+    // Twips to millimetres (rounded, halves to even) and back (error 6 outside 32 bits).
+    Q_INVOKABLE qint32 t2m(qint32 &v);
+    Q_INVOKABLE qint32 m2t(qint32 &v);
+    // The print-setup dialog, and the print dialog (the setup form when `FilePath` is omitted or
+    // empty): on OK the chosen printer becomes current and its orientation and paper code go
+    // into the document's page parameters.
+    Q_INVOKABLE void ShowPrintSetup(qint32 &hwnd);
+    Q_INVOKABLE void ShowPrintDialog(qint32 &hwnd, QVariant &FilePath);
+    // The page-setup dialog on the document's page parameters, owned by `hwnd`.
+    Q_INVOKABLE void ShowPageSetup(qint32 &hwnd);
+    // The font dialog on the document box's selection.
+    Q_INVOKABLE void ShowRtbFont();
+    // The control's own font dialog, always starting from Arial 12 pt: the choice goes into the
+    // font settings. A cancel changes nothing, or raises error 32755 when CancelErreur is True.
+    Q_INVOKABLE void ShowFont1();
+
     // --- Settings files and paragraph styles (shared by every editor of the thread) ---
     // Names the application INI file and the style file (`IniFilePath`, when not given, gets
     // the path chosen) and reads the style names when the style file exists.
@@ -541,6 +598,8 @@ private:
 
     QVariant forwardedGet(QLatin1StringView name) const;
     void forwardedLet(QLatin1StringView name, const QVariant &value);
+    QVariant dialogSettingGet(QLatin1StringView name) const;
+    void dialogSettingLet(QLatin1StringView name, const QVariant &value);
 
     friend struct zrtbbag::Table;
     friend struct zrtbforward::Table;

@@ -96,7 +96,9 @@ PrintPreview::PrintPreview(QWidget *parent) : QWidget(parent, Qt::Window)
 {
     setObjectName(QStringLiteral("PrintPreview"));
     setWindowTitle(QStringLiteral("Aperçu avant Impression"));
-    setFont(QFont(QStringLiteral("Tahoma"), 8.25));
+    QFont designFont(QStringLiteral("Tahoma"));
+    designFont.setPointSizeF(8.25); // the int constructor would cut it to 8
+    setFont(designFont);
     resize(px(kDesignWidth), px(kDesignHeight));
     buildChildren();
 }

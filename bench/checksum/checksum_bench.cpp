@@ -27,6 +27,7 @@
 #include <sys/mman.h>
 #include <zlib.h>
 
+#include "benchreport.h"
 #include "filechecksum.h"
 #include "forms/unattended.h"
 #include "jxcrc.h"
@@ -232,8 +233,7 @@ private:
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    ctlbench::useOffscreenUnlessSet();
     QTemporaryDir home;
     if (!home.isValid())
         return 1;

@@ -9,6 +9,7 @@
 #include <benchmark/benchmark.h>
 #include <memory>
 
+#include "reportrtf.h"
 #include "richtext/box/richtextbox.h"
 #include "zrtb.h"
 #include "zrtbstate.h"
@@ -40,16 +41,13 @@ QString paragraphsRtf(int count)
 // A report's 1,000 pages: six long paragraphs a page.
 QString thousandPagesRtf()
 {
-    const QString sentence = QStringLiteral(
-        "The quick brown fox jumps over the lazy dog near the river bank, while the ");
-    QString rtf = QStringLiteral("{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Arial;}}\\f0\\fs20 ");
-    for (int p = 0; p < 6000; ++p) {
-        rtf += QStringLiteral("{\\b Paragraph %1.} ").arg(p + 1);
-        for (int s = 0; s < 6; ++s)
-            rtf += sentence + QStringLiteral("{\\i farmer} watches.  ");
-        rtf += QStringLiteral("\\par\r\n");
-    }
-    return rtf + QLatin1Char('}');
+    return ctlbench::reportRtf(
+        {QStringLiteral("{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Arial;}}\\f0\\fs20 "),
+         QStringLiteral("Paragraph"),
+         QStringLiteral("The quick brown fox jumps over the lazy dog near the river bank, while "
+                        "the {\\i farmer} watches.  "),
+         QStringLiteral("\\par\r\n")},
+        6000);
 }
 
 std::unique_ptr<zRTB> shownEditor()
@@ -138,14 +136,3 @@ void KeystrokeWithTheGutter(benchmark::State &state)
 BENCHMARK(KeystrokeWithTheGutter)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 
 } // namespace
-
-int main(int argc, char **argv)
-{
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

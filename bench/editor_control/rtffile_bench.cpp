@@ -8,8 +8,8 @@
 #include <QTextDocument>
 #include <benchmark/benchmark.h>
 #include <cstdio>
-#include <map>
 
+#include "benchreport.h"
 #include "longdocument.h"
 #include "richtext/box/richtextbox.h"
 #include "richtext/rtfwriter.h"
@@ -59,19 +59,6 @@ void LoadRtBFile(benchmark::State &state)
 }
 BENCHMARK(LoadRtBFile)->Unit(benchmark::kMillisecond)->Iterations(10);
 
-class TimeReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run> &runs) override
-    {
-        for (const Run &run : runs)
-            if (!run.error_occurred && run.run_type == Run::RT_Iteration)
-                seconds[run.run_name.function_name] =
-                    run.GetAdjustedCPUTime() / benchmark::GetTimeUnitMultiplier(run.time_unit);
-        ConsoleReporter::ReportRuns(runs);
-    }
-    std::map<std::string, double> seconds;
-};
-
 } // namespace
 
 int main(int argc, char **argv)
@@ -79,15 +66,10 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     QTemporaryDir dir;
     folder = &dir;
-    benchmark::Initialize(&argc, argv);
-    TimeReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-    const auto box = reporter.seconds.find("BoxLoadFile");
-    const auto rtb = reporter.seconds.find("LoadRtBFile");
-    if (box != reporter.seconds.end() && rtb != reporter.seconds.end())
-        std::printf("LoadRtBFile / box LoadFile: %.2f (target at most 1.25)\n",
-                    rtb->second / box->second);
+    // Processor time: both run on one thread.
+    ctlbench::TimeReporter reporter(ctlbench::TimeReporter::Clock::Processor);
+    ctlbench::run(argc, argv, &reporter);
+    reporter.printRatio("LoadRtBFile / box LoadFile", "LoadRtBFile", "BoxLoadFile", 1.25);
     folder = nullptr;
     return 0;
 }

@@ -7,8 +7,8 @@
 #include <QRandomGenerator>
 #include <benchmark/benchmark.h>
 #include <cstdio>
-#include <map>
 
+#include "benchreport.h"
 #include "forms/unattended.h"
 #include "frmmsgboxie.h"
 #include "msgboxlayout.h"
@@ -72,30 +72,16 @@ void BM_LayOutPrompt(benchmark::State &state)
 }
 BENCHMARK(BM_LayOutPrompt)->Unit(benchmark::kMillisecond);
 
-class TimeReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run> &runs) override
-    {
-        for (const Run &run : runs)
-            if (!run.error_occurred &&
-                (run.run_type == Run::RT_Iteration || run.aggregate_name == "median"))
-                seconds[run.run_name.function_name] =
-                    run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit);
-        ConsoleReporter::ReportRuns(runs);
-    }
-    std::map<std::string, double> seconds;
-};
-
 } // namespace
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    ctlbench::useOffscreenUnlessSet();
     QApplication app(argc, argv);
     ctl::Unattended::setEnabled(true);
     benchmark::Initialize(&argc, argv);
-    TimeReporter reporter;
+    ctlbench::TimeReporter reporter(ctlbench::TimeReporter::Clock::Real,
+                                    ctlbench::TimeReporter::Runs::IterationsAndMedians);
     benchmark::RunSpecifiedBenchmarks(&reporter);
     const auto layout = reporter.seconds.find("BM_LayOutPrompt");
     const auto measure = reporter.seconds.find("BM_MeasureWords");

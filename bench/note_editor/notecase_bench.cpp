@@ -4,10 +4,11 @@
 #include <QApplication>
 #include <QString>
 #include <benchmark/benchmark.h>
-#include <chrono>
 
+#include "layouttime.h"
 #include "notecommands.h"
 #include "notewindow.h"
+#include "reportrtf.h"
 #include "richtext/box/richtextbox.h"
 #include "richtext/boxlines.h"
 
@@ -21,20 +22,14 @@ constexpr double kTargetRatio = 3.0;
 // the case change meets many runs of characters with formats of their own.
 const QString &thousandPages()
 {
-    static const QString rtf = [] {
-        const QString sentence = QStringLiteral(
-            "the quick brown fox jumps over the lazy dog near the river, while the ");
-        QString text = QStringLiteral("{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl{\\f0\\fswiss "
-                                      "Arial;}{\\f1 Times New Roman;}}\r\n\\pard\\f0\\fs20 ");
-        for (int p = 0; p < kPages * kParagraphsPerPage; ++p) {
-            text += QStringLiteral("{\\b Paragraphe %1.} ").arg(p + 1);
-            for (int s = 0; s < 6; ++s)
-                text += sentence + QStringLiteral("{\\i\\f1 fermier} regarde.  ");
-            text += QStringLiteral("\r\n\\par ");
-        }
-        text += QLatin1Char('}');
-        return text;
-    }();
+    static const QString rtf = ctlbench::reportRtf(
+        {QStringLiteral("{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl{\\f0\\fswiss "
+                        "Arial;}{\\f1 Times New Roman;}}\r\n\\pard\\f0\\fs20 "),
+         QStringLiteral("Paragraphe"),
+         QStringLiteral("the quick brown fox jumps over the lazy dog near the river, while the "
+                        "{\\i\\f1 fermier} regarde.  "),
+         QStringLiteral("\r\n\\par ")},
+        kPages * kParagraphsPerPage);
     return rtf;
 }
 
@@ -45,15 +40,6 @@ void loadAndSelectAll(ctl::RichTextBox *box)
     ctl::BoxLines::ensureLayout(box->document());
     box->setSelStart(0);
     box->setSelLength(box->textLength());
-}
-
-template <typename Run> double millisecondsOf(ctl::RichTextBox *box, Run run)
-{
-    const auto start = std::chrono::steady_clock::now();
-    run();
-    ctl::BoxLines::ensureLayout(box->document());
-    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
-        .count();
 }
 
 void MajusculesAgainstOneReplacement(benchmark::State &state)
@@ -93,14 +79,3 @@ BENCHMARK(MajusculesAgainstOneReplacement)
     ->Iterations(3);
 
 } // namespace
-
-int main(int argc, char **argv)
-{
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

@@ -5,9 +5,9 @@
 #include <QComboBox>
 #include <QString>
 #include <benchmark/benchmark.h>
-#include <chrono>
 
 #include "finddialog.h"
+#include "layouttime.h"
 #include "notecommands.h"
 #include "notewindow.h"
 #include "richtext/box/richtextbox.h"
@@ -33,15 +33,6 @@ const QString &note()
         return text;
     }();
     return rtf;
-}
-
-template <typename Run> double millisecondsOf(ctl::RichTextBox *box, Run run)
-{
-    const auto start = std::chrono::steady_clock::now();
-    run();
-    ctl::BoxLines::ensureLayout(box->document());
-    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
-        .count();
 }
 
 void ToolsAgainstLoading(benchmark::State &state)
@@ -84,14 +75,3 @@ void ToolsAgainstLoading(benchmark::State &state)
 BENCHMARK(ToolsAgainstLoading)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
 
 } // namespace
-
-int main(int argc, char **argv)
-{
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

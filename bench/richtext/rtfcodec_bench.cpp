@@ -107,24 +107,6 @@ void writeDocument(benchmark::State &state)
 }
 BENCHMARK(writeDocument)->Unit(benchmark::kMillisecond);
 
-void readDocument(benchmark::State &state)
-{
-    const QByteArray &data = rtf();
-    for (auto _ : state) {
-        state.PauseTiming();
-        auto target = std::make_unique<QTextDocument>();
-        state.ResumeTiming();
-        ctl::RtfReader::read(data, target.get());
-        benchmark::DoNotOptimize(target->characterCount());
-        state.PauseTiming();
-        target.reset();
-        state.ResumeTiming();
-    }
-    state.SetBytesProcessed(state.iterations() * data.size());
-    state.counters["characters"] = double(document().characterCount());
-}
-BENCHMARK(readDocument)->Unit(benchmark::kMillisecond);
-
 constexpr qsizetype kSameSizeBytes = 1 << 20;
 
 const char16_t *const kJapaneseWords[] = {u"\u65e5\u672c\u8a9e",
@@ -194,6 +176,13 @@ void readSameSize(benchmark::State &state, const QByteArray &data)
     }
     state.SetBytesProcessed(state.iterations() * data.size());
 }
+
+void readDocument(benchmark::State &state)
+{
+    readSameSize(state, rtf());
+    state.counters["characters"] = double(document().characterCount());
+}
+BENCHMARK(readDocument)->Unit(benchmark::kMillisecond);
 
 // The best time of each benchmark: the one least disturbed by the rest of a busy machine.
 class BestTimeReporter : public benchmark::ConsoleReporter {

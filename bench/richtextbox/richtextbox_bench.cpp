@@ -7,6 +7,7 @@
 #include <benchmark/benchmark.h>
 #include <memory>
 
+#include "reportrtf.h"
 #include "richtext/box/richtextbox.h"
 #include "richtext/boxlines.h"
 
@@ -19,20 +20,14 @@ constexpr int kParagraphsPerPage = 6; // about 3,000 characters a page
 // phrase and an italic word in each.
 const QString &thousandPages()
 {
-    static const QString rtf = [] {
-        const QString sentence = QStringLiteral(
-            "The quick brown fox jumps over the lazy dog near the river bank, while the ");
-        QString text = QStringLiteral("{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl{\\f0\\fswiss "
-                                      "Arial;}}\r\n\\pard\\li360\\fi-180\\sa120\\f0\\fs20 ");
-        for (int p = 0; p < kPages * kParagraphsPerPage; ++p) {
-            text += QStringLiteral("{\\b Paragraph %1.} ").arg(p + 1);
-            for (int s = 0; s < 6; ++s)
-                text += sentence + QStringLiteral("{\\i farmer} watches.  ");
-            text += QStringLiteral("\r\n\\par ");
-        }
-        text += QLatin1Char('}');
-        return text;
-    }();
+    static const QString rtf = ctlbench::reportRtf(
+        {QStringLiteral("{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl{\\f0\\fswiss "
+                        "Arial;}}\r\n\\pard\\li360\\fi-180\\sa120\\f0\\fs20 "),
+         QStringLiteral("Paragraph"),
+         QStringLiteral("The quick brown fox jumps over the lazy dog near the river bank, while "
+                        "the {\\i farmer} watches.  "),
+         QStringLiteral("\r\n\\par ")},
+        kPages * kParagraphsPerPage);
     return rtf;
 }
 
@@ -106,14 +101,3 @@ void LoadAndLayOutThousandPages(benchmark::State &state)
 BENCHMARK(LoadAndLayOutThousandPages)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace
-
-int main(int argc, char **argv)
-{
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

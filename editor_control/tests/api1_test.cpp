@@ -3,7 +3,10 @@
 // colour class.
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+#include <QFileInfo>
 #include <QVariantMap>
+#include <cerrno>
 
 #include "api1.h"
 #include "api2.h"
@@ -233,4 +236,82 @@ TEST(Api2, TheHostsColourClassAnswersThroughDispatch)
     EXPECT_EQ(box.charFormat().backColor, 0x00AA00u);
     ctl::Dispatch::call(&api2, "FontBackColorEX", {box.hWnd(), -1});
     EXPECT_TRUE(box.charFormat().effects & ctl::CharFormat::AutoBackColor);
+}
+
+// The tests' view of the service class's private helpers.
+struct Api1Access {
+    static std::int32_t DlgErrCode(std::int32_t n) { return Api1::DlgErrCode(n); }
+    static void RaiseDlgError(const Api1 &api, std::int32_t n) { api.RaiseDlgError(n); }
+    static bool customColorsReady(const Api1 &api) { return api.m_customColorsReady; }
+    static bool TuerProcessus(qint64 w, qint64 p, QString &m)
+    {
+        return Api1::TuerProcessus(w, p, m);
+    }
+    static QString TexteErreurSys(std::int32_t code) { return Api1::TexteErreurSys(code); }
+};
+
+TEST(Api1, DialogErrorCodesCarryTheCommonDialogFacility)
+{
+    EXPECT_EQ(Api1Access::DlgErrCode(5), std::int32_t(0x80040005));
+    EXPECT_EQ(Api1Access::DlgErrCode(0), std::int32_t(0x80040000));
+    EXPECT_EQ(Api1Access::DlgErrCode(0x80040005), std::int32_t(0x80040005));
+
+    // Up to 1000 the number itself, from the host program; above, the dialog's code.
+    const QString exe = QFileInfo(QCoreApplication::applicationFilePath()).fileName();
+    const struct {
+        std::int32_t raised;
+        std::int32_t number;
+        const char *suffix;
+    } cases[] = {{1000, 1000, ".VBError"},
+                 {5, 5, ".VBError"},
+                 {1001, std::int32_t(0x800403E9), ".CommonDialog"}};
+    Api1 api;
+    for (const auto &c : cases) {
+        try {
+            Api1Access::RaiseDlgError(api, c.raised);
+            ADD_FAILURE() << "no error for " << c.raised;
+        } catch (const ctl::AutomationError &e) {
+            EXPECT_EQ(e.number(), c.number);
+            EXPECT_EQ(e.source(), exe + QString::fromLatin1(c.suffix));
+        }
+    }
+}
+
+TEST(Api1, CustomColoursStartAsTheSystemColoursOnFirstUse)
+{
+    Api1 api;
+    EXPECT_FALSE(Api1Access::customColorsReady(api));
+    api.setCustomColor(-1, 0x123456); // ignored, but the table is filled first
+    EXPECT_TRUE(Api1Access::customColorsReady(api));
+    for (std::int16_t i = 0; i < 16; ++i)
+        EXPECT_EQ(api.CustomColor(i), std::int32_t(ctl::oleFromColor(
+                                          ctl::colorFromOle(0x80000000u + std::uint32_t(i)))))
+            << i;
+    api.setCustomColor(15, 0x0000FF);
+    EXPECT_EQ(api.CustomColor(15), 0x0000FF);
+    EXPECT_EQ(api.CustomColor(16), -1);
+
+    // A colour dialog does not fill the table again.
+    Fresh fresh;
+    ctl::Unattended::queueAnswer(0x00FF00);
+    std::int32_t color = 0x0000FF;
+    EXPECT_TRUE(api.VBChooseColor(color, true, false, false, -1));
+    EXPECT_EQ(api.CustomColor(15), 0x0000FF);
+}
+
+TEST(Api1, OnlyARunningChildOfTheRunTimeCanBeEnded)
+{
+    QString message = QStringLiteral("avant");
+    // No window, and a handle the run time never gave: false, and the message starts empty.
+    EXPECT_FALSE(Api1Access::TuerProcessus(0, 0, message));
+    EXPECT_EQ(message, QString());
+    message = QStringLiteral("avant");
+    EXPECT_FALSE(Api1Access::TuerProcessus(987654, 987654, message));
+    EXPECT_EQ(message, QString());
+    // The system's own text for each code, without a line end.
+    const QString missing = Api1Access::TexteErreurSys(ENOENT);
+    const QString denied = Api1Access::TexteErreurSys(EACCES);
+    EXPECT_FALSE(missing.isEmpty());
+    EXPECT_NE(missing, denied);
+    EXPECT_FALSE(missing.endsWith(u'\n'));
 }

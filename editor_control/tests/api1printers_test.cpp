@@ -28,11 +28,7 @@ protected:
         // Stored before the collection is read: A5 in landscape for the queue.
         ctl::storePrinterSettings(queueName, {11, {}, {}, 2, {}});
         service = new printingtest::PrivateCups;
-        if (service->start(&skipReason) &&
-            service->addPdfQueue(queueName, QStringLiteral("Salle 3"), &skipReason))
-            skipReason.clear();
-        else if (skipReason.isEmpty())
-            skipReason = QStringLiteral("the print service could not start");
+        skipReason = service->startWithPdfQueue(queueName, QStringLiteral("Salle 3"));
     }
     static void TearDownTestSuite()
     {

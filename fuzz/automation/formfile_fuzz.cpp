@@ -2,23 +2,17 @@
 // error, and each control's property bag must write and read back the same entries, and
 // convert as the controls convert their entries.
 
-#include <QGuiApplication>
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
 
 #include "automation/formfile.h"
 #include "automation/propertybag.h"
 #include "core/automationerror.h"
 #include "core/conversions.h"
+#include "fuzzcheck.h"
+
+using fuzzsupport::fail;
 
 namespace {
-
-void fail(const char *what)
-{
-    std::fprintf(stderr, "%s\n", what);
-    std::abort();
-}
 
 // What a control does with an entry: each conversion either gives a value or raises.
 void convertAsControlsDo(const QVariant &value)
@@ -53,14 +47,6 @@ bool savedByControls(const QVariant &value)
 }
 
 } // namespace
-
-extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
-{
-    // Bags may name fonts, colours and pictures, which need the graphical application.
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    static QGuiApplication app(*argc, *argv);
-    return 0;
-}
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
 {

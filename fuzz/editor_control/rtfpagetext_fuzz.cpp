@@ -2,32 +2,13 @@
 // open, its page words, and the page block placed into it. Nothing may crash or hang, the page
 // fields stay within their words' limits, and placing the block adds the block and nothing
 // else.
-#include <QGuiApplication>
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
 
 #include "core/automationerror.h"
+#include "fuzzcheck.h"
 #include "rtfpagetext.h"
 
-namespace {
-
-void check(bool ok, const char *what)
-{
-    if (!ok) {
-        std::fprintf(stderr, "%s\n", what);
-        std::abort();
-    }
-}
-
-} // namespace
-
-extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
-{
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    static QGuiApplication app(*argc, *argv);
-    return 0;
-}
+using fuzzsupport::check;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
 {

@@ -1,22 +1,13 @@
 // Reads any bytes as RTF, writes the document back and reads that again: nothing may crash,
 // hang, or lose text on the way, and inserting the same bytes into a document must hold too.
 
-#include <QGuiApplication>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
 
+#include "fuzzcheck.h"
 #include "richtext/rtfreader.h"
 #include "richtext/rtfwriter.h"
-
-extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
-{
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    static QGuiApplication app(*argc, *argv);
-    return 0;
-}
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
 {
@@ -27,10 +18,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
 
     const QByteArray written = ctl::RtfWriter::write(&document);
     QTextDocument again;
-    if (!ctl::RtfReader::read(written, &again) || again.toRawText() != document.toRawText()) {
-        std::fprintf(stderr, "written RTF does not read back the same text\n");
-        std::abort();
-    }
+    if (!ctl::RtfReader::read(written, &again) || again.toRawText() != document.toRawText())
+        fuzzsupport::fail("written RTF does not read back the same text");
 
     QTextCursor cursor(&again);
     cursor.setPosition(again.characterCount() / 2);

@@ -4,21 +4,15 @@
 
 #include <QString>
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
 #include <fuzzer/FuzzedDataProvider.h>
 
+#include "fuzzcheck.h"
 #include "system/inidocument.h"
 
 using ctl::IniDocument;
+using fuzzsupport::fail;
 
 namespace {
-
-void fail(const char *what)
-{
-    std::fprintf(stderr, "%s\n", what);
-    std::abort();
-}
 
 QString text(FuzzedDataProvider &in)
 {

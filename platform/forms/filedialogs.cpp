@@ -57,6 +57,25 @@ QString withSuffix(const QString &path, QString suffix)
     return path + u'.' + suffix;
 }
 
+// The one extension of a filter entry that names a single type ("*.rtf" gives "rtf"); empty
+// for several patterns or one with wildcards in its extension ("*.*", "*.vos*").
+QString filterSuffix(const QList<FileFilter> &filters, int index)
+{
+    if (index < 1 || index > filters.size())
+        return {};
+    const QStringList patterns = filters[index - 1].patterns.split(u';', Qt::SkipEmptyParts);
+    if (patterns.size() != 1)
+        return {};
+    const QString p = patterns.first().trimmed();
+    if (!p.startsWith(QLatin1String("*.")))
+        return {};
+    const QString suffix = p.mid(2);
+    if (suffix.isEmpty() || suffix.contains(u'*') || suffix.contains(u'?') ||
+        suffix.contains(u'.') || suffix.contains(u'['))
+        return {};
+    return suffix;
+}
+
 // A queued answer as a choice; nothing when it is not an answer for a file dialog.
 std::optional<FileDialogChoice> fromAnswer(const QVariant &answer, const QString &folder,
                                            int filterIndex)
@@ -109,7 +128,10 @@ bool accepts(Kind kind, const FileDialogRequest &request, FileDialogChoice &choi
     case Kind::Save: {
         if (choice.paths.size() != 1)
             return false;
-        choice.paths[0] = withSuffix(choice.paths[0], request.defaultSuffix);
+        choice.paths[0] =
+            withSuffix(choice.paths[0], request.defaultSuffix.isEmpty()
+                                            ? filterSuffix(request.filters, choice.filterIndex)
+                                            : request.defaultSuffix);
         const QFileInfo info(choice.paths[0]);
         if (info.isDir() || !QFileInfo(info.absolutePath()).isDir())
             return false;

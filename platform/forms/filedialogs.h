@@ -19,12 +19,14 @@ struct FileFilter {
 
 // What an open or save dialog offers.
 struct FileDialogRequest {
-    QString title;               // a default title when empty
-    QString folder;              // where it starts; relative answers are taken from there
-    QString fileName;            // the name it offers
-    QList<FileFilter> filters;   // "Tous les fichiers (*)" when empty
-    int filterIndex = 1;         // the filter shown first, from 1
-    QString defaultSuffix;       // save: added to a name chosen without a suffix
+    QString title;             // a default title when empty
+    QString folder;            // where it starts; relative answers are taken from there
+    QString fileName;          // the name it offers
+    QList<FileFilter> filters; // "Tous les fichiers (*)" when empty
+    int filterIndex = 1;       // the filter shown first, from 1
+    // save: added to a name chosen without a suffix; when empty, the chosen filter's suffix if
+    // it names a single type without wildcards ("*.rtf")
+    QString defaultSuffix;
     bool mustExist = true;       // open: only existing files are accepted
     bool overwritePrompt = true; // save: asks before an existing file is replaced
 };

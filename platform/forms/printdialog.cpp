@@ -1,11 +1,14 @@
 #include "printdialog.h"
 
 #include <QApplication>
+#include <QButtonGroup>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QSpinBox>
 #include <QVariantMap>
 
@@ -52,6 +55,46 @@ bool applyAnswer(const QVariant &answer, PrintChoice &choice)
     return true;
 }
 
+// The job fields of an answer; false when the dialog would not take them.
+bool applyJobAnswer(const QVariant &answer, PrintJobChoice &job)
+{
+    const QVariantMap m = answer.toMap();
+    PrintJobChoice out = job;
+    for (auto it = m.begin(); it != m.end(); ++it) {
+        const QString key = it.key().toLower();
+        if (key == QLatin1String("printrange"))
+            out.range = it.value().toInt();
+        else if (key == QLatin1String("frompage"))
+            out.fromPage = it.value().toInt();
+        else if (key == QLatin1String("topage"))
+            out.toPage = it.value().toInt();
+        else if (key == QLatin1String("collate"))
+            out.collate = it.value().toBool();
+        else if (key == QLatin1String("printtofile"))
+            out.printToFile = it.value().toBool();
+    }
+    if (out.range < PrintJobChoice::AllPages || out.range > PrintJobChoice::Selection)
+        return false;
+    if (out.range == PrintJobChoice::Selection && out.disableSelection)
+        return false;
+    if (out.range == PrintJobChoice::PageRange &&
+        (out.disablePageNumbers || out.fromPage < out.minPage || out.toPage > out.maxPage ||
+         out.fromPage > out.toPage))
+        return false;
+    job = out;
+    return true;
+}
+
+QString jobSummary(const PrintJobChoice &job)
+{
+    return QStringLiteral("PrintRange=%1 FromPage=%2 ToPage=%3 Collate=%4 PrintToFile=%5")
+        .arg(job.range)
+        .arg(job.fromPage)
+        .arg(job.toPage)
+        .arg(int(job.collate))
+        .arg(int(job.printToFile));
+}
+
 QStringList deviceNames()
 {
     QStringList names;
@@ -63,8 +106,9 @@ QStringList deviceNames()
 // The dialog shown to a person: the printer, then its settings.
 class PrintDialog : public QDialog {
 public:
-    PrintDialog(const PrintChoice &choice, bool setupOnly, QWidget *owner)
-        : QDialog(owner), m_choice(choice)
+    PrintDialog(const PrintChoice &choice, bool setupOnly, QWidget *owner,
+                PrintJobChoice *job = nullptr)
+        : QDialog(owner), m_choice(choice), m_job(job)
     {
         auto *form = new QFormLayout(this);
         m_printer = new QComboBox(this);
@@ -84,6 +128,8 @@ public:
             form->addRow(list.caption, box);
             m_lists.append({list.setting, box});
         }
+        if (job)
+            addJobFields(form, *job);
         auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
         buttons->button(QDialogButtonBox::Cancel)->setText(QStringLiteral("Annuler"));
         connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
@@ -102,13 +148,86 @@ public:
         return out;
     }
 
+    // Whether the job shown can be taken; into the record when it can.
+    bool takeJob()
+    {
+        if (!m_job)
+            return true;
+        PrintJobChoice out = *m_job;
+        out.range = m_range->checkedId();
+        out.fromPage = m_from->value();
+        out.toPage = m_to->value();
+        out.collate = m_collate->isChecked();
+        out.printToFile = m_toFile->isChecked();
+        if (out.range == PrintJobChoice::PageRange && out.fromPage > out.toPage)
+            return false;
+        *m_job = out;
+        return true;
+    }
+
+    void done(int result) override
+    {
+        if (result == QDialog::Accepted && !takeJob())
+            return;
+        QDialog::done(result);
+    }
+
 private:
     short setting(PrinterSetting s) const { return settingOf(m_choice.settings, s); }
+
+    void addJobFields(QFormLayout *form, const PrintJobChoice &job)
+    {
+        m_range = new QButtonGroup(this);
+        const struct {
+            const char *name;
+            const char *caption;
+            int id;
+            bool enabled;
+        } ranges[] = {
+            {"AllPages", "Tout", PrintJobChoice::AllPages, true},
+            {"PageRange", "Pages", PrintJobChoice::PageRange, !job.disablePageNumbers},
+            {"Selection", "Sélection", PrintJobChoice::Selection, !job.disableSelection},
+        };
+        for (const auto &r : ranges) {
+            auto *button = new QRadioButton(QString::fromUtf8(r.caption), this);
+            button->setObjectName(QLatin1String(r.name));
+            button->setEnabled(r.enabled);
+            button->setChecked(job.range == r.id);
+            m_range->addButton(button, r.id);
+            form->addRow(r.id == 0 ? QStringLiteral("Pages à imprimer :") : QString(), button);
+        }
+        const auto pageBox = [&](const char *name, int value) {
+            auto *box = new QSpinBox(this);
+            box->setObjectName(QLatin1String(name));
+            box->setRange(job.minPage, job.maxPage);
+            box->setValue(value);
+            box->setEnabled(!job.disablePageNumbers);
+            return box;
+        };
+        m_from = pageBox("FromPage", job.fromPage);
+        m_to = pageBox("ToPage", job.toPage);
+        form->addRow(QStringLiteral("De :"), m_from);
+        form->addRow(QStringLiteral("À :"), m_to);
+        m_collate = new QCheckBox(QStringLiteral("Copies assemblées"), this);
+        m_collate->setObjectName(QStringLiteral("Collate"));
+        m_collate->setChecked(job.collate);
+        form->addRow(QString(), m_collate);
+        m_toFile = new QCheckBox(QStringLiteral("Imprimer dans un fichier"), this);
+        m_toFile->setObjectName(QStringLiteral("PrintToFile"));
+        m_toFile->setChecked(job.printToFile);
+        form->addRow(QString(), m_toFile);
+    }
 
     PrintChoice m_choice;
     QComboBox *m_printer;
     QSpinBox *m_copies = nullptr;
     QList<std::pair<PrinterSetting, QComboBox *>> m_lists;
+    PrintJobChoice *m_job;
+    QButtonGroup *m_range = nullptr;
+    QSpinBox *m_from = nullptr;
+    QSpinBox *m_to = nullptr;
+    QCheckBox *m_collate = nullptr;
+    QCheckBox *m_toFile = nullptr;
 };
 
 } // namespace
@@ -132,6 +251,35 @@ bool choosePrint(PrintChoice &choice, bool setupOnly, QWidget *owner)
         return answer && applyAnswer(*answer, choice);
     }
     PrintDialog dialog(choice, setupOnly, owner ? owner : QApplication::activeWindow());
+    dialog.setWindowTitle(title);
+    if (dialog.exec() != QDialog::Accepted)
+        return false;
+    choice = dialog.choice();
+    return true;
+}
+
+bool choosePrintJob(PrintChoice &choice, PrintJobChoice &job, QWidget *owner)
+{
+    const QString title = QStringLiteral("Imprimer");
+    if (Unattended::enabled()) {
+        Unattended::record({QStringLiteral("print"),
+                            title,
+                            choice.deviceName + u'\n' + jobSummary(job),
+                            deviceNames(),
+                            {}});
+        while (const auto answer = Unattended::takeAnswer()) {
+            if (answer->typeId() != QMetaType::QVariantMap)
+                return false;
+            PrintJobChoice taken = job;
+            if (!applyJobAnswer(*answer, taken))
+                continue;
+            applyAnswer(*answer, choice);
+            job = taken;
+            return true;
+        }
+        return false;
+    }
+    PrintDialog dialog(choice, false, owner ? owner : QApplication::activeWindow(), &job);
     dialog.setWindowTitle(title);
     if (dialog.exec() != QDialog::Accepted)
         return false;

@@ -31,4 +31,29 @@ CONTROLRT_EXPORT PrintChoice printChoiceOf(const class Printer &printer);
 // value) confirms; no answer or anything else cancels.
 CONTROLRT_EXPORT bool choosePrint(PrintChoice &choice, bool setupOnly, QWidget *owner = nullptr);
 
+// The print form's job: the pages (all, a range from 1-based `fromPage` to `toPage` within
+// `minPage`..`maxPage`, or the selection), collated copies and printing to a file.
+struct PrintJobChoice {
+    enum Range { AllPages = 0, PageRange = 1, Selection = 2 };
+    int range = AllPages;
+    int fromPage = 0;
+    int toPage = 0;
+    int minPage = 1;
+    int maxPage = 0xFFFF;
+    bool collate = false;
+    bool printToFile = false;
+    bool disablePageNumbers = false; // no page range can be chosen
+    bool disableSelection = false;   // the selection cannot be chosen
+};
+
+// The print dialog with its job fields as well; on OK both records hold the choice.
+//
+// Unattended it is recorded as the print dialog is, the offered job as the prompt's second line
+// ("PrintRange=1 FromPage=2 ToPage=5 Collate=0 PrintToFile=0"), and takes a map that may also
+// carry "PrintRange", "FromPage", "ToPage", "Collate" and "PrintToFile". An
+// answer the dialog would not accept (a range or page the flags disable, pages outside the
+// limits or from after to) leaves it open for the next one; none cancels.
+CONTROLRT_EXPORT bool choosePrintJob(PrintChoice &choice, PrintJobChoice &job,
+                                     QWidget *owner = nullptr);
+
 } // namespace ctl

@@ -100,6 +100,7 @@ TEST_F(PreviewWindow, LoadingShowsPageOneAtFortyPerCent)
 {
     open();
     EXPECT_EQ(preview->windowTitle(), QStringLiteral("Velmar [ lettre.rtf ]"));
+    EXPECT_EQ(preview->font().pointSizeF(), 8.25); // the design font keeps its fraction
     EXPECT_EQ(preview->pageCount(), 5);
     EXPECT_EQ(find<QLabel>("lblTotalPages")->text(), QStringLiteral("of 5 pages"));
     ASSERT_EQ(pages()->count(), 5);

@@ -127,3 +127,43 @@ TEST_F(FileDialogsTest, FolderAnsweredOrCancelledFromTheQueue)
     EXPECT_EQ(shown[0].prompt, m_dir.path());
     EXPECT_EQ(shown[1].title, "Dossier des notes");
 }
+
+TEST_F(FileDialogsTest, WithoutADefaultSuffixTheChosenFilterNamesIt)
+{
+    struct Case {
+        const char *answer;
+        int filterIndex;
+        const char *saved; // the name in the folder; empty: cancelled
+        QStringList kinds;
+    };
+    const Case cases[] = {
+        {"lettre", 1, "lettre.rtf", {"save"}},     // one plain extension
+        {"lettre.doc", 1, "lettre.doc", {"save"}}, // a name with its own keeps it
+        {"lettre", 2, "lettre", {"save"}},         // "*.vos*": a wildcard in it
+        {"lettre", 3, "lettre", {"save"}},         // "*.*"
+        {"lettre", 4, "lettre", {"save"}},         // two patterns
+        // The question covers the final name: "b" is asked about as "b.rtf".
+        {"b", 1, "", {"save", "msgbox"}},
+    };
+    FileDialogRequest request;
+    request.folder = m_dir.path();
+    request.filters = {
+        {"RTF", " *.rtf"}, {"Vos", "*.vos*"}, {"Tout", "*.*"}, {"Texte", "*.txt;*.asc"}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.answer);
+        Unattended::clearShown();
+        Unattended::clearAnswers();
+        Unattended::queueAnswer(QVariantMap{{"Path", c.answer}, {"FilterIndex", c.filterIndex}});
+        const auto choice = chooseSaveFile(request);
+        EXPECT_EQ(kindsShown(), c.kinds);
+        if (QString(c.saved).isEmpty()) {
+            EXPECT_FALSE(choice);
+            if (c.kinds.size() > 1) {
+                EXPECT_EQ(Unattended::shown()[1].prompt.left(5), "b.rtf");
+            }
+            continue;
+        }
+        ASSERT_TRUE(choice);
+        EXPECT_EQ(choice->paths, QStringList{m_dir.filePath(c.saved)});
+    }
+}

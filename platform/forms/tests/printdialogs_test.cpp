@@ -1,10 +1,12 @@
 // The print, print-setup and page-setup dialogs, as a person fills them and as the unattended
 // queue answers them.
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
 #include <QDoubleSpinBox>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QSpinBox>
 #include <QTimer>
 #include <QVariantMap>
@@ -161,3 +163,111 @@ TEST_F(PrintDialogs, UnattendedTheyRecordWhatTheyOfferAndTakeAMapOfFields)
 }
 
 } // namespace
+
+TEST_F(PrintDialogs, APersonChoosesPagesCollationAndAFile)
+{
+    Unattended::setEnabled(false);
+    PrintChoice c{QStringLiteral("PDF"), a4Settings()};
+    PrintJobChoice job;
+    job.fromPage = 1;
+    job.toPage = 9;
+    job.disableSelection = true;
+    whenShown([](QDialog *d) {
+        EXPECT_FALSE(child<QRadioButton>(d, "Selection")->isEnabled());
+        EXPECT_TRUE(child<QRadioButton>(d, "AllPages")->isChecked());
+        child<QRadioButton>(d, "PageRange")->setChecked(true);
+        child<QSpinBox>(d, "FromPage")->setValue(3);
+        child<QSpinBox>(d, "ToPage")->setValue(2); // from after to: OK is refused
+        d->accept();
+        EXPECT_TRUE(d->isVisible());
+        child<QSpinBox>(d, "ToPage")->setValue(5);
+        child<QCheckBox>(d, "Collate")->setChecked(true);
+        child<QCheckBox>(d, "PrintToFile")->setChecked(true);
+        child<QSpinBox>(d, "Copies")->setValue(2);
+        d->accept();
+    });
+    ASSERT_TRUE(choosePrintJob(c, job));
+    EXPECT_EQ(job.range, PrintJobChoice::PageRange);
+    EXPECT_EQ(job.fromPage, 3);
+    EXPECT_EQ(job.toPage, 5);
+    EXPECT_TRUE(job.collate);
+    EXPECT_TRUE(job.printToFile);
+    EXPECT_EQ(settingOf(c.settings, PrinterSetting::Copies), 2);
+}
+
+TEST_F(PrintDialogs, UnattendedThePrintJobTakesOnlyWhatTheDialogWould)
+{
+    struct Case {
+        const char *what;
+        QVariantList answers;
+        bool confirmed;
+        int range, from, to;
+        bool collate, toFile;
+        short copies;
+    };
+    const Case cases[] = {
+        {"nothing cancels", {}, false, 0, 2, 4, false, false, 1},
+        {"a page range",
+         {QVariantMap{{"PrintRange", 1}, {"FromPage", 3}, {"ToPage", 7}, {"Copies", 4}}},
+         true,
+         1,
+         3,
+         7,
+         false,
+         false,
+         4},
+        {"collated to a file",
+         {QVariantMap{{"Collate", true}, {"PrintToFile", true}}},
+         true,
+         0,
+         2,
+         4,
+         true,
+         true,
+         1},
+        {"the disabled selection, then all",
+         {QVariantMap{{"PrintRange", 2}}, QVariantMap{{"PrintRange", 0}}},
+         true,
+         0,
+         2,
+         4,
+         false,
+         false,
+         1},
+        {"from after to, then a range below the first page",
+         {QVariantMap{{"PrintRange", 1}, {"FromPage", 5}, {"ToPage", 4}},
+          QVariantMap{{"PrintRange", 1}, {"FromPage", 0}, {"ToPage", 4}}},
+         false,
+         0,
+         2,
+         4,
+         false,
+         false,
+         1},
+        {"an unknown range", {QVariantMap{{"PrintRange", 3}}}, false, 0, 2, 4, false, false, 1},
+        {"another kind of answer cancels", {1, QVariantMap{}}, false, 0, 2, 4, false, false, 1},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        Unattended::clearShown();
+        Unattended::clearAnswers();
+        for (const QVariant &a : c.answers)
+            Unattended::queueAnswer(a);
+        PrintChoice p{QStringLiteral("PDF"), a4Settings()};
+        PrintJobChoice job;
+        job.fromPage = 2;
+        job.toPage = 4;
+        job.disableSelection = true;
+        EXPECT_EQ(choosePrintJob(p, job), c.confirmed);
+        EXPECT_EQ(job.range, c.range);
+        EXPECT_EQ(job.fromPage, c.from);
+        EXPECT_EQ(job.toPage, c.to);
+        EXPECT_EQ(job.collate, c.collate);
+        EXPECT_EQ(job.printToFile, c.toFile);
+        EXPECT_EQ(settingOf(p.settings, PrinterSetting::Copies), c.copies);
+        ASSERT_EQ(Unattended::shown().size(), 1);
+        EXPECT_EQ(Unattended::shown()[0].kind, "print");
+        EXPECT_EQ(Unattended::shown()[0].prompt,
+                  "PDF\nPrintRange=0 FromPage=2 ToPage=4 Collate=0 PrintToFile=0");
+    }
+}

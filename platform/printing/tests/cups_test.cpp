@@ -42,11 +42,7 @@ protected:
     static void SetUpTestSuite()
     {
         service = new PrivateCups;
-        if (service->start(&skipReason) &&
-            service->addPdfQueue(queueName, QStringLiteral("Salle 12"), &skipReason))
-            skipReason.clear();
-        else if (skipReason.isEmpty())
-            skipReason = QStringLiteral("the print service could not start");
+        skipReason = service->startWithPdfQueue(queueName, QStringLiteral("Salle 12"));
     }
     static void TearDownTestSuite()
     {

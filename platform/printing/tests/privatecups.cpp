@@ -152,6 +152,14 @@ bool PrivateCups::addPdfQueue(const QString &name, const QString &location, QStr
     return true;
 }
 
+QString PrivateCups::startWithPdfQueue(const QString &name, const QString &location)
+{
+    QString reason;
+    if (start(&reason) && addPdfQueue(name, location, &reason))
+        return {};
+    return reason.isEmpty() ? QStringLiteral("the print service could not start") : reason;
+}
+
 bool PrivateCups::run(const QString &program, const QStringList &arguments, QString *output)
 {
     QProcess process;

@@ -22,6 +22,9 @@ public:
 
     // Adds an enabled CUPS-PDF queue; false with the reason.
     bool addPdfQueue(const QString &name, const QString &location, QString *reason);
+    // Starts the service with one such queue: an empty text when it runs, else why it cannot
+    // (what a test skips with).
+    QString startWithPdfQueue(const QString &name, const QString &location);
     // Runs a client tool of the service (lpadmin, cupsreject, ...); false with its messages.
     bool run(const QString &program, const QStringList &arguments, QString *output = nullptr);
 

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <benchmark/benchmark.h>
+#include <map>
+#include <optional>
+#include <string>
+
+namespace ctlbench {
+
+// Runs the benchmarks the command line selects, reporting through `reporter` (the console's
+// own when none), then frees the library's flags.
+void run(int &argc, char **argv, benchmark::BenchmarkReporter *reporter = nullptr);
+
+// The offscreen platform, unless the caller chose one: a benchmark needs no screen.
+void useOffscreenUnlessSet();
+
+// Keeps each benchmark's time, in seconds, for the closing comparison of two of them.
+class TimeReporter : public benchmark::ConsoleReporter {
+public:
+    enum class Clock { Real, Processor };
+    // Which runs give a benchmark's time: each iteration run, or also the median of
+    // repeated runs.
+    enum class Runs { Iterations, IterationsAndMedians };
+
+    explicit TimeReporter(Clock clock = Clock::Real, Runs runs = Runs::Iterations);
+    void ReportRuns(const std::vector<Run> &runs) override;
+
+    // The time of `measured` over that of `reference`; nothing when either did not run.
+    std::optional<double> ratio(const std::string &measured, const std::string &reference) const;
+    // Prints "label: ratio (target at most target)" when both ran.
+    void printRatio(const char *label, const std::string &measured, const std::string &reference,
+                    double target) const;
+
+    std::map<std::string, double> seconds;
+
+private:
+    Clock m_clock;
+    Runs m_runs;
+};
+
+} // namespace ctlbench
