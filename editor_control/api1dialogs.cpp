@@ -41,14 +41,24 @@ QList<ctl::FileFilter> fileFilters(const QString &filter)
     return out;
 }
 
-// What both file dialogs give back after the dialog closed.
-struct FileDialogResult {
-    QString &FileName;
-    QString &FileTitle;
-    QString &Filter;
-    std::int32_t &FilterIndex;
-    std::int32_t &Flags;
-};
+// The request both file dialogs start from. An empty title or filter of the class takes the
+// dialog's own default, which the class then keeps.
+ctl::FileDialogRequest fileRequest(QString &title, const QString &defaultTitle, QString &filter,
+                                   const QString &defaultFilter, const QString &folder,
+                                   const QString &fileName, std::int32_t filterIndex)
+{
+    if (title.isEmpty())
+        title = defaultTitle;
+    if (filter.isEmpty())
+        filter = defaultFilter;
+    ctl::FileDialogRequest request;
+    request.title = title;
+    request.folder = folder;
+    request.fileName = fileName;
+    request.filters = fileFilters(filter);
+    request.filterIndex = std::max(1, filterIndex);
+    return request;
+}
 
 } // namespace
 
@@ -73,17 +83,10 @@ bool Api1::VBGetOpenFileName(QString &FileName, QString &FileTitle, bool FileMus
     (void)DefaultExt;
     APIReturn = 0;
     ExtendedError = 0;
-    if (m_dialogTitle.isEmpty())
-        m_dialogTitle = QStringLiteral("vosk open");
-    if (m_filter.isEmpty())
-        m_filter = QStringLiteral("All (*.*)| *.*");
+    ctl::FileDialogRequest request =
+        fileRequest(m_dialogTitle, QStringLiteral("vosk open"), m_filter,
+                    QStringLiteral("All (*.*)| *.*"), m_path, StrZToStr(FileName), FilterIndex);
     Filter = m_filter;
-    ctl::FileDialogRequest request;
-    request.title = m_dialogTitle;
-    request.folder = m_path;
-    request.fileName = StrZToStr(FileName);
-    request.filters = fileFilters(m_filter);
-    request.filterIndex = std::max(1, FilterIndex);
     request.mustExist = FileMustExist;
     QWidget *owner = ctl::widgetFromHandle(Owner);
     const auto choice =
@@ -118,17 +121,10 @@ bool Api1::VBGetSaveFileName(QString &FileName, QString &FileTitle, bool OverWri
 {
     APIReturn = 0;
     ExtendedError = 0;
-    if (m_dialogTitle.isEmpty())
-        m_dialogTitle = QStringLiteral("vosk Save File");
-    if (m_filter.isEmpty())
-        m_filter = QStringLiteral("All (*.vos*)| *.vos*");
+    ctl::FileDialogRequest request = fileRequest(m_dialogTitle, QStringLiteral("vosk Save File"),
+                                                 m_filter, QStringLiteral("All (*.vos*)| *.vos*"),
+                                                 InitDir, StrZToStr(FileName), FilterIndex);
     Filter = m_filter;
-    ctl::FileDialogRequest request;
-    request.title = m_dialogTitle;
-    request.folder = InitDir;
-    request.fileName = StrZToStr(FileName);
-    request.filters = fileFilters(m_filter);
-    request.filterIndex = std::max(1, FilterIndex);
     request.defaultSuffix = DefaultExt;
     request.overwritePrompt = OverWritePrompt;
     const auto choice = ctl::chooseSaveFile(request, ctl::widgetFromHandle(Owner));

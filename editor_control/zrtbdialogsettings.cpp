@@ -1,9 +1,8 @@
 #include "zrtbdialogsettings.h"
 
-#include <QHash>
-
 #include "core/automationerror.h"
 #include "core/conversions.h"
+#include "rowindex.h"
 #include "zrtb.h"
 #include "zrtbstate.h"
 
@@ -60,13 +59,7 @@ const QList<Row> &rows()
 
 const Row *find(QLatin1StringView name)
 {
-    static const QHash<QString, const Row *> index = [] {
-        QHash<QString, const Row *> out;
-        for (const Row &r : rows())
-            out.insert(r.name, &r);
-        return out;
-    }();
-    return index.value(name, nullptr);
+    return findRow<Row, rows>(name);
 }
 
 QVariant get(const zRTB &control, const Row &row)

@@ -1,7 +1,5 @@
 #include "zrtbforward.h"
 
-#include <QHash>
-
 #include "automation/dispatch.h"
 #include "core/automationerror.h"
 #include "core/conversions.h"
@@ -10,6 +8,7 @@
 #include "richtext/charformat.h"
 #include "richtext/fontobject.h"
 #include "richtext/paraformat.h"
+#include "rowindex.h"
 #include "zrtb.h"
 #include "zrtbstate.h"
 
@@ -227,13 +226,7 @@ const QList<Row> &rows()
 
 const Row *find(QLatin1StringView name)
 {
-    static const QHash<QString, const Row *> index = [] {
-        QHash<QString, const Row *> out;
-        for (const Row &r : rows())
-            out.insert(r.name, &r);
-        return out;
-    }();
-    return index.value(name, nullptr);
+    return findRow<Row, rows>(name);
 }
 
 QVariant get(const zRTB &control, const Row &row)

@@ -245,14 +245,21 @@ void Printer::NewPage()
     m_currentYTwips = 0;
 }
 
-void Printer::EndDoc()
+bool Printer::leaveJob()
 {
     if (!m_painter)
-        return;
+        return false;
     m_painter = nullptr;
     dropPage();
     m_currentXTwips = 0;
     m_currentYTwips = 0;
+    return true;
+}
+
+void Printer::EndDoc()
+{
+    if (!leaveJob())
+        return;
     QString error;
     if (!m_device->endJob(&error))
         raiseError(482, error);
@@ -260,12 +267,8 @@ void Printer::EndDoc()
 
 void Printer::KillDoc()
 {
-    if (!m_painter)
+    if (!leaveJob())
         return;
-    m_painter = nullptr;
-    dropPage();
-    m_currentXTwips = 0;
-    m_currentYTwips = 0;
     m_device->abortJob();
 }
 

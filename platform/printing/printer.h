@@ -142,6 +142,8 @@ private:
     QPainter *jobPainter();
     double twipsPerUnit(short scale, bool horizontal) const;
     void dropPage();
+    // Leaves the open job, if any, before it is ended or dropped; false when none is open.
+    bool leaveJob();
 
     // The paper and resolution of a page.
     struct Page {
