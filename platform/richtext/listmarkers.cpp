@@ -154,13 +154,22 @@ void forEachMarker(const QTextDocument &document, const QRectF &area, Visit visi
     if (block.isValid() && block.previous().isValid())
         block = block.previous();
     for (; block.isValid(); block = block.next()) {
-        if (!hasMarkedListMarker(block) || !laidOut(block))
+        if (!laidOut(block))
             continue;
-        const QRectF bounds = layout->blockBoundingRect(block);
-        if (!area.isNull() && bounds.top() > area.bottom())
-            break;
-        if (!area.isNull() && bounds.bottom() < area.top())
+        const bool marked = hasMarkedListMarker(block);
+        if (!marked && area.isNull())
             continue;
+        if (!area.isNull()) {
+            // Every paragraph is looked at, marked or not, so that the walk ends at the
+            // area's bottom instead of going on to the end of the document. Only a paragraph
+            // of the text itself ends it: the next cell of a table row starts higher up again.
+            const QRectF bounds = layout->blockBoundingRect(block);
+            if (bounds.top() > area.bottom() &&
+                document.frameAt(block.position()) == document.rootFrame())
+                break;
+            if (!marked || bounds.top() > area.bottom() || bounds.bottom() < area.top())
+                continue;
+        }
         const Placement at = placementOf(document, block);
         const QTextListFormat::Style style = block.textList()->format().style();
         const QString text = isBullet(style) ? QString() : numberText(block);

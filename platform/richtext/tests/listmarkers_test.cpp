@@ -327,4 +327,50 @@ TEST(ListMarkers, onlyMarkedItemsMeetingTheArea)
     EXPECT_EQ(texts(QRectF(0, end.bottom() + 5, 400, 100)), "");
 }
 
+// An area at the top of a table row finds the items of every cell of the row, however far down
+// the cells before them reach, and an area ends with the text below it.
+TEST(ListMarkers, areaAtARowsTopTakesInEveryCell)
+{
+    test::ensureApplication();
+    auto d = std::make_unique<QTextDocument>();
+    d->setDefaultFont(QFont(QStringLiteral("DejaVu Sans"), 10));
+    QTextCursor cursor(d.get());
+    cursor.insertText(QStringLiteral("before"));
+    cursor.insertTable(1, 3);
+    QTextListFormat decimal;
+    decimal.setStyle(QTextListFormat::ListDecimal);
+    // The first cell: a plain paragraph, then an item far below the row's top.
+    for (int line = 0; line < 40; ++line)
+        cursor.insertText(QStringLiteral("line "));
+    cursor.insertBlock();
+    cursor.insertText(QStringLiteral("low"));
+    cursor.createList(decimal);
+    cursor.movePosition(QTextCursor::NextCell);
+    cursor.insertText(QStringLiteral("side"));
+    cursor.createList(decimal);
+    cursor.movePosition(QTextCursor::NextCell);
+    cursor.insertText(QStringLiteral("far"));
+    cursor.createList(decimal);
+    cursor.movePosition(QTextCursor::End);
+    cursor.insertBlock();
+    cursor.insertText(QStringLiteral("after"));
+    cursor.createList(decimal);
+    markAll(*d);
+    d->setTextWidth(300);
+
+    const QTextBlock side = d->findBlock(d->toPlainText().indexOf(QStringLiteral("side")));
+    const QRectF top = d->documentLayout()->blockBoundingRect(side);
+    QStringList found;
+    for (const ListMarker &m : listMarkers(*d, QRectF(0, top.top() + 1, 300, 1)))
+        found << m.block.text();
+    EXPECT_EQ(found, QStringList({QStringLiteral("side"), QStringLiteral("far")}));
+    const QRectF after = d->documentLayout()->blockBoundingRect(d->lastBlock());
+    ASSERT_GT(after.top(), top.bottom());
+    found.clear();
+    for (const ListMarker &m : listMarkers(*d, QRectF(0, 0, 300, after.top() - 1)))
+        found << m.block.text();
+    EXPECT_EQ(found,
+              QStringList({QStringLiteral("low"), QStringLiteral("side"), QStringLiteral("far")}));
+}
+
 } // namespace
