@@ -189,13 +189,8 @@ QString RichTextBox::TextRTF() const
 
 void RichTextBox::setTextRTF(const QString &rtf)
 {
-    const QByteArray bytes = toCp1252(rtf);
-    if (!RtfReader::read(bytes, document())) {
+    if (!readRtf(toCp1252(rtf)))
         setText(rtf);
-        return;
-    }
-    m_undoFloor = 0;
-    setCursor(QTextCursor(document()));
 }
 
 QString RichTextBox::SelRTF() const
@@ -700,10 +695,8 @@ void RichTextBox::LoadFile(const QString &Path, const QVariant &FileType)
     if (!FileLayer::readFile(Path, &bytes))
         raiseError(75, QStringLiteral("Path/File access error"));
     if (type == RtfFile) {
-        if (!RtfReader::read(bytes, document()))
+        if (!readRtf(bytes))
             raiseError(321, QStringLiteral("Invalid file format"));
-        m_undoFloor = 0;
-        setCursor(QTextCursor(document()));
         m_textEncoding = TextFile::Encoding::Windows1252;
         m_fileName = Path;
         return;
@@ -712,6 +705,28 @@ void RichTextBox::LoadFile(const QString &Path, const QVariant &FileType)
     replaceAll(BoxPositions::fromBoxText(decoded.text));
     m_textEncoding = decoded.encoding;
     m_fileName = Path;
+}
+
+bool RichTextBox::readRtf(QByteArrayView rtf)
+{
+    if (!RtfReader::isRtf(rtf))
+        return false;
+    // While the text comes in, the editor's cursor lies in a document of its own. In the box's,
+    // the insertions would push it (anchor and all) to the end of the new text, and placing it
+    // at the start afterwards would have the editor find the place it leaves on the screen,
+    // laying the whole text out to do so. The box's document is emptied first, so that the
+    // cursor leaves no place in old text either; the text is then laid out as the screen needs.
+    QTextDocument *doc = document();
+    const bool undo = doc->isUndoRedoEnabled();
+    doc->setUndoRedoEnabled(false);
+    doc->clear();
+    doc->setUndoRedoEnabled(undo);
+    QTextDocument aside;
+    setCursor(QTextCursor(&aside));
+    RtfReader::read(rtf, doc);
+    m_undoFloor = 0;
+    setCursor(QTextCursor(doc));
+    return true;
 }
 
 void RichTextBox::SaveFile(const QString &Path, const QVariant &FileType)

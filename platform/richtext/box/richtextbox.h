@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArrayView>
 #include <QFrame>
 #include <QPointer>
 #include <QString>
@@ -294,6 +295,8 @@ private:
     QVariant paraField(std::uint32_t bit, int ParaFormat::*field) const;
     void setParaField(std::uint32_t bit, int ParaFormat::*field, const QVariant &twips);
     void replaceAll(const QString &documentText);
+    // Replaces the document with the RTF, the cursor at the start; false when it is not RTF.
+    bool readRtf(QByteArrayView rtf);
     void applyFont();
     void applyPalette();
     void applyEditable();

@@ -1,6 +1,10 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextLayout>
+#include <functional>
 #include <sys/stat.h>
 
 #include "boxtest.h"
@@ -124,6 +128,37 @@ TEST_F(FilesTest, FailuresRaiseErrorsAndLeaveFilesIntact)
     // A file where a folder should be: nothing can be written under it.
     EXPECT_EQ(errorNumber([&] { box->SaveFile(kept + "/inner.txt", 1); }), 75);
     EXPECT_EQ(read(kept), "old content");
+}
+
+// A long RTF document read into the box, from a file or as TextRTF, leaves the cursor at the
+// start with only the text at the top laid out: the rest waits until the screen needs it, and
+// then shows as it should.
+TEST_F(FilesTest, ReadingRtfLaysOutOnlyTheTop)
+{
+    QByteArray rtf = "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\f0\\fs20 ";
+    for (int p = 0; p < 3000; ++p)
+        rtf += "Paragraph " + QByteArray::number(p) + " of the long note.\\par\r\n";
+    rtf += "The end.}";
+    const QString path = write("long.rtf", rtf);
+    const std::pair<const char *, std::function<void()>> ways[] = {
+        {"LoadFile", [&] { box->LoadFile(path, RichTextBox::RtfFile); }},
+        {"TextRTF", [&] { box->setTextRTF(QString::fromLatin1(rtf)); }},
+    };
+    for (const auto &[name, read] : ways) {
+        box->setText(QStringLiteral("before"));
+        box->setSelStart(3);
+        read();
+        const QTextDocument *document = box->document();
+        EXPECT_EQ(box->SelStart(), 0) << name;
+        EXPECT_EQ(box->SelLength(), 0) << name;
+        EXPECT_EQ(document->blockCount(), 3001) << name;
+        const QTextLayout *last = document->lastBlock().layout();
+        EXPECT_EQ(last->lineCount(), 0) << name << ": the whole text was laid out";
+        EXPECT_EQ(document->lastBlock().text(), QStringLiteral("The end.")) << name;
+        box->setSelStart(box->textLength());
+        box->setSelStart(0);
+        EXPECT_GT(last->lineCount(), 0) << name;
+    }
 }
 
 } // namespace
