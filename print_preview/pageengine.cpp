@@ -13,6 +13,7 @@
 #include "previewpicture.h"
 #include "printing/boxpageformatter.h"
 #include "printing/devicecontext.h"
+#include "printing/pagelayout.h"
 #include "printing/printer.h"
 #include "richtext/box/richtextbox.h"
 #include "richtext/boxpositions.h"
@@ -69,8 +70,12 @@ PageEngine::Key PageEngine::prepare(ctl::RichTextBox &box, PreviewPicture &pictu
             QObject::connect(box.document(), &QTextDocument::contentsChanged, [this] { forget(); });
         forget();
     }
+    ctl::BoxPageFormatter *formatter = ctl::BoxPageFormatter::of(&box);
+    if (m_hold.formatter() != formatter)
+        m_hold = ctl::BoxPageFormatter::Hold(formatter);
     const Key key{&box, frame.region, frame.page,
-                  ctl::GetDeviceCaps(m_range.hdcTarget, int(ctl::DeviceCap::LogPixelsY))};
+                  ctl::GetDeviceCaps(m_range.hdcTarget, int(ctl::DeviceCap::LogPixelsY)),
+                  ctl::PageLayout::settingsOf(*box.document())};
     if (!(key == m_key))
         forget();
     m_key = key;

@@ -2,10 +2,12 @@
 
 #include <QMetaObject>
 #include <QPointer>
+#include <QString>
 #include <cstdint>
 #include <functional>
 #include <vector>
 
+#include "printing/boxpageformatter.h"
 #include "printing/formatrange.h"
 
 namespace ctl {
@@ -20,7 +22,9 @@ struct docParam;
 // into the picture, so they break where they break on paper.
 //
 // The page starts a count finds are kept until the document, the margins or the printer's page
-// change, so that showing page n afterwards formats and draws page n alone.
+// change, so that showing page n afterwards formats and draws page n alone. The engine holds
+// the box's page layout likewise: the document is laid out once for counting, showing any page
+// and printing it, and again only when it, the margins or the printer's page change.
 class PageEngine {
 public:
     // Asked after each time pending messages ran: false stops the work (the window closed).
@@ -49,6 +53,7 @@ private:
         ctl::TwipsRect region;
         ctl::TwipsRect page;
         int dpi = 0;
+        QString settings; // the document's own, besides its text (PageLayout::settingsOf)
         bool operator==(const Key &) const = default;
     };
     // Fills the request for the box, margins and printer; the key of that request.
@@ -61,6 +66,7 @@ private:
     std::vector<std::int32_t> m_starts; // of every page, once counted
     QPointer<QObject> m_document;
     QMetaObject::Connection m_changed;
+    ctl::BoxPageFormatter::Hold m_hold;
 };
 
 // Prints the whole document of the box on the printer as one job: on every page the header

@@ -87,7 +87,7 @@ void PageFormatter::releaseCache()
 
 const PageLayout &PageFormatter::layoutFor(int dpi, double lineWidth)
 {
-    if (!m_layout || m_layout->dpi() != dpi || m_layout->lineWidth() != lineWidth)
+    if (!m_layout || !m_layout->fits(*m_document, dpi, lineWidth))
         m_layout = std::make_unique<PageLayout>(*m_document, dpi, lineWidth);
     return *m_layout;
 }

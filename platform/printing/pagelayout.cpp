@@ -96,8 +96,30 @@ std::unique_ptr<QTextDocument> copyText(const QTextDocument &from, Scale s)
 
 } // namespace
 
+QString PageLayout::settingsOf(const QTextDocument &document)
+{
+    const QTextOption option = document.defaultTextOption();
+    QString settings = document.defaultFont().toString();
+    settings += QStringLiteral("|%1|%2|%3|%4|%5|%6")
+                    .arg(document.indentWidth())
+                    .arg(option.tabStopDistance())
+                    .arg(int(option.alignment()))
+                    .arg(int(option.wrapMode()))
+                    .arg(int(option.textDirection()))
+                    .arg(int(option.flags()));
+    for (const QTextOption::Tab &tab : option.tabs())
+        settings +=
+            QStringLiteral("|%1:%2:%3").arg(tab.position).arg(int(tab.type)).arg(tab.delimiter);
+    return settings;
+}
+
+bool PageLayout::fits(const QTextDocument &document, int dpi, qreal lineWidth) const
+{
+    return this->dpi() == dpi && m_lineWidth == lineWidth && m_settings == settingsOf(document);
+}
+
 PageLayout::PageLayout(const QTextDocument &document, int dpi, qreal lineWidth)
-    : m_device(dpi, dpi), m_lineWidth(lineWidth)
+    : m_device(dpi, dpi), m_lineWidth(lineWidth), m_settings(settingsOf(document))
 {
     const Scale s{dpi * twipsPerPixelX() / 1440.0, dpi * twipsPerPixelY() / 1440.0};
     m_copy = copyText(document, s);

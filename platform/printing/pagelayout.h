@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QString>
 #include <QtGlobal>
 #include <memory>
 #include <vector>
@@ -28,6 +29,14 @@ public:
     PageLayout(const QTextDocument &document, int dpi, qreal lineWidth);
     ~PageLayout();
 
+    // The document-wide settings a layout is made with besides the text and its formats (the
+    // default font, text option and indent width), as one value: a layout of a document whose
+    // settings differ from these is out of date, though its text may be the same.
+    static QString settingsOf(const QTextDocument &document);
+    // Whether the layout is one of the document with its settings as they now are, at this
+    // resolution and line width (edits of the text are for the owner to watch).
+    bool fits(const QTextDocument &document, int dpi, qreal lineWidth) const;
+
     int dpi() const { return m_device.dpiY(); }
     qreal lineWidth() const { return m_lineWidth; }
     // The position after the last character.
@@ -44,6 +53,7 @@ public:
 private:
     MetricsDevice m_device;
     qreal m_lineWidth;
+    QString m_settings;
     std::unique_ptr<QTextDocument> m_copy;
     int m_end = 0;
     std::vector<Line> m_lines;

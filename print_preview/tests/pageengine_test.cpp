@@ -3,7 +3,9 @@
 #include <QFile>
 #include <QLocale>
 #include <QRegularExpression>
+#include <functional>
 #include <gtest/gtest.h>
+#include <memory>
 
 #include "docparam.h"
 #include "forms/unattended.h"
@@ -189,6 +191,84 @@ TEST_F(PageEngineTest, KeptPageStartsFollowTheDocumentAndTheMargins)
     engine.showPage(box, picture, 2, dp, *printer, always);
     EXPECT_LT(engine.request().ChrRg.firstChar, before);
     EXPECT_GT(engine.countPages(box, picture, dp, *printer, always), count);
+}
+
+// The layout kept for counting, showing and printing is made again for whatever changes it: the
+// text, its formats, the box's font, the margins and the printer's paper. After each change the
+// engine that kept it counts, shows and prints what an engine that never saw the document does,
+// and that differs from what it found before the change.
+TEST_F(PageEngineTest, TheKeptLayoutFollowsEveryChange)
+{
+    struct Case {
+        const char *name;
+        std::function<void()> change;
+    };
+    const Case cases[] = {
+        {"text",
+         [&] {
+             box.setSelStart(0);
+             box.setSelText(QStringLiteral("Titre\r\nSous-titre\r\n"));
+         }},
+        {"box font", [&] { box.Font()->setSize(18); }},
+        {"side margins", [&] { dp.LeftMargin = dp.RightMargin = 3000; }},
+        {"top and bottom margins", [&] { dp.TopMargin = dp.BottomMargin = 3000; }},
+        {"paper", [&] { printer->setOrientation(2); }},
+        // Last: a new text keeps the format of its first character.
+        {"formats",
+         [&] {
+             box.setSelStart(0);
+             box.setSelLength(box.textLength());
+             box.setSelFontSize(20);
+             box.setSelLength(0);
+         }},
+    };
+    struct Seen {
+        int count;
+        qint32 secondPage;
+        QImage picture;
+        int printed;
+    };
+    const auto see = [&](PageEngine &engine) {
+        Seen seen;
+        seen.count = engine.countPages(box, picture, dp, *printer, always);
+        engine.showPage(box, picture, 2, dp, *printer, always);
+        seen.secondPage = engine.request().ChrRg.firstChar;
+        seen.picture = picture.image();
+        docParam printed = dp;
+        EXPECT_TRUE(printDocument(box, printed, *printer));
+        seen.printed = printed.PageNumber - 1;
+        return seen;
+    };
+    // Paragraphs long enough to wrap, so that the width of a line shows too.
+    const QString paragraph = QStringLiteral("Une phrase assez longue pour aller à la ligne, ") +
+                              QStringLiteral("puis une autre qui la suit jusqu'au bout. ");
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        PdfPrinterTest::SetUp();
+        box.Font()->setSize(12);
+        dp.LeftMargin = dp.TopMargin = dp.RightMargin = dp.BottomMargin = 1440;
+        QStringList paragraphs;
+        for (int i = 0; i < 40; ++i)
+            paragraphs.append(QString::number(i) + QLatin1Char(' ') + paragraph.repeated(3));
+        box.setText(paragraphs.join(QStringLiteral("\r\n")));
+
+        auto kept = std::make_unique<PageEngine>();
+        const Seen before = see(*kept);
+        ASSERT_GE(before.count, 2);
+        c.change();
+        const Seen after = see(*kept);
+        kept.reset(); // nothing kept any more
+        PageEngine fresh;
+        const Seen truth = see(fresh);
+
+        EXPECT_EQ(after.count, truth.count);
+        EXPECT_EQ(after.secondPage, truth.secondPage);
+        EXPECT_EQ(after.picture, truth.picture);
+        EXPECT_EQ(after.printed, truth.count);
+        EXPECT_TRUE(after.count != before.count || after.secondPage != before.secondPage ||
+                    after.picture != before.picture)
+            << "the change shows in no page";
+    }
 }
 
 TEST_F(PageEngineTest, AnEmptyDocumentIsOnePagePrintedWithItsLines)
