@@ -1,19 +1,31 @@
-// Read and write throughput of the RTF codec on a generated 300-page document: paragraphs of
+// Read and write throughput of the RTF codec on a generated 240-page document: paragraphs of
 // runs in mixed fonts, bold, italic and colours, with tab stops and indents. Throughput is in
 // bytes of RTF per second. Run with QT_QPA_PLATFORM=offscreen.
+//
+// Also a whole process that loads that document's file into the editor and saves it as plain
+// text (controlhost running a script, the editor registered in a home of the benchmark's own)
+// against unrtf --text on the same file: at most 0.7 times unrtf's time. Without unrtf that
+// line is skipped.
 //
 // Also reading a 1 MB Japanese document in Shift-JIS ("\'hh" pairs, as word processors write
 // it) against a Latin document of the same size, interleaved in one run: the Japanese one may
 // take at most 1.5 times as long.
 
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
 #include <QGuiApplication>
+#include <QProcess>
 #include <QRandomGenerator>
+#include <QStandardPaths>
 #include <QStringEncoder>
+#include <QTemporaryDir>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <algorithm>
 #include <benchmark/benchmark.h>
 #include <cstdio>
+#include <functional>
 #include <map>
 #include <memory>
 
@@ -23,7 +35,7 @@
 
 namespace {
 
-constexpr int kPages = 300;
+constexpr int kPages = 240;
 constexpr int kParagraphsPerPage = 8;
 constexpr int kRunsPerParagraph = 12;
 
@@ -184,6 +196,100 @@ void readDocument(benchmark::State &state)
 }
 BENCHMARK(readDocument)->Unit(benchmark::kMillisecond);
 
+// The document's file, the script and a home where the editor is registered, made once.
+struct WholeProcess {
+    QTemporaryDir home;
+    QString host;
+    QString file;
+    QString script;
+    QString error;
+
+    WholeProcess()
+    {
+        const QString bin = QCoreApplication::applicationDirPath();
+        host = bin + QStringLiteral("/controlhost");
+        file = home.filePath(QStringLiteral("document.rtf"));
+        script = home.filePath(QStringLiteral("totext.js"));
+        QFile rtfFile(file);
+        QFile scriptFile(script);
+        if (!rtfFile.open(QIODevice::WriteOnly) || rtfFile.write(rtf()) != rtf().size() ||
+            !scriptFile.open(QIODevice::WriteOnly)) {
+            error = QStringLiteral("cannot write the files");
+            return;
+        }
+        scriptFile.write("var z = CreateObject(\"Velmar.zRTB\");\n"
+                         "z.LoadFile(Host.args[0], 0);\n"
+                         "z.SaveFile(Host.args[1], 1);\n");
+        scriptFile.close();
+        if (run({QStringLiteral("register"), bin + QStringLiteral("/../lib/libVelmar.so")}) != 0)
+            error = QStringLiteral("cannot register the editor");
+    }
+
+    int run(const QStringList &arguments) const
+    {
+        QProcess process;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("CONTROLRT_HOME"), home.path());
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        process.setProcessEnvironment(environment);
+        process.setStandardOutputFile(QProcess::nullDevice());
+        process.start(host, arguments);
+        return process.waitForFinished(600000) && process.exitStatus() == QProcess::NormalExit
+                   ? process.exitCode()
+                   : -1;
+    }
+};
+
+WholeProcess &wholeProcess()
+{
+    static WholeProcess w;
+    return w;
+}
+
+void timeProcesses(benchmark::State &state, const std::function<bool()> &once)
+{
+    for (auto _ : state) {
+        QElapsedTimer timer;
+        timer.start();
+        const bool ok = once();
+        state.SetIterationTime(double(timer.nsecsElapsed()) / 1e9);
+        if (!ok) {
+            state.SkipWithError("the process failed");
+            break;
+        }
+    }
+}
+
+void LoadAndSaveAsText(benchmark::State &state)
+{
+    const WholeProcess &w = wholeProcess();
+    if (!w.error.isEmpty()) {
+        state.SkipWithError(qPrintable(w.error));
+        return;
+    }
+    const QString out = w.home.filePath(QStringLiteral("document.txt"));
+    timeProcesses(state, [&] {
+        return w.run({QStringLiteral("run"), w.script, w.file, out}) == 0 &&
+               QFileInfo(out).size() > 0;
+    });
+}
+
+void UnrtfText(benchmark::State &state)
+{
+    const QString unrtf = QStandardPaths::findExecutable(QStringLiteral("unrtf"));
+    if (unrtf.isEmpty()) {
+        state.SkipWithError("unrtf is not installed");
+        return;
+    }
+    const QString file = wholeProcess().file;
+    timeProcesses(state, [&] {
+        QProcess process;
+        process.setStandardOutputFile(QProcess::nullDevice());
+        process.start(unrtf, {QStringLiteral("--text"), file});
+        return process.waitForFinished(600000) && process.exitCode() == 0;
+    });
+}
+
 // The best time of each benchmark: the one least disturbed by the rest of a busy machine.
 class BestTimeReporter : public benchmark::ConsoleReporter {
 public:
@@ -221,6 +327,16 @@ int main(int argc, char **argv)
             readSameSize(s, japaneseRtf());
         })->Unit(benchmark::kMillisecond);
     }
+    for (int round = 0; round < 3; ++round) {
+        benchmark::RegisterBenchmark("LoadAndSaveAsText", LoadAndSaveAsText)
+            ->Unit(benchmark::kMillisecond)
+            ->UseManualTime()
+            ->Iterations(3);
+        benchmark::RegisterBenchmark("UnrtfText", UnrtfText)
+            ->Unit(benchmark::kMillisecond)
+            ->UseManualTime()
+            ->Iterations(3);
+    }
     BestTimeReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
 
@@ -233,6 +349,15 @@ int main(int argc, char **argv)
                     (long long)japaneseRtf().size(), japanese->second * 1e3,
                     (long long)latinRtf().size(), latin->second * 1e3, ratio,
                     ratio <= 1.5 ? "met" : "MISSED");
+    }
+    const auto whole = reporter.best.find("LoadAndSaveAsText");
+    const auto unrtf = reporter.best.find("UnrtfText");
+    if (whole != reporter.best.end() && unrtf != reporter.best.end()) {
+        const double ratio = whole->second / unrtf->second;
+        std::printf("Load and save as text %.1f ms, unrtf --text %.1f ms: %.2fx (target at most "
+                    "0.70x) %s\n",
+                    whole->second * 1e3, unrtf->second * 1e3, ratio,
+                    ratio <= 0.7 ? "met" : "MISSED");
     }
     benchmark::Shutdown();
     return 0;
