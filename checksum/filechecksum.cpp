@@ -88,16 +88,28 @@ std::optional<quint32> byReading(ChecksumFunction function, int fd, quint64 size
     return running;
 }
 
-std::optional<quint32> ofOpenFile(ChecksumFunction function, int fd, quint64 size, quint32 start)
+std::optional<quint32> ofOpenFile(ChecksumFunction function, int fd, quint64 size, quint32 start,
+                                  quint64 window)
 {
+    // The kernel reads ahead of a sequential reader when the file is not in memory yet.
+    ::posix_fadvise(fd, 0, off_t(size), POSIX_FADV_SEQUENTIAL);
     // A mapping spares the copy into a buffer that reading makes of every chunk.
-    void *mapping = ::mmap(nullptr, size, PROT_READ, MAP_PRIVATE, fd, 0);
-    if (mapping == MAP_FAILED)
-        return byReading(function, fd, size, start);
-    const auto result =
-        ofMapping(function, static_cast<const unsigned char *>(mapping), size, start);
-    ::munmap(mapping, size);
-    return result;
+    quint32 running = start;
+    for (quint64 offset = 0; offset < size; offset += window) {
+        const std::size_t length = std::size_t(std::min(window, size - offset));
+        void *mapping =
+            ::mmap(nullptr, length, PROT_READ, MAP_PRIVATE | MAP_POPULATE, fd, off_t(offset));
+        if (mapping == MAP_FAILED)
+            return byReading(function, fd, size, start); // nothing read yet: from the start
+
+        const auto result =
+            ofMapping(function, static_cast<const unsigned char *>(mapping), length, running);
+        ::munmap(mapping, length);
+        if (!result)
+            return std::nullopt;
+        running = *result;
+    }
+    return running;
 }
 
 } // namespace FileChecksum

@@ -2,12 +2,15 @@
 // same bytes in memory, in the same run; the file methods take the file in 8,192-byte chunks
 // from a mapping of it, and one more benchmark reads the chunks into a buffer instead. The file
 // is written just before, so it comes from the page cache: the figures are the methods' own
-// cost, not the disk's. A plain memchr over the mapped file, for a byte value the file lacks, is
-// the machine's memory read rate: the ceiling of any checksum of the file.
+// cost, not the disk's. The same bytes are written a second time in pieces of 8,192 bytes, as
+// `head -c` writes them: the page cache then holds them in small pages, which cost more to map,
+// and the file methods are measured on that file too. A plain memchr over the mapped file, for a
+// byte value the file lacks, is the machine's memory read rate: the ceiling of any checksum of the
+// file.
 //
 // At the end the file methods' rates are given as a multiple of zlib's, against the targets
-// (CRC-32 at least twice zlib's in-memory rate, Adler-32 at least one and a half times), and as
-// a share of the memchr ceiling.
+// (CRC-32 at least twice zlib's in-memory rate, whichever way the file was written; Adler-32 at
+// least one and a half times), and as a share of the memchr ceiling.
 //
 //     checksum_bench --benchmark_repetitions=7 --benchmark_report_aggregates_only=true
 //
@@ -22,9 +25,11 @@
 #include <benchmark/benchmark.h>
 #include <cstdio>
 #include <cstring>
+#include <fcntl.h>
 #include <map>
 #include <string>
 #include <sys/mman.h>
+#include <unistd.h>
 #include <zlib.h>
 
 #include "benchreport.h"
@@ -41,6 +46,7 @@ constexpr unsigned char kAbsentByte = 0xFF;
 struct Fixture {
     QByteArray bytes;
     QString path;
+    QString smallPiecesPath; // the same bytes, written 8,192 at a time
     JxCRC *control = nullptr;
     QString crc32;
     QString adler32;
@@ -73,10 +79,10 @@ const Bytef *data()
 }
 
 void fileMethod(benchmark::State &state, QString (JxCRC::*method)(const QString &),
-                const QString &expected)
+                const QString &expected, const QString &path = g_fixture->path)
 {
     for (auto _ : state) {
-        const QString result = (g_fixture->control->*method)(g_fixture->path);
+        const QString result = (g_fixture->control->*method)(path);
         if (result != expected) {
             state.SkipWithError("the file's checksum differs from zlib's on the same bytes");
             break;
@@ -94,6 +100,16 @@ void BM_CRC32FileCheck(benchmark::State &state)
 void BM_Adler32FileCheck(benchmark::State &state)
 {
     fileMethod(state, &JxCRC::Adler32FileCheck, g_fixture->adler32);
+}
+
+void BM_CRC32FileCheckSmallPieces(benchmark::State &state)
+{
+    fileMethod(state, &JxCRC::CRC32FileCheck, g_fixture->crc32, g_fixture->smallPiecesPath);
+}
+
+void BM_Adler32FileCheckSmallPieces(benchmark::State &state)
+{
+    fileMethod(state, &JxCRC::Adler32FileCheck, g_fixture->adler32, g_fixture->smallPiecesPath);
 }
 
 void BM_ZlibCrc32InMemory(benchmark::State &state)
@@ -179,10 +195,12 @@ void registerAll()
 {
     const std::pair<const char *, void (*)(benchmark::State &)> benchmarks[] = {
         {"CRC32FileCheck", BM_CRC32FileCheck},
+        {"CRC32FileCheck_small_pieces", BM_CRC32FileCheckSmallPieces},
         {"zlib_crc32_in_memory", BM_ZlibCrc32InMemory},
         {"zlib_crc32_in_memory_8192_chunks", BM_ZlibCrc32InMemoryChunks},
         {"crc32_reading_8192_chunks", BM_Crc32ByReading},
         {"Adler32FileCheck", BM_Adler32FileCheck},
+        {"Adler32FileCheck_small_pieces", BM_Adler32FileCheckSmallPieces},
         {"zlib_adler32_in_memory", BM_ZlibAdler32InMemory},
         {"zlib_adler32_in_memory_8192_chunks", BM_ZlibAdler32InMemoryChunks},
         {"memchr_mapped_file", BM_MemchrMappedFile},
@@ -253,6 +271,21 @@ int main(int argc, char **argv)
             return 1;
         }
     }
+    // As `head -c` writes: one small write after another.
+    fixture.smallPiecesPath = home.filePath(QStringLiteral("256MiB-small-pieces.bin"));
+    {
+        const int fd = ::open(QFile::encodeName(fixture.smallPiecesPath).constData(),
+                              O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+        bool written = fd >= 0;
+        for (qsizetype at = 0; written && at < kFileSize; at += 8192)
+            written = ::write(fd, fixture.bytes.constData() + at, 8192) == 8192;
+        if (fd >= 0)
+            ::close(fd);
+        if (!written) {
+            std::fprintf(stderr, "cannot write %s\n", qPrintable(fixture.smallPiecesPath));
+            return 1;
+        }
+    }
     JxCRC control;
     control.InitProperties();
     fixture.control = &control;
@@ -271,10 +304,12 @@ int main(int argc, char **argv)
     };
     const Comparison comparisons[] = {
         {"CRC32FileCheck", "zlib_crc32_in_memory", 2.0},
+        {"CRC32FileCheck_small_pieces", "zlib_crc32_in_memory", 2.0},
         {"CRC32FileCheck", "zlib_crc32_in_memory_8192_chunks", 0},
         {"CRC32FileCheck", "memchr_mapped_file", 0},
         {"crc32_reading_8192_chunks", "zlib_crc32_in_memory", 0},
         {"Adler32FileCheck", "zlib_adler32_in_memory", 1.5},
+        {"Adler32FileCheck_small_pieces", "zlib_adler32_in_memory", 1.5},
         {"Adler32FileCheck", "zlib_adler32_in_memory_8192_chunks", 0},
         {"Adler32FileCheck", "memchr_mapped_file", 0},
         {"zlib_crc32_in_memory", "memchr_mapped_file", 0},
@@ -290,7 +325,7 @@ int main(int argc, char **argv)
             if (m == rates->end() || r == rates->end())
                 continue;
             const double ratio = m->second / r->second;
-            std::printf("  %-25s %6.0f MB/s = %5.2f x %s (%.0f MB/s)", c.method, m->second / 1e6,
+            std::printf("  %-30s %6.0f MB/s = %5.2f x %s (%.0f MB/s)", c.method, m->second / 1e6,
                         ratio, c.reference, r->second / 1e6);
             if (c.target > 0)
                 std::printf("  target %.1f x: %s", c.target, ratio >= c.target ? "met" : "MISSED");

@@ -23,7 +23,7 @@ QString writeFile(const QTemporaryDir &dir, const QString &name, const QByteArra
     return path;
 }
 
-enum class Way { Whole, Mapping, Reading };
+enum class Way { Whole, Windows, Mapping, Reading };
 
 std::optional<quint32> checksum(Way way, ChecksumFunction function, const QString &path,
                                 quint32 start)
@@ -34,6 +34,8 @@ std::optional<quint32> checksum(Way way, ChecksumFunction function, const QStrin
     switch (way) {
     case Way::Whole:
         return ofOpenFile(function, file.descriptor(), file.size(), start);
+    case Way::Windows: // mapped two chunks at a time
+        return ofOpenFile(function, file.descriptor(), file.size(), start, 2 * kChunkSize);
     case Way::Reading:
         return byReading(function, file.descriptor(), file.size(), start);
     case Way::Mapping: {
@@ -63,12 +65,13 @@ std::int32_t cutShortOnFirstCall(std::int32_t running, const unsigned char *byte
 
 } // namespace
 
-// Every way gives the checksum of the whole content in one pass, across the chunk boundaries.
+// Every way gives the checksum of the whole content in one pass, across the chunk and window
+// boundaries.
 TEST(FileChecksum, ChunksGiveTheWholeChecksum)
 {
     QTemporaryDir dir;
-    const qsizetype sizes[] = {1, 255, 8191, 8192, 8193, 16384, 3 * 8192 + 5};
-    const Way ways[] = {Way::Whole, Way::Mapping, Way::Reading};
+    const qsizetype sizes[] = {1, 255, 8191, 8192, 8193, 16384, 16385, 3 * 8192 + 5, 5 * 8192};
+    const Way ways[] = {Way::Whole, Way::Windows, Way::Mapping, Way::Reading};
     for (qsizetype n : sizes) {
         const QByteArray bytes = sampleBytes(n, unsigned(n));
         const QString path = writeFile(dir, QString::number(n), bytes);
@@ -89,8 +92,11 @@ TEST(FileChecksum, FileCutShortUnderTheMappingFails)
     QTemporaryDir dir;
     const QByteArray bytes = sampleBytes(4 * 8192);
     const QString path = writeFile(dir, QStringLiteral("cut"), bytes);
-    g_cutShort = path;
-    EXPECT_EQ(checksum(Way::Whole, &cutShortOnFirstCall, path, 0), std::nullopt);
+    for (Way way : {Way::Whole, Way::Windows}) {
+        writeFile(dir, QStringLiteral("cut"), bytes);
+        g_cutShort = path;
+        EXPECT_EQ(checksum(way, &cutShortOnFirstCall, path, 0), std::nullopt) << int(way);
+    }
     // The next file is read normally.
     const QString other = writeFile(dir, QStringLiteral("other"), bytes);
     EXPECT_EQ(checksum(Way::Whole, &zlibCrc32, other, 0), crc32Of(bytes));
