@@ -20,6 +20,7 @@
 #include <QStandardPaths>
 #include <QStringEncoder>
 #include <QTemporaryDir>
+#include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <algorithm>
@@ -196,6 +197,64 @@ void readDocument(benchmark::State &state)
 }
 BENCHMARK(readDocument)->Unit(benchmark::kMillisecond);
 
+// The document the reader builds, as paragraphs of runs: what any reader must put into a
+// QTextDocument, whatever it parses.
+struct Paragraph {
+    QTextBlockFormat format;
+    QTextCharFormat markFormat;
+    QList<std::pair<QString, QTextCharFormat>> runs;
+};
+
+const QList<Paragraph> &readParagraphs()
+{
+    static const QList<Paragraph> paragraphs = [] {
+        QTextDocument read;
+        ctl::RtfReader::read(rtf(), &read);
+        QList<Paragraph> out;
+        for (QTextBlock block = read.begin(); block.isValid(); block = block.next()) {
+            Paragraph p{block.blockFormat(), block.charFormat(), {}};
+            for (auto it = block.begin(); !it.atEnd(); ++it)
+                p.runs.append({it.fragment().text(), it.fragment().charFormat()});
+            out.append(p);
+        }
+        return out;
+    }();
+    return paragraphs;
+}
+
+// Those runs and paragraphs built through QTextCursor, one insertion a run, with nothing to
+// parse or convert: the least a reader that builds through QTextCursor can cost.
+void buildReadRunsBare(benchmark::State &state)
+{
+    const QList<Paragraph> &paragraphs = readParagraphs();
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto target = std::make_unique<QTextDocument>();
+        target->setUndoRedoEnabled(false);
+        state.ResumeTiming();
+        QTextCursor cursor(target.get());
+        cursor.beginEditBlock();
+        for (qsizetype i = 0; i < paragraphs.size(); ++i) {
+            const Paragraph &p = paragraphs[i];
+            if (i == 0) {
+                cursor.setBlockFormat(p.format);
+                cursor.setBlockCharFormat(p.markFormat);
+            } else {
+                cursor.insertBlock(p.format, p.markFormat);
+            }
+            for (const auto &[text, format] : p.runs)
+                cursor.insertText(text, format);
+        }
+        cursor.endEditBlock();
+        benchmark::DoNotOptimize(target->characterCount());
+        state.PauseTiming();
+        target.reset();
+        state.ResumeTiming();
+    }
+    state.SetBytesProcessed(state.iterations() * rtf().size());
+}
+BENCHMARK(buildReadRunsBare)->Unit(benchmark::kMillisecond);
+
 // The document's file, the script and a home where the editor is registered, made once.
 struct WholeProcess {
     QTemporaryDir home;
@@ -350,6 +409,12 @@ int main(int argc, char **argv)
                     (long long)latinRtf().size(), latin->second * 1e3, ratio,
                     ratio <= 1.5 ? "met" : "MISSED");
     }
+    const auto read = reporter.best.find("readDocument");
+    const auto bare = reporter.best.find("buildReadRunsBare");
+    if (read != reporter.best.end() && bare != reporter.best.end())
+        std::printf("Building the read document's runs alone %.1f ms, reading it %.1f ms: %.2fx "
+                    "of the read\n",
+                    bare->second * 1e3, read->second * 1e3, bare->second / read->second);
     const auto whole = reporter.best.find("LoadAndSaveAsText");
     const auto unrtf = reporter.best.find("UnrtfText");
     if (whole != reporter.best.end() && unrtf != reporter.best.end()) {

@@ -3,6 +3,8 @@
 #include <QFile>
 #include <QPrinterInfo>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "core/automationerror.h"
 #include "errornumber.h"
@@ -168,6 +170,53 @@ TEST_F(PrinterTest, TheFontIsOneObjectSharedByReference)
     EXPECT_NEAR(printer->TextWidth(QStringLiteral("mmmm")), 2 * serif, 0.03 * serif);
     EXPECT_EQ(errorNumber([&] { printer->setFontSize(0); }), 380);
     EXPECT_FLOAT_EQ(printer->FontSize(), 28);
+}
+
+// A job goes to its file page by page as the pages are finished, not held until its end: the
+// job's temporary file in the folder (open, and unnamed until the job ends well) grows with each
+// page, and the document appears only at the end.
+TEST_F(PrinterTest, FinishedPagesAreWrittenOutDuringTheJob)
+{
+    // The files of the folder this process holds open, and their total size.
+    const QByteArray inFolder = QFile::encodeName(folder.path()) + '/';
+    const auto written = [&] {
+        int files = 0;
+        qint64 size = 0;
+        for (int fd = 0; fd < 1024; ++fd) {
+            char target[4096];
+            const QByteArray link = "/proc/self/fd/" + QByteArray::number(fd);
+            const ssize_t n = ::readlink(link.constData(), target, sizeof target);
+            struct stat st {};
+            if (n <= 0 || !QByteArray(target, n).startsWith(inFolder) || ::fstat(fd, &st) != 0)
+                continue;
+            ++files;
+            size += st.st_size;
+        }
+        return std::make_pair(files, size);
+    };
+    QList<qint64> sizes;
+    for (int page = 0; page < 60; ++page) {
+        if (page > 0)
+            printer->NewPage();
+        for (int line = 0; line < 40; ++line)
+            printer->Print(QStringLiteral("Page %1, ligne %2 : du texte pour remplir la page.")
+                               .arg(page)
+                               .arg(line));
+        if (page % 20 == 19) {
+            const auto [files, size] = written();
+            EXPECT_EQ(files, 1) << "the job's own temporary file only";
+            sizes.append(size);
+        }
+    }
+    EXPECT_TRUE(pdfFiles(folder.path()).isEmpty()) << "no document before the end of the job";
+    ASSERT_EQ(sizes.size(), 3);
+    EXPECT_GT(sizes[0], 0);
+    EXPECT_GT(sizes[1], sizes[0]);
+    EXPECT_GT(sizes[2], sizes[1]);
+    printer->EndDoc();
+    ASSERT_EQ(pdfFiles(folder.path()).size(), 1);
+    EXPECT_EQ(pdfPageCount(folder.filePath(pdfFiles(folder.path())[0])), 60);
+    EXPECT_EQ(written().first, 0) << "nothing left open";
 }
 
 TEST_F(PrinterTest, KillDocDropsTheJobAndWritesNothing)
