@@ -63,7 +63,13 @@ RtfDocumentBuilder::RtfDocumentBuilder(QTextCursor &cursor, bool inserting, cons
 void RtfDocumentBuilder::ensureBlock(const CharState &state)
 {
     if (m_breakPending) {
-        m_cursor.insertBlock(m_inserting ? m_insertFormat : QTextBlockFormat(), charFormat(state));
+        // Read afresh, a paragraph mostly has the format of the one before: made with it, the
+        // paragraph needs no change of format when its mark comes.
+        const bool guess = !m_inserting && m_haveLastBlockFormat;
+        m_cursor.insertBlock(m_inserting ? m_insertFormat
+                                         : (guess ? m_lastBlockFormat : QTextBlockFormat()),
+                             charFormat(state));
+        m_blockMadeWithLast = guess;
         m_breakPending = false;
     } else if (!m_blockStarted && !m_inserting) {
         m_cursor.setBlockCharFormat(charFormat(state));
@@ -307,7 +313,12 @@ void RtfDocumentBuilder::applyParagraph(const ParaState &p)
         const std::optional<ListDefinition::Level> level = m_tables.levelOf(p);
         listItem = level && level->format != kUnnumberedLevel;
     }
-    m_cursor.setBlockFormat(blockFormat(p, listItem, p.pageBreakBefore || m_blockPageBreak));
+    const bool madeWithLast = m_blockMadeWithLast;
+    m_blockMadeWithLast = false;
+    const QTextBlockFormat lastFormat = m_lastBlockFormat;
+    const QTextBlockFormat format = blockFormat(p, listItem, p.pageBreakBefore || m_blockPageBreak);
+    if (!madeWithLast || !(format == lastFormat))
+        m_cursor.setBlockFormat(format);
     m_previousList = listItem ? listOf(p) : nullptr;
 }
 

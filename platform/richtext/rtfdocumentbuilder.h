@@ -81,6 +81,7 @@ private:
     bool m_lastPageBreak = false;
     QTextBlockFormat m_lastBlockFormat;
     bool m_haveLastBlockFormat = false;
+    bool m_blockMadeWithLast = false; // the current block was made with m_lastBlockFormat
     QTextList *m_previousList = nullptr;
     QTextList *m_numberingList = nullptr;
     struct NumberingKey {

@@ -843,7 +843,18 @@ void Parser::emitByte(unsigned char byte)
     }
     if (dest == Keyword::Text) {
         m_decoded.resize(0);
-        m_decoder.decode(byte, codePageOfFont(top().ch.font), m_decoded);
+        const int codePage = codePageOfFont(top().ch.font);
+        m_decoder.decode(byte, codePage, m_decoded);
+        // The "\'hh" that follow at once are text in the same state: decoded in the same go,
+        // as one run (text in a double-byte code page is mostly written this way).
+        while (m_fallbackSkip == 0 && m_end - m_p >= 4 && m_p[0] == '\\' && m_p[1] == '\'') {
+            const int hi = hexValue(m_p[2]);
+            const int lo = hexValue(m_p[3]);
+            if (hi < 0 || lo < 0 || hi < 2)
+                break; // not a byte, or a control character: left to the main loop
+            m_p += 4;
+            m_decoder.decode(static_cast<unsigned char>(hi * 16 + lo), codePage, m_decoded);
+        }
         m_decoded.removeIf([](QChar c) { return !isTextChar(c.unicode()); });
         if (!m_decoded.isEmpty())
             m_builder.text(QStringView(m_decoded), top().ch);
