@@ -202,6 +202,23 @@ function shown() {
               "the selection's font after style " + c[1] + " on " + c[0]);
 });
 
+// A style file behind a byte-order mark whose text is Windows-1252: its first style is listed
+// and applied like any other.
+var markedStyles = temp + "/marque";
+Host.mkdir(markedStyles);
+Host.writeFile(markedStyles + "/app.sty", "\xef\xbb\xbf" + [
+  "[StyGras]", "LineSpacing=30", "Alignment=3", "SpaceBefore=2", "[StyCit\xe9]", "LineSpacing=40",
+  ""].join("\r\n"));
+z.IniAppAndSty(markedStyles, { value: "app" });
+assertEqual(namesOf(lists[lists.length - 1]), ["Gras", "Cité"], "marked style file listed");
+z.TextRTF = "{\\rtf1\\ansi{\\fonttbl{\\f0 Verdana;}}\\f0\\fs20 Premier\\par}";
+// (The file's styles follow the two built-in ones.)
+z.ApplyStyle(2);
+assertEqual(paragraph(), [30, 3, 2, 0], "the first style of a marked file applied");
+z.ApplyStyle(3);
+assertEqual(paragraph(), [40, 1, 1, 0], "its second style applied");
+z.IniAppAndSty(styles, { value: "app" });
+
 // A record from the host, every field by name.
 z.ApplyParaStyle({ LineSpacing: 30.5, Alignment: 4, SpaceBefore: 3, SpaceAfter: 2,
                    font: { Name: "Arial", Size: 12 } });

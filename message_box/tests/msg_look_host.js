@@ -198,6 +198,16 @@ assertEqual(Host.readFile(look), kept, "fault hook: file intact");
   assertEqual(Host.readFile(look), kept, "line break: nothing written: " + JSON.stringify(v));
 });
 
+// A look file behind a byte-order mark whose text is Windows-1252, as a save writes it: the
+// mark is no part of the first section's name, and every caption loads.
+var marked = dir + "/marked.ini";
+Host.writeFile(marked, "\xef\xbb\xbf[STRING]\r\n" + keys.STRING.map(function (k, i) {
+  return k + "=Libell\xe9 " + i + "\r\n";
+}).join(""));
+b.Initialise();
+b.LoadProperties(marked, true, false, false, false, false);
+keys.STRING.forEach(function (k, i) { assertEqual(b[k], "Libellé " + i, "marked file: " + k); });
+
 // --- Size page ----------------------------------------------------------------------------
 
 var pf = Host.newForm();

@@ -95,15 +95,9 @@ QByteArray IniDocument::toBytes() const
     QString text;
     for (const Line &line : m_lines)
         text += line.text + line.end;
-    // A character the file's code page lacks, or bytes that would now read as another
-    // encoding, make the file UTF-8: nothing written may read back differently.
-    for (const TextFile::Encoding encoding :
-         {m_encoding, TextFile::Encoding::Utf8, TextFile::Encoding::Utf8WithMark}) {
-        const QByteArray bytes = TextFile::encode(text, encoding);
-        if (TextFile::decode(bytes).text == text)
-            return bytes;
-    }
-    return TextFile::encode(text, TextFile::Encoding::Utf8WithMark);
+    // The file keeps its encoding where the text reads back from it; the codec turns to
+    // UTF-8 where it would not.
+    return TextFile::encode(text, m_encoding);
 }
 
 IniDocument::Span IniDocument::findSection(const QString &section, qsizetype from) const
