@@ -55,6 +55,7 @@ const char *const kFaces = R"JS(
   g.Proxy = ScriptProxy;
 
   var slice = Array.prototype.slice;
+  var languageNames = ['constructor', 'length'];
   // Dispatch answers a failure with a record; it becomes the script's exception here, so that
   // it is raised the same way on every path through the face.
   function checked(r) {
@@ -65,14 +66,41 @@ const char *const kFaces = R"JS(
     }
     return r;
   }
+  // In a call (`obj.Misspelt()`) the engine puts a TypeError of its own (the property is not
+  // a function) in place of the error the trap of the face raised: such a TypeError answers
+  // the number, description and source of that error.
+  var refused = { message: null, error: null };
+  function refuse(prop, record) {
+    try {
+      return checked(record);
+    } catch (e) {
+      refused = { message: 'Property \'' + prop + '\' of object ' + String(e) + ' is not a function',
+                  error: e };
+      throw e;
+    }
+  }
+  ['number', 'description', 'source'].forEach(function(field) {
+    Object.defineProperty(TypeError.prototype, field, {
+      configurable: true,
+      get: function() {
+        return this.message === refused.message ? refused.error[field] : undefined;
+      },
+      set: function(v) {
+        Object.defineProperty(this, field, { value: v, writable: true, enumerable: true,
+                                             configurable: true });
+      }
+    });
+  });
   function face(raw) {
-    var info = raw.memberInfo();
+    // Members by lower-case name, with nothing inherited (no `constructor` of Object).
+    var info = Object.assign(Object.create(null), raw.memberInfo());
     return new EngineProxy({}, {
       get: function(t, prop) {
         if (prop === key) return raw;
         if (typeof prop !== 'string') return undefined;
         switch (prop) {
           case '__ctlObject': return raw;
+          case '__ctlError': return undefined; // asked of every answer (see checked)
           case '$className': return raw.className;
           case '$get': return function(name) { return checked(raw.get(name, slice.call(arguments, 1))); };
           case '$let': return function(name) {
@@ -87,13 +115,11 @@ const char *const kFaces = R"JS(
             if (!raw.connectEvent(prop, fn)) throw new Error('No event ' + prop); } };
         if (m && (m.kind === 'method' || m.maxArgs > 0))
           return function() { return checked(raw.call(prop, slice.call(arguments))); };
-        if (!m) {
-          // Not a member of the class: a member of the container (Left, Move...) or error 438.
-          var r = raw.get(prop, []);
-          if (r !== null && typeof r === 'object' && r.__ctlError === true && r.number === 438)
-            return function() { return checked(raw.call(prop, slice.call(arguments))); };
-          return checked(r);
-        }
+        // A name the class and its container lack is misspelt: reading it raises 438 (what
+        // dispatch answers for it), but for the names the language itself asks of any object,
+        // which find nothing.
+        if (!m && languageNames.indexOf(prop) >= 0) return undefined;
+        if (!m) return refuse(prop, raw.get(prop, []));
         return checked(raw.get(prop, []));
       },
       set: function(t, prop, value) { checked(raw.let(prop, [], value)); return true; },
@@ -175,7 +201,8 @@ QJSValue ScriptObject::memberInfo() const
     QJSValue info = m_host->engine().newObject();
     if (!m_target)
         return info;
-    for (const ctl::Member &m : ctl::Dispatch::members(m_target->metaObject())) {
+    for (const ctl::Member &m : ctl::Dispatch::members(m_target->metaObject()) +
+                                    ctl::Dispatch::containerMembers(m_target)) {
         QJSValue o = m_host->engine().newObject();
         o.setProperty("name", m.name);
         o.setProperty("kind", m.kind == ctl::MemberKind::Property ? "property"
