@@ -83,8 +83,10 @@ public:
     // Raises Due(tag) once `ms` milliseconds have passed on the event loop.
     Q_INVOKABLE void After(int ms, const QString &tag);
     // Makes every file operation of a kind ("write", "remove", "rename", "copy") on a path that
-    // contains `pathPart` fail; an empty part ends that.
-    Q_INVOKABLE void Fail(const QString &operation, const QString &pathPart);
+    // contains `pathPart` fail; an empty part ends that. With a `reason` ("ENOSPC", "EIO",
+    // "EDQUOT", "EROFS") the failure reports that system error, as a full disk would.
+    Q_INVOKABLE void Fail(const QString &operation, const QString &pathPart,
+                          const QString &reason = QString());
     // Sets or clears a file's read-only attribute.
     Q_INVOKABLE bool SetReadOnly(const QString &path, bool readOnly);
     // The text on the clipboard.
