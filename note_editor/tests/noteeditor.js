@@ -440,6 +440,26 @@ Host.clearShown();
 assertEqual(n.pStrOrchm, hooked);
 assertEqual(prompts(), [], "nothing left to ask after &Enregistrer");
 
+// A note made read-only while it is open (by another program): "&Enregistrer" tells why, and
+// the file keeps its bytes and its attribute.
+var frozen = dir + "/gel.txt";
+Host.writeFile(frozen, "avant");
+open(frozen);
+d.Type(BOX, "x");
+d.SetReadOnly(frozen, true);
+command("&Enregistrer");
+assertEqual(prompts(), ["Echec de l'enregistrement du fichier:\r\n" + frozen +
+                        "\r\nPermission denied"], "read-only: the reason told");
+assertEqual(Host.readFile(frozen), "avant", "read-only: file unchanged");
+assertTrue(d.IsReadOnly(frozen), "read-only: still read-only");
+assertTrue(d.IsShown(W), "read-only: the edit is still in the window");
+d.SetReadOnly(frozen, false);
+Host.clearShown();
+command("&Enregistrer");
+assertEqual(Host.readFile(frozen), "xavant", "saved once writable again");
+Host.clearShown();
+assertEqual(n.pStrOrchm, frozen);
+
 // A deletion the file layer refuses: the command reports it, file and window stay.
 var kept = dir + "/garde.rtf";
 Host.writeFile(kept, RTF0);

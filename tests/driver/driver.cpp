@@ -483,6 +483,11 @@ bool Driver::SetReadOnly(const QString &path, bool readOnly)
     return ctl::FileLayer::setReadOnly(path, readOnly);
 }
 
+bool Driver::IsReadOnly(const QString &path) const
+{
+    return ctl::FileLayer::isReadOnly(path);
+}
+
 CTL_DEFINE_LIBRARY("Uidriver", CTL_CLASS("Uidriver", Driver))
 
 bool Driver::ProgramRunning(const QString &title) const

@@ -87,8 +87,9 @@ public:
     // "EDQUOT", "EROFS") the failure reports that system error, as a full disk would.
     Q_INVOKABLE void Fail(const QString &operation, const QString &pathPart,
                           const QString &reason = QString());
-    // Sets or clears a file's read-only attribute.
+    // Sets or clears a file's read-only attribute; reads it.
     Q_INVOKABLE bool SetReadOnly(const QString &path, bool readOnly);
+    Q_INVOKABLE bool IsReadOnly(const QString &path) const;
     // The text on the clipboard.
     Q_INVOKABLE QString Clipboard() const;
 
