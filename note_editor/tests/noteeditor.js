@@ -440,25 +440,34 @@ Host.clearShown();
 assertEqual(n.pStrOrchm, hooked);
 assertEqual(prompts(), [], "nothing left to ask after &Enregistrer");
 
-// A note made read-only while it is open (by another program): "&Enregistrer" tells why, and
-// the file keeps its bytes and its attribute.
+// A note made read-only while it is open (by another program), or a full disk: "&Enregistrer"
+// tells why, the file keeps its bytes and its attribute, and the edit stays in the window.
 var frozen = dir + "/gel.txt";
-Host.writeFile(frozen, "avant");
-open(frozen);
-d.Type(BOX, "x");
-d.SetReadOnly(frozen, true);
-command("&Enregistrer");
-assertEqual(prompts(), ["Echec de l'enregistrement du fichier:\r\n" + frozen +
-                        "\r\nPermission denied"], "read-only: the reason told");
-assertEqual(Host.readFile(frozen), "avant", "read-only: file unchanged");
-assertTrue(d.IsReadOnly(frozen), "read-only: still read-only");
-assertTrue(d.IsShown(W), "read-only: the edit is still in the window");
-d.SetReadOnly(frozen, false);
-Host.clearShown();
-command("&Enregistrer");
-assertEqual(Host.readFile(frozen), "xavant", "saved once writable again");
-Host.clearShown();
-assertEqual(n.pStrOrchm, frozen);
+[
+  { name: "read-only", reason: "Permission denied", readOnly: true,
+    block: function () { d.SetReadOnly(frozen, true); },
+    unblock: function () { d.SetReadOnly(frozen, false); } },
+  { name: "full disk", reason: "No space left on device", readOnly: false,
+    block: function () { d.Fail("write", "gel.txt", "ENOSPC"); },
+    unblock: function () { d.Fail("write", ""); } },
+].forEach(function (row) {
+  Host.writeFile(frozen, "avant");
+  open(frozen);
+  d.Type(BOX, "x");
+  row.block();
+  command("&Enregistrer");
+  assertEqual(prompts(), ["Echec de l'enregistrement du fichier:\r\n" + frozen + "\r\n" +
+                          row.reason], row.name + ": the reason told");
+  assertEqual(Host.readFile(frozen), "avant", row.name + ": file unchanged");
+  assertEqual(d.IsReadOnly(frozen), row.readOnly, row.name + ": attribute unchanged");
+  assertTrue(d.IsShown(W), row.name + ": the edit is still in the window");
+  row.unblock();
+  Host.clearShown();
+  command("&Enregistrer");
+  assertEqual(Host.readFile(frozen), "xavant", row.name + ": saved once writable again");
+  Host.clearShown();
+  assertEqual(n.pStrOrchm, frozen);
+});
 
 // A deletion the file layer refuses: the command reports it, file and window stay.
 var kept = dir + "/garde.rtf";
