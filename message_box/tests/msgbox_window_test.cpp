@@ -370,6 +370,20 @@ TEST_F(MsgBoxWindow, EveryCaptionOfTheDialogFits)
     EXPECT_EQ(d->chkMsg->text(), m.strCheck());
     EXPECT_TRUE(d->chkMsg->isVisible());
     EXPECT_EQ(captionfit::cutCaptions(d), "");
+    // The picture buttons draw their caption right of their picture, in one line. The copy
+    // button shows once the pane is open.
+    QTest::mouseClick(d->cmdDetail, Qt::LeftButton);
+    int measured = 0;
+    for (const IeButton *b : d->findChildren<IeButton *>()) {
+        if (!b->isVisible())
+            continue;
+        ++measured;
+        SCOPED_TRACE(b->objectName().toStdString() + " " + b->Caption().toStdString());
+        const QSize text = b->fontMetrics().size(Qt::TextShowMnemonic, b->Caption());
+        EXPECT_LE(text.width(), b->captionRect().width());
+        EXPECT_LE(text.height(), b->captionRect().height());
+    }
+    EXPECT_EQ(measured, 6); // three result buttons, help, details and copy
 }
 
 TEST(MsgMembers, PlaySoundTakesItsCode)
