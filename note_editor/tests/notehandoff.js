@@ -200,13 +200,14 @@ assertTrue(Host.readFile(n6).indexOf("abcNote") > 0, "still asked for and saved 
 Host.clearShown();
 
 // The returned file cannot take the note's place: a folder where the note should be, or a write
-// that fails. The note and the returned file both stay.
+// that fails. The note file and the returned file both stay, and the returned text is the note's
+// unsaved text.
 [
   { name: "a folder where the note should be", note: "N7.txt", content: "texte",
     entry: " saveas %f rtf \"{\\rtf1 rendu}\"", returned: "rtf",
-    prepare: function () { Host.mkdir(dir + "/N7.rtf"); }, text: "texte" },
+    prepare: function () { Host.mkdir(dir + "/N7.rtf"); }, text: "rendu" },
   { name: "the write fails", note: "N8.rtf", content: RTF, entry: " edit %f \" rendu\"",
-    returned: "rtf", during: function () { d.Fail("write", "/N8.rtf"); }, text: "Note" },
+    returned: "rtf", during: function () { d.Fail("write", "/N8.rtf"); }, text: "Note\r\n rendu" },
 ].forEach(function (c) {
   programs({ Qjot: q(FAKE) + c.entry });
   if (c.prepare)
@@ -222,11 +223,17 @@ Host.clearShown();
   d.Fail("write", "");
   assertEqual(boxes().length, 1, c.name + ": said");
   assertEqual(boxes()[0].icon, "critical", c.name + ": as an error");
-  assertEqual([Host.readFile(path), box().Text], [kept, c.text], c.name + ": note kept");
+  assertEqual([Host.readFile(path), box().Text, statusPath()], [kept, c.text, path],
+              c.name + ": note file kept, the returned text in the window");
   var returned = copy.replace(/...$/, c.returned);
   assertTrue(Host.exists(returned) && Host.readFile(returned).indexOf("rendu") >= 0,
              c.name + ": returned file kept");
-  closeNote();
+  Host.clearShown();
+  Host.answer("Non");
+  d.CloseWindow(W);
+  assertEqual(said().map(function (m) { return m[0]; }),
+              ["Voulez-vous enregistrer les modifs en cours"], c.name + ": unsaved");
+  Host.clearShown();
 });
 
 // --- The OCR programs and the correction list's editor -----------------------------------------
