@@ -316,15 +316,24 @@ d.CloseWindow(W);
 assertTrue(Host.readFile(n6).indexOf("abcNote") > 0, "still asked for and saved at the close");
 Host.clearShown();
 
-// The returned file cannot take the note's place: a folder where the note should be, or a write
-// that fails. The note file and the returned file both stay, and the returned text is the note's
-// unsaved text.
+// The returned file cannot take the note's place: a folder where the note should be, a write
+// that fails, a read-only file of the other extension (replaced when the user says so, and still
+// not written over). The note file and the returned file both stay, the returned text is the
+// note's unsaved text, and the failure is told with its reason.
+var readOnlyRtf = dir + "/N11.rtf";
 [
   { name: "a folder where the note should be", note: "N7.txt", content: "texte",
     entry: " saveas %f rtf \"{\\rtf1 rendu}\"", returned: "rtf",
     prepare: function () { Host.mkdir(dir + "/N7.rtf"); }, text: "rendu" },
   { name: "the write fails", note: "N8.rtf", content: RTF, entry: " edit %f \" rendu\"",
     returned: "rtf", during: function () { d.Fail("write", "/N8.rtf"); }, text: "Note\r\n rendu" },
+  { name: "a read-only file of the other extension", note: "N11.txt", content: "texte",
+    entry: " saveas %f rtf \"{\\rtf1 rendu}\"", returned: "rtf", text: "rendu",
+    prepare: function () {
+      Host.writeFile(readOnlyRtf, "{\\rtf1 lu seul}");
+      d.SetReadOnly(readOnlyRtf, true);
+    },
+    asked: "Oui", reason: "Permission denied" },
 ].forEach(function (c) {
   programs({ Qjot: q(FAKE) + c.entry });
   if (c.prepare)
@@ -336,10 +345,18 @@ Host.clearShown();
   if (c.during)
     c.during();
   var copy = starts()[0].buttons[1];
+  if (c.asked)
+    Host.answer(c.asked);
   untilTakenBack();
   d.Fail("write", "");
-  assertEqual(boxes().length, 1, c.name + ": said");
-  assertEqual(boxes()[0].icon, "critical", c.name + ": as an error");
+  var told = boxes();
+  assertEqual(told.length, c.asked ? 2 : 1, c.name + ": said");
+  if (c.asked)
+    assertTrue(told[0].prompt.indexOf("existe d\u00e9j\u00e0. Le remplacer ?") > 0, c.name + ": asked");
+  var failure = told[told.length - 1];
+  assertEqual(failure.icon, "critical", c.name + ": as an error");
+  assertTrue(failure.prompt.indexOf("n'a pas pu remplacer la note:\r\n" + (c.reason || "")) > 0,
+             c.name + ": " + failure.prompt);
   assertEqual([Host.readFile(path), box().Text, statusPath()], [kept, c.text, path],
               c.name + ": note file kept, the returned text in the window");
   var returned = copy.replace(/...$/, c.returned);
@@ -351,6 +368,9 @@ Host.clearShown();
   assertEqual(said().map(function (m) { return m[0]; }),
               ["Voulez-vous enregistrer les modifs en cours"], c.name + ": unsaved");
   Host.clearShown();
+  if (c.reason)
+    assertEqual([Host.readFile(readOnlyRtf), d.IsReadOnly(readOnlyRtf)], ["{\\rtf1 lu seul}", true],
+                c.name + ": the read-only file keeps its bytes and its mode");
 });
 
 // --- The OCR programs and the correction list's editor -----------------------------------------

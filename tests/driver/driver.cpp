@@ -468,6 +468,11 @@ bool Driver::SetReadOnly(const QString &path, bool readOnly)
     return ctl::FileLayer::setReadOnly(path, readOnly);
 }
 
+bool Driver::IsReadOnly(const QString &path) const
+{
+    return ctl::FileLayer::isReadOnly(path);
+}
+
 QStringList Driver::Entries(const QString &folder, const QString &prefix) const
 {
     QStringList found;
