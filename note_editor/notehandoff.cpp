@@ -4,6 +4,7 @@
 // meanwhile; the note itself cannot be changed until the machine stops.
 #include <QDir>
 #include <QFileInfo>
+#include <QScopedValueRollback>
 #include <QTemporaryDir>
 #include <filesystem>
 #include <system_error>
@@ -138,6 +139,11 @@ void NoteWindow::stopHandOff()
 
 void NoteWindow::TimerWpd_Timer()
 {
+    // A step that asks or tells something runs the event loop: the ticks meanwhile are not
+    // steps, so the take-back ends before the note is reloaded.
+    if (m_stepRunning)
+        return;
+    const QScopedValueRollback<bool> running(m_stepRunning, true);
     EtatNote &e = etatNote();
     ++m_cptWpd;
     switch (m_cptWpd) {
@@ -324,7 +330,6 @@ void NoteWindow::takeBack()
         m_returnedKept = returned;
         return;
     }
-    markProduced(notePath);
     e.CheminFch = notePath;
     removeHandOffFolder(returned);
 }

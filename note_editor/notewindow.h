@@ -206,6 +206,7 @@ private:
     // The hand-off machine.
     ctl::FormTimer *m_timerWpd = nullptr; // TimerWpd
     std::int16_t m_cptWpd = 0;            // CptWpd
+    bool m_stepRunning = false;           // a step of the machine is under way
     ctl::ChildProcesses::Handle m_child = 0;
     QString m_dateCopie;     // DateCopie: when the exchange copy was written, and its size
     QString m_handOffFolder; // the hand-off's own folder
