@@ -274,7 +274,12 @@ void NoteWindow::RapatriFch(const QString &RepOrg, const QString &ChmFDst)
             if (from.isEmpty() || sameFile(from, etatNote().CheminFch) ||
                 !readHandedBackFile(from, m_startedAt, m_endedAt, &bytes))
                 continue;
-            ctl::FileLayer::writeFile(destination + QLatin1String(ext), bytes);
+            // The exchange copy may carry the note's read-only attribute: the old copy goes
+            // first, forced, as what the editor wrote replaces it.
+            const QString target = destination + QLatin1String(ext);
+            if (QFileInfo::exists(target))
+                ctl::FileLayer::removeFile(target, true);
+            ctl::FileLayer::writeFile(target, bytes);
         }
     }
 }

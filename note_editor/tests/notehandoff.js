@@ -124,6 +124,17 @@ assertEqual(box().Text, "repris de Qjot", "an older SavNotes.txt is not taken");
 Host.remove(FAKE_DIR + "/SavNotes.txt");
 closeNote();
 
+// An editor that leaves the exchange copy read-only: what it wrote still comes back, the old copy
+// being removed forced.
+programs({ Qjot: q(FAKE) + " readonly %f savenotes " + q(FAKE_DIR) + " txt \"repris en lecture seule\"" });
+openFile("N4b.txt", "texte");
+command("Qjot");
+untilStarted();
+untilTakenBack();
+assertEqual(box().Text, "repris en lecture seule", "SavNotes.txt taken back over a read-only copy");
+Host.remove(FAKE_DIR + "/SavNotes.txt");
+closeNote();
+
 // --- What the editor wrote is what comes back -------------------------------------------------
 
 // An extension in capitals: the returned file is found whatever the case of its extension, and

@@ -7,6 +7,8 @@
 //   wait STOPFILE ...        runs until STOPFILE exists (two minutes at most), then does what
 //                            the arguments after it say when they name one of these commands
 //   age FILE HOURS ...       sets FILE's last-written time HOURS hours back (a file from earlier)
+//   readonly FILE ...        takes every write bit off FILE, then does what the arguments after
+//                            it say when they name one of these commands
 // Arguments after those it needs are left alone (the file an entry adds at the end).
 #include <chrono>
 #include <cstdio>
@@ -59,6 +61,21 @@ int run(int argc, char **argv)
         std::filesystem::last_write_time(argv[2], written - std::chrono::hours(std::stoi(argv[3])),
                                          error);
         return error ? 1 : 0;
+    }
+    if (mode == "readonly" && argc > 2) {
+        std::error_code error;
+        std::filesystem::permissions(argv[2],
+                                     std::filesystem::perms::owner_write |
+                                         std::filesystem::perms::group_write |
+                                         std::filesystem::perms::others_write,
+                                     std::filesystem::perm_options::remove, error);
+        if (error)
+            return 1;
+        const std::string next = argc > 3 ? argv[3] : "";
+        for (const char *command : {"edit", "saveas", "savenotes", "age"})
+            if (next == command)
+                return run(argc - 2, argv + 2);
+        return 0;
     }
     if (mode == "wait" && argc > 2) {
         const auto until = std::chrono::steady_clock::now() + std::chrono::minutes(2);
