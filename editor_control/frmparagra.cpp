@@ -21,6 +21,7 @@
 #include "core/automationerror.h"
 #include "core/conversions.h"
 #include "core/variants.h"
+#include "forms/fontsubstitutes.h"
 #include "forms/messagebox.h"
 #include "forms/modal.h"
 #include "forms/updown.h"
@@ -42,13 +43,10 @@ const QString kFontName = QStringLiteral("Small Fonts");
 
 thread_local QPointer<frmParagra> sharedDialog;
 
-// The dialog's font, with its fraction of a point (QFont's constructor takes whole points).
+// The dialog's font: the design's, as this system draws it.
 QFont dialogFont(bool bold)
 {
-    QFont font(kFontName);
-    font.setPointSizeF(kFontPoints);
-    font.setBold(bold);
-    return font;
+    return ctl::designFont(kFontName, kFontPoints, bold);
 }
 
 // Runs one step; a failing step is skipped.

@@ -19,6 +19,7 @@
 #include "core/variants.h"
 #include "etatnote.h"
 #include "flavour.h"
+#include "forms/fontsubstitutes.h"
 #include "forms/messagebox.h"
 #include "forms/updown.h"
 #include "indentsteps.h"
@@ -173,10 +174,8 @@ ParagraphDialog::ParagraphDialog(QWidget *editor) : QWidget(editor, Qt::Tool)
 {
     setObjectName(QString::fromLatin1(flavour().paraDialogName));
     setWindowTitle(QStringLiteral("  Format Paragraphe - Style"));
-    // "Small Fonts" is asked for by name; the system's substitute draws it.
-    QFont small(QStringLiteral("Small Fonts"));
-    small.setPointSizeF(6.75);
-    setFont(small);
+    // The design's "Small Fonts", as this system draws it.
+    setFont(ctl::designFont(QStringLiteral("Small Fonts"), 6.75));
     QPalette p = palette();
     p.setColor(QPalette::Window, QColor(192, 255, 255));
     setPalette(p);

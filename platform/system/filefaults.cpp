@@ -44,6 +44,11 @@ constexpr int kSuffixLength = 6;
 // How long a temporary stays untouched before it counts as left over.
 constexpr qint64 kLeftoverAgeSeconds = 60;
 
+bool hasWriteBit(mode_t mode)
+{
+    return (mode & (S_IWUSR | S_IWGRP | S_IWOTH)) != 0;
+}
+
 QString folderOf(const QString &path)
 {
     return QDir::cleanPath(QFileInfo(path).absolutePath());
@@ -117,6 +122,9 @@ bool atomicWrite(const QString &target, const QByteArray &bytes, QString *error)
         setError(error, S_ISDIR(old.st_mode) ? FileLayer::systemReason(EISDIR) : kNotRegular);
         return false;
     }
+    // A file without a write bit is read-only for everyone, the superuser included.
+    if (replacing && S_ISREG(old.st_mode) && !hasWriteBit(old.st_mode))
+        return failWith(error, EACCES);
 
     QByteArray temporary;
     const int fd = createTemporary(target, &temporary);
@@ -262,7 +270,7 @@ bool FileLayer::isReadOnly(const QString &path)
     struct stat st {};
     if (::stat(QFile::encodeName(path).constData(), &st) != 0)
         return false;
-    return (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0;
+    return !hasWriteBit(st.st_mode);
 }
 
 bool FileLayer::setReadOnly(const QString &path, bool readOnly)

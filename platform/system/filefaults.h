@@ -20,6 +20,10 @@ public:
     static void setFaultHook(FaultHook hook);
     static bool faultFor(Operation op, const QString &path);
 
+    // A write or a non-forced removal of an existing file whose read-only attribute is set (no
+    // write bit in its mode) fails with "Permission denied", whoever runs it: the file keeps
+    // its bytes and its mode.
+    //
     // Writes the whole file atomically. On failure the old file is untouched and `error`
     // (when given) holds the reason. A symbolic link at `path` is written through to its
     // target, as editors do with documents, except in the run time's own system and temporary

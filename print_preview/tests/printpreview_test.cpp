@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "core/conversions.h"
+#include "forms/fontsubstitutes.h"
 #include "forms/unattended.h"
 #include "previewpicture.h"
 #include "printing/printer.h"
@@ -101,7 +102,8 @@ TEST_F(PreviewWindow, LoadingShowsPageOneAtFortyPerCent)
 {
     open();
     EXPECT_EQ(preview->windowTitle(), QStringLiteral("Velmar [ lettre.rtf ]"));
-    EXPECT_EQ(preview->font().pointSizeF(), 8.25); // the design font keeps its fraction
+    // The design's Tahoma 8.25 (its fraction kept), as this system draws it.
+    EXPECT_EQ(preview->font(), ctl::designFont(QStringLiteral("Tahoma"), 8.25));
     EXPECT_EQ(preview->pageCount(), 5);
     EXPECT_EQ(find<QLabel>("lblTotalPages")->text(), QStringLiteral("of 5 pages"));
     ASSERT_EQ(pages()->count(), 5);

@@ -4,6 +4,7 @@
 #include <QTemporaryDir>
 #include <cerrno>
 #include <fcntl.h>
+#include <functional>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -61,6 +62,45 @@ TEST(FileLayer, ReadOnlyComesFromTheModeBits)
     EXPECT_TRUE(QFile::exists(path));
     EXPECT_TRUE(FileLayer::removeFile(path, true));
     EXPECT_FALSE(QFile::exists(path));
+}
+
+// A read-only file is neither written over nor removed, even by the superuser: each refusal
+// gives the reason and leaves the bytes and the mode as they were. Only a forced removal goes.
+TEST(FileLayer, ReadOnlyFilesAreNeverReplaced)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("ro.txt");
+    const QString link = dir.filePath("link.txt");
+    ASSERT_TRUE(QFile::link(path, link));
+    const auto mode = [&] {
+        struct stat st {};
+        EXPECT_EQ(::stat(QFile::encodeName(path).constData(), &st), 0);
+        return st.st_mode & 07777;
+    };
+    struct Case {
+        const char *name;
+        std::function<bool(QString *)> attempt;
+    };
+    const Case cases[] = {
+        {"write", [&](QString *e) { return FileLayer::writeFile(path, "new", e); }},
+        {"replace", [&](QString *e) { return FileLayer::replaceFile(path, "new", e); }},
+        {"write through a link", [&](QString *e) { return FileLayer::writeFile(link, "new", e); }},
+        {"remove", [&](QString *e) { return FileLayer::removeFile(path, false, e); }},
+    };
+    for (const Case &c : cases) {
+        ASSERT_TRUE(FileLayer::writeFile(path, "old"));
+        ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), 0444), 0);
+        QString error;
+        EXPECT_FALSE(c.attempt(&error)) << c.name;
+        EXPECT_EQ(error, FileLayer::systemReason(EACCES)) << c.name;
+        EXPECT_EQ(contents(path), "old") << c.name;
+        EXPECT_EQ(mode(), 0444u) << c.name;
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), 2) << c.name << ": no temporary";
+        ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), 0644), 0);
+    }
+    ASSERT_TRUE(FileLayer::setReadOnly(path, true));
+    EXPECT_TRUE(FileLayer::removeFile(path, true));
+    EXPECT_FALSE(QFileInfo::exists(path));
 }
 
 namespace {
