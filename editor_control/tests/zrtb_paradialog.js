@@ -233,7 +233,9 @@ assertEqual(d.Prop(F + "/CboSaveStyle", "currentText"), "Titres", "the new name 
 assertEqual([d.Prop(F + "/CboSaveStyle", "count"), d.Prop(F + "/cboApplyStyle", "count")], [2, 3],
             "added to both lists");
 
-// Refused without a word: the file, the lists and the host stay as they were.
+// Refused without a word: the file, the lists and the host stay as they were (a paragraph
+// unlike the style's, so that a rewrite of its section would show).
+document("\\pard\\li1200\\sb360\\qc Autre\\par");
 var before = Host.readFile(STY);
 [
   ["Nouveau", "Créer"],
