@@ -559,7 +559,13 @@ void ParagraphDialog::SetAlign()
 void ParagraphDialog::ApplyStyFromName(const QString &StyName)
 {
     if (!noteReadOnly()) {
-        LireStyleReg(etatNote().pNomAppli, StyName, StyleCourant());
+        // A damaged store is told before anything is applied: the paragraph stays as it was.
+        try {
+            LireStyleReg(etatNote().pNomAppli, StyName, StyleCourant());
+        } catch (const ctl::AutomationError &error) {
+            noteMessage(error.description(), ctl::MsgBoxStyle::Critical, QStringLiteral("Erreur"));
+            return;
+        }
         AppliquerStyle(StyleCourant());
     }
     RafraichirFenFmt();

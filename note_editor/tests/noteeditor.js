@@ -489,6 +489,24 @@ Host.answer("Oui");
 n.pStrOrchm;
 assertEqual(Host.readFile(earlier + ".txt"), "garder", "a note of an earlier opening stays");
 
+// --- Another note while the window is open -----------------------------------------------------
+
+// The open window keeps the file it opened: a host writing another note meanwhile is refused with
+// nothing changed, and closing with "Oui" saves into the note that was open.
+var openA = dir + "/ouvert-a.rtf", openB = dir + "/ouvert-b.rtf";
+Host.writeFile(openA, RTF0);
+open(openA);
+d.Type(BOX, "ajout ");
+assertThrows(function () { n.pStrOrchm = openB; }, 5, "refused while the window is open");
+assertThrows(function () { n.pStrOrchm = "un texte"; }, 5, "a text note too");
+assertEqual(d.Prop(W + "/Panel1", "text"), "   " + openA + "   ", "the window's note unchanged");
+Host.answer("Oui");
+assertEqual(n.pStrOrchm, openA, "the open note handed back");
+assertTrue(Host.readFile(openA).indexOf("ajout") >= 0, "saved into the note that was open");
+assertTrue(!Host.exists(openB), "the other note never written");
+n.pStrOrchm = openB;
+assertEqual(n.pStrOrchm, openB, "taken once the window has closed");
+
 // --- Both libraries in one process ----------------------------------------------------------
 
 var other = CreateObject(build.other);

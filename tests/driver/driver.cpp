@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QKeySequence>
 #include <QMenu>
@@ -465,6 +466,21 @@ void Driver::Fail(const QString &operation, const QString &pathPart)
 bool Driver::SetReadOnly(const QString &path, bool readOnly)
 {
     return ctl::FileLayer::setReadOnly(path, readOnly);
+}
+
+bool Driver::IsReadOnly(const QString &path) const
+{
+    return ctl::FileLayer::isReadOnly(path);
+}
+
+QStringList Driver::Entries(const QString &folder, const QString &prefix) const
+{
+    QStringList found;
+    for (const QString &name : QDir(folder).entryList(
+             QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System, QDir::Name))
+        if (name.startsWith(prefix))
+            found << name;
+    return found;
 }
 
 CTL_DEFINE_LIBRARY("Uidriver", CTL_CLASS("Uidriver", Driver))

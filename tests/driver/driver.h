@@ -87,6 +87,10 @@ public:
     Q_INVOKABLE void Fail(const QString &operation, const QString &pathPart);
     // Sets or clears a file's read-only attribute.
     Q_INVOKABLE bool SetReadOnly(const QString &path, bool readOnly);
+    // Whether a file's read-only attribute is set (no write bit in its mode).
+    Q_INVOKABLE bool IsReadOnly(const QString &path) const;
+    // The names in a folder whose name starts with `prefix`, sorted (what a control left there).
+    Q_INVOKABLE QStringList Entries(const QString &folder, const QString &prefix) const;
     // The text on the clipboard.
     Q_INVOKABLE QString Clipboard() const;
 

@@ -4,7 +4,8 @@
 //   saveas FILE EXT TEXT     writes TEXT to FILE with its last three characters replaced by EXT
 //   savenotes FOLDER EXT TEXT  writes TEXT to FOLDER/SavNotes.EXT
 //   quit ...                 ends at once, having written nothing
-//   wait STOPFILE ...        runs until STOPFILE exists (two minutes at most)
+//   wait STOPFILE ...        runs until STOPFILE exists (two minutes at most), then does what
+//                            the arguments after it say when they name one of these commands
 //   age FILE HOURS ...       sets FILE's last-written time HOURS hours back (a file from earlier)
 // Arguments after those it needs are left alone (the file an entry adds at the end).
 #include <chrono>
@@ -30,9 +31,7 @@ std::string readAll(const std::string &path)
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-} // namespace
-
-int main(int argc, char **argv)
+int run(int argc, char **argv)
 {
     const std::string mode = argc > 1 ? argv[1] : "";
     if (mode == "edit" && argc > 3) {
@@ -65,8 +64,19 @@ int main(int argc, char **argv)
         const auto until = std::chrono::steady_clock::now() + std::chrono::minutes(2);
         while (!std::filesystem::exists(argv[2]) && std::chrono::steady_clock::now() < until)
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        const std::string next = argc > 3 ? argv[3] : "";
+        for (const char *command : {"edit", "saveas", "savenotes", "age"})
+            if (next == command)
+                return run(argc - 2, argv + 2);
         return 0;
     }
     std::fprintf(stderr, "fakeprogram: unknown arguments\n");
     return 2;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    return run(argc, argv);
 }
