@@ -202,6 +202,20 @@ function shown() {
               "the selection's font after style " + c[1] + " on " + c[0]);
 });
 
+// A style file whose lines end in a CR alone is read as one with CR LF.
+var mac = temp + "/mac";
+Host.mkdir(mac);
+Host.writeFile(mac + "/app.sty", ["[AppCaller]", "Titre=app", "[StyGras]", "LineSpacing=30",
+                                  "SpaceBefore=2", "SpaceAfter=1", "Alignment=3", "[StyDouble]",
+                                  "LineSpacing=40", ""].join("\r"));
+z.IniAppAndSty(mac, { value: "app" });
+assertEqual(namesOf(lists[lists.length - 1]), ["Gras", "Double"], "CR-only file: styles listed");
+z.TextRTF = "{\\rtf1\\ansi{\\fonttbl{\\f0 Verdana;}}\\f0\\fs20 Premier\\par}";
+[[2, [30, 3, 2, 1]], [3, [40, 1, 1, 0]]].forEach(function (c) {
+  z.ApplyStyle(c[0]);
+  assertEqual(paragraph(), c[1], "CR-only file: ApplyStyle " + c[0]);
+});
+
 // A style file behind a byte-order mark whose text is Windows-1252: its first style is listed
 // and applied like any other.
 var markedStyles = temp + "/marque";
@@ -212,11 +226,10 @@ Host.writeFile(markedStyles + "/app.sty", "\xef\xbb\xbf" + [
 z.IniAppAndSty(markedStyles, { value: "app" });
 assertEqual(namesOf(lists[lists.length - 1]), ["Gras", "Cité"], "marked style file listed");
 z.TextRTF = "{\\rtf1\\ansi{\\fonttbl{\\f0 Verdana;}}\\f0\\fs20 Premier\\par}";
-// (The file's styles follow the two built-in ones.)
-z.ApplyStyle(2);
-assertEqual(paragraph(), [30, 3, 2, 0], "the first style of a marked file applied");
-z.ApplyStyle(3);
-assertEqual(paragraph(), [40, 1, 1, 0], "its second style applied");
+[[2, [30, 3, 2, 0]], [3, [40, 1, 1, 0]]].forEach(function (c) {
+  z.ApplyStyle(c[0]);
+  assertEqual(paragraph(), c[1], "marked file: ApplyStyle " + c[0]);
+});
 z.IniAppAndSty(styles, { value: "app" });
 
 // A record from the host, every field by name.

@@ -192,6 +192,17 @@ d.Fail("write", "look.ini");
 assertThrows(function () { a.SaveProperties(look); }, 75);
 d.Fail("write", "");
 assertEqual(Host.readFile(look), kept, "fault hook: file intact");
+// A full disk and a read-only file: the error says why, and the file stays as it was.
+d.Fail("write", "look.ini", "ENOSPC");
+var full = assertThrows(function () { a.SaveProperties(look); }, 75);
+d.Fail("write", "");
+assertEqual(full.description, "No space left on device", "full disk: the system's reason");
+assertEqual(Host.readFile(look), kept, "full disk: file intact");
+assertTrue(d.SetReadOnly(look, true));
+var readOnly = assertThrows(function () { a.SaveProperties(look); }, 75);
+assertTrue(readOnly.description.indexOf("lecture seule") >= 0, readOnly.description);
+assertEqual(Host.readFile(look), kept, "read-only: file intact");
+assertTrue(d.SetReadOnly(look, false));
 ["deux\r\nstrOk=piège", "deux\nlignes", "retour\r"].forEach(function (v) {
   a.strCheck = v;
   assertThrows(function () { a.SaveProperties(look); }, 5);
