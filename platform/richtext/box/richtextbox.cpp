@@ -6,6 +6,7 @@
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QScopeGuard>
 #include <QScrollBar>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -723,9 +724,9 @@ bool RichTextBox::readRtf(QByteArrayView rtf)
     doc->setUndoRedoEnabled(undo);
     QTextDocument aside;
     setCursor(QTextCursor(&aside));
+    const auto back = qScopeGuard([&] { setCursor(QTextCursor(doc)); }); // before `aside` goes
     RtfReader::read(rtf, doc);
     m_undoFloor = 0;
-    setCursor(QTextCursor(doc));
     return true;
 }
 
