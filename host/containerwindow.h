@@ -30,6 +30,9 @@ private:
     void refreshControls();
     void select(QObject *object);
     void refreshProperties();
+    // Refreshes the property grid once the events queued meanwhile have run: the selected
+    // control reported a change (a property's, or an event), maybe one of many in a row.
+    void refreshPropertiesSoon();
     void propertyEdited(int row, int column);
     void runCall();
     void log(const QString &line);
@@ -49,4 +52,5 @@ private:
     QPlainTextEdit *m_log;
     QPointer<QObject> m_selected;
     bool m_filling = false;
+    bool m_refreshPending = false;
 };
