@@ -214,7 +214,20 @@ private:
             for (const Placed &p : m_placed)
                 if (p.window && p.inFront == front)
                     p.window->raise();
-        ctl::DoEvents();
+        // A window manager may still place a window it was mapping as it sees fit: such a
+        // window is moved again.
+        for (int round = 0; round < 5; ++round) {
+            ctl::pump(20);
+            bool placed = true;
+            for (qsizetype i = 0; i < windows.size(); ++i) {
+                if (windows[i]->frameGeometry().topLeft() != rects[i].topLeft()) {
+                    windows[i]->move(rects[i].topLeft());
+                    placed = false;
+                }
+            }
+            if (placed)
+                break;
+        }
     }
 
     // The smallest the container window shrinks to, to make room for the others.
