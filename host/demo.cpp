@@ -190,7 +190,7 @@ private:
         QWidget *main = m_form->window();
         QList<QWidget *> windows{main};
         for (const Placed &p : m_placed)
-            if (p.window)
+            if (p.window && p.window->isVisible())
                 windows << p.window;
         QList<QSize> sizes;
         for (QWidget *w : windows) {
@@ -207,12 +207,12 @@ private:
         for (qsizetype i = 0; i < windows.size(); ++i) {
             windows[i]->move(rects[i].topLeft());
             std::printf("arranged %d %d %d %d %s\n", rects[i].x(), rects[i].y(), rects[i].width(),
-                        rects[i].height(), qPrintable(windows[i]->windowTitle()));
+                        rects[i].height(), qUtf8Printable(windows[i]->windowTitle()));
         }
         std::fflush(stdout);
         for (bool front : {false, true})
             for (const Placed &p : m_placed)
-                if (p.window && p.inFront == front)
+                if (p.window && p.window->isVisible() && p.inFront == front)
                     p.window->raise();
         // A window manager may still place a window it was mapping as it sees fit: such a
         // window is moved again.
