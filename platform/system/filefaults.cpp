@@ -6,6 +6,7 @@
 #include <QFileInfo>
 #include <QMutex>
 #include <QRandomGenerator>
+#include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -191,13 +192,16 @@ bool FileLayer::removeFile(const QString &path, bool force, QString *error)
     return true;
 }
 
-bool FileLayer::readFile(const QString &path, QByteArray *bytes, QString *error)
+FileLayer::ReadResult FileLayer::readBounded(const QString &path, QByteArray *bytes, qint64 limit,
+                                             QString *error)
 {
     // Opening without blocking: a FIFO with no writer must not hold the caller.
     const int fd =
         ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (fd < 0)
-        return failWith(error, errno);
+    if (fd < 0) {
+        failWith(error, errno);
+        return ReadResult::Unreadable;
+    }
     struct stat st {};
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         const int reason = errno;
@@ -205,27 +209,50 @@ bool FileLayer::readFile(const QString &path, QByteArray *bytes, QString *error)
         setError(error, S_ISDIR(st.st_mode)   ? systemReason(EISDIR)
                         : S_ISREG(st.st_mode) ? systemReason(reason)
                                               : kNotRegular);
-        return false;
+        return ReadResult::Unreadable;
     }
-    QByteArray out;
-    out.reserve(qsizetype(st.st_size));
-    char buffer[65536];
+    if (st.st_size > limit) {
+        ::close(fd);
+        failWith(error, EFBIG);
+        return ReadResult::TooLarge;
+    }
+    // Read straight into one buffer of the file's size and a byte more, which tells its end: the
+    // file costs its size once. A file that grows meanwhile is read on up to the limit, and a
+    // byte past it refuses the file.
+    QByteArray out(qsizetype(st.st_size + 1), Qt::Uninitialized);
+    qint64 used = 0;
     for (;;) {
-        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (used == out.size()) {
+            if (used > limit)
+                break;
+            out.resize(qsizetype(std::min(limit + 1, std::max<qint64>(used * 2, 65536))));
+        }
+        const ssize_t n = ::read(fd, out.data() + used, size_t(out.size() - used));
         if (n < 0 && errno == EINTR)
             continue;
         if (n < 0) {
             const int reason = errno;
             ::close(fd);
-            return failWith(error, reason);
+            failWith(error, reason);
+            return ReadResult::Unreadable;
         }
         if (n == 0)
             break;
-        out.append(buffer, qsizetype(n));
+        used += n;
     }
     ::close(fd);
+    if (used > limit) {
+        failWith(error, EFBIG);
+        return ReadResult::TooLarge;
+    }
+    out.truncate(qsizetype(used));
     *bytes = std::move(out);
-    return true;
+    return ReadResult::Read;
+}
+
+bool FileLayer::readFile(const QString &path, QByteArray *bytes, QString *error)
+{
+    return readBounded(path, bytes, kDocumentSizeLimit, error) == ReadResult::Read;
 }
 
 bool FileLayer::isRegularFile(const QString &path)

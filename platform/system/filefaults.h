@@ -31,8 +31,21 @@ public:
     // Removes a file; `force` also removes one whose read-only attribute is set.
     static bool removeFile(const QString &path, bool force = false, QString *error = nullptr);
 
-    // Reads a whole regular file. A folder, FIFO, device or socket is refused at once, without
-    // waiting on it or reading it. False with the reason in `error` when it cannot be read.
+    // The largest settings-sized file (INI, style, look, form and settings files) a reader takes.
+    static constexpr qint64 kSettingsSizeLimit = qint64(16) << 20;
+    // The largest document: a rich text box holds at most 2^31 - 1 characters, and every byte of
+    // a file gives at least one character once read as text.
+    static constexpr qint64 kDocumentSizeLimit = 0x7fffffff;
+
+    enum class ReadResult { Read, Unreadable, TooLarge };
+    // Reads a whole regular file of at most `limit` bytes. A folder, FIFO, device or socket is
+    // refused at once, without waiting on it or reading it; so is a larger file, before anything
+    // is read (TooLarge), and one that grows past `limit` while it is read. The reason in `error`
+    // when it cannot be read; `bytes` is left as it was then.
+    static ReadResult readBounded(const QString &path, QByteArray *bytes, qint64 limit,
+                                  QString *error = nullptr);
+    // Reads a whole document: `readBounded` up to kDocumentSizeLimit. False with the reason in
+    // `error` when it cannot be read.
     static bool readFile(const QString &path, QByteArray *bytes, QString *error = nullptr);
     // True when `path` (after its links) is a regular file; nothing is opened.
     static bool isRegularFile(const QString &path);
