@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
 #include <functional>
 
@@ -44,6 +45,14 @@ public:
     // when it cannot be read; `bytes` is left as it was then.
     static ReadResult readBounded(const QString &path, QByteArray *bytes, qint64 limit,
                                   QString *error = nullptr);
+    // Reads a regular file of at most `limit` bytes piece by piece, so that it is never held
+    // whole: `take(pass, piece)` gets every piece in order, `passes` times over from the start
+    // (pass 0, 1, ...), each pass reading the bytes the first one read, from one open file (a file
+    // replaced meanwhile is read as it was when opened). Refused as `readBounded` refuses; a read
+    // that fails on the way stops there, after the pieces already taken.
+    static ReadResult readPieces(const QString &path, qint64 limit, int passes,
+                                 const std::function<void(int pass, QByteArrayView piece)> &take,
+                                 QString *error = nullptr);
     // Reads a whole document: `readBounded` up to kDocumentSizeLimit. False with the reason in
     // `error` when it cannot be read.
     static bool readFile(const QString &path, QByteArray *bytes, QString *error = nullptr);
