@@ -9,6 +9,8 @@
 #include <QLocale>
 #include <QPushButton>
 #include <QRadioButton>
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <exception>
 #include <functional>
@@ -19,6 +21,7 @@
 #include "core/automationerror.h"
 #include "core/conversions.h"
 #include "core/variants.h"
+#include "forms/fontsubstitutes.h"
 #include "forms/messagebox.h"
 #include "forms/modal.h"
 #include "forms/updown.h"
@@ -40,13 +43,10 @@ const QString kFontName = QStringLiteral("Small Fonts");
 
 thread_local QPointer<frmParagra> sharedDialog;
 
-// The dialog's font, with its fraction of a point (QFont's constructor takes whole points).
+// The dialog's font: the design's, as this system draws it.
 QFont dialogFont(bool bold)
 {
-    QFont font(kFontName);
-    font.setPointSizeF(kFontPoints);
-    font.setBold(bold);
-    return font;
+    return ctl::designFont(kFontName, kFontPoints, bold);
 }
 
 // Runs one step; a failing step is skipped.
@@ -74,12 +74,17 @@ protected:
     }
 };
 
-// An option button set or cleared from code, also the last set one of its frame.
-void setOption(QRadioButton *option, bool on)
+// Sets the option `chosen` of a frame and clears the others (all of them for -1). Auto-exclusivity
+// is off while they change: it forbids clearing the last set option, and a set option would
+// clear only one of the others.
+void setOptions(const std::array<QRadioButton *, 4> &options, int chosen)
 {
-    option->setAutoExclusive(false);
-    option->setChecked(on);
-    option->setAutoExclusive(true);
+    for (std::size_t i = 0; i < options.size(); ++i) {
+        QRadioButton *option = options[i];
+        option->setAutoExclusive(false);
+        option->setChecked(int(i) == chosen);
+        option->setAutoExclusive(true);
+    }
 }
 
 // Clears the flag when a handler ends, also by an error.
@@ -486,7 +491,7 @@ void frmParagra::RefreshAlignOptions()
     skipOnFailure([&] {
         const short a = zRTB->GetAlignment();
         if (a >= 1 && a <= 4)
-            setOption(opnAlign[std::size_t(a - 1)], true);
+            setOptions(opnAlign, a - 1);
     });
 }
 
@@ -539,7 +544,7 @@ bool frmParagra::isInListSty(const QString &name)
     if (!s.gStyNames)
         s.gStyNames = s.newList();
     for (const QVariant &item : s.gStyNames->items())
-        if (ctl::toText(item).compare(name, Qt::CaseInsensitive) == 0)
+        if (sameStyleName(ctl::toText(item), name))
             return true;
     return false;
 }
@@ -657,13 +662,10 @@ void frmParagra::UD_LineSpacing_Change()
         return;
     BusyScope busy(m_busySpacing);
     skipOnFailure([&] {
-        for (QRadioButton *o : opnInter)
-            setOption(o, false);
         const int v = UD_LineSpacing->Value();
         const int presets[] = {20, 24, 30, 40};
-        for (std::size_t i = 0; i < 4; ++i)
-            if (v == presets[i])
-                setOption(opnInter[i], true);
+        setOptions(opnInter,
+                   int(std::find(std::begin(presets), std::end(presets), v) - std::begin(presets)));
         QLocale locale;
         txtLineSpacing->setText(locale.toString(v / 20.0, 'f', 1));
         zRTB->SetLineSpacing(v);
@@ -730,7 +732,7 @@ void frmParagra::saveStyle(int index)
             return;
         const QVariantList &items = s.gStyNames->items();
         for (qsizetype i = 0; i < items.size(); ++i) {
-            if (ctl::toText(items[i]).compare(name, Qt::CaseInsensitive) != 0)
+            if (!sameStyleName(ctl::toText(items[i]), name))
                 continue;
             QString section = QStringLiteral("Sty") + name;
             QString file;
@@ -746,7 +748,8 @@ void frmParagra::saveStyle(int index)
             break;
         }
     } else if (action == QStringLiteral("créer")) {
-        const bool refused = name.isEmpty() || isInListSty(name) || isReservedStyleName(name) ||
+        const bool refused = name.trimmed().isEmpty() || isInListSty(name) ||
+                             isReservedStyleName(name.trimmed()) ||
                              name.contains(QLatin1Char(']')) || name.contains(QLatin1Char('\r')) ||
                              name.contains(QLatin1Char('\n'));
         if (refused || !store())

@@ -1,12 +1,15 @@
 #include "rtfpagetext.h"
 
 #include <QByteArray>
+#include <QTextDocument>
+#include <algorithm>
 #include <cstring>
 #include <limits>
 
 #include "core/automationerror.h"
 #include "core/conversions.h"
 #include "core/cp1252.h"
+#include "richtext/rtfreader.h"
 
 namespace rtfpagetext {
 
@@ -45,103 +48,100 @@ bool isNumeric(const QVariant &v)
     }
 }
 
-bool isAsciiLetter(QChar c)
+bool isAsciiLetter(char c)
 {
-    return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z');
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
 }
 
-int hexValue(QChar c)
+// The words of a document's head that decide how its 8-bit text reads, as a head of their own:
+// the character set and code page, the default font and the font table (with each font's
+// character set). Other groups are passed over.
+QByteArray documentHead(QLatin1StringView source)
 {
-    if (c >= u'0' && c <= u'9')
-        return c.unicode() - '0';
-    if (c >= u'a' && c <= u'f')
-        return c.unicode() - 'a' + 10;
-    if (c >= u'A' && c <= u'F')
-        return c.unicode() - 'A' + 10;
-    return -1;
-}
-
-// The plain text of an RTF fragment as the codec reads it: escapes decoded, control words and
-// optional destinations dropped, up to "\par" or the end of the enclosing group.
-QString plainText(QStringView rtf)
-{
-    QString out;
-    QByteArray pending; // "\'hh" bytes, decoded together
-    const auto flush = [&] {
-        if (!pending.isEmpty()) {
-            out += ctl::fromCp1252(pending);
-            pending.clear();
-        }
-    };
+    static const char *const kWords[] = {"ansi", "mac", "pc", "pca", "ansicpg", "deff"};
+    QByteArray head("{\\rtf1");
     int depth = 0;
-    int skipFallback = 0; // characters standing in for the last "\uN"
-    for (qsizetype i = 0; i < rtf.size(); ++i) {
-        const QChar c = rtf.at(i);
-        if (c == u'{') {
-            flush();
-            if (rtf.sliced(i + 1).startsWith(u"\\*")) {
-                i = groupEnd(rtf, i);
+    for (qsizetype i = 0; i < source.size(); ++i) {
+        const char c = source.at(i).toLatin1();
+        if (c == '{') {
+            if (depth == 1) {
+                const qsizetype end = std::min(groupEnd(source, i), source.size() - 1);
+                if (source.sliced(i).startsWith(QLatin1StringView("{\\fonttbl")))
+                    head += QByteArrayView(source.data() + i, end - i + 1);
+                i = end;
                 continue;
             }
             ++depth;
-        } else if (c == u'}') {
-            flush();
-            if (--depth < 0)
-                break;
-        } else if (c == u'\r' || c == u'\n') {
-            continue;
-        } else if (c == u'\\' && i + 1 < rtf.size()) {
-            const QChar n = rtf.at(i + 1);
-            if (n == u'\'' && i + 3 < rtf.size() && hexValue(rtf.at(i + 2)) >= 0 &&
-                hexValue(rtf.at(i + 3)) >= 0) {
-                i += 3;
-                if (skipFallback > 0) {
-                    --skipFallback;
-                    continue;
-                }
-                pending.append(char(hexValue(rtf.at(i - 1)) * 16 + hexValue(rtf.at(i))));
-                continue;
-            }
-            flush();
-            if (!isAsciiLetter(n)) {
-                ++i;
-                if (n == u'\\' || n == u'{' || n == u'}')
-                    out += n;
-                else if (n == u'~')
-                    out += QChar(0xA0);
-                continue;
-            }
+        } else if (c == '}') {
+            --depth;
+        } else if (c == '\\' && i + 1 < source.size()) {
             qsizetype k = i + 1;
-            while (k < rtf.size() && isAsciiLetter(rtf.at(k)))
+            while (k < source.size() && isAsciiLetter(source.at(k).toLatin1()))
                 ++k;
-            const QStringView word = rtf.sliced(i + 1, k - i - 1);
-            const qsizetype numberStart = k;
-            if (k < rtf.size() && rtf.at(k) == u'-')
-                ++k;
-            while (k < rtf.size() && rtf.at(k).isDigit())
-                ++k;
-            const QStringView number = rtf.sliced(numberStart, k - numberStart);
-            if (k < rtf.size() && rtf.at(k) == u' ')
-                ++k;
-            i = k - 1;
-            if (word.compare(u"par", Qt::CaseInsensitive) == 0)
-                break;
-            if (word == u"u" && !number.isEmpty()) {
-                const int code = number.toInt();
-                out += QChar(char16_t(code < 0 ? code + 65536 : code));
-                skipFallback = 1;
-            }
-        } else {
-            flush();
-            if (skipFallback > 0) {
-                --skipFallback;
+            const QByteArrayView word(source.data() + i + 1, k - i - 1);
+            if (word.isEmpty()) {
+                ++i; // a control symbol, such as an escaped brace
                 continue;
             }
-            out += c;
+            if (k < source.size() && source.at(k) == QLatin1Char('-'))
+                ++k;
+            while (k < source.size() && QChar(source.at(k)).isDigit())
+                ++k;
+            if (depth == 1)
+                for (const char *known : kWords)
+                    if (word == QByteArrayView(known))
+                        head += QByteArrayView(source.data() + i, k - i);
+            i = k - 1;
         }
     }
-    flush();
+    return head;
+}
+
+// Text as the 8-bit source it was read from: a character Windows-1252 lacks as a Unicode escape.
+QByteArray sourceBytes(QStringView text)
+{
+    QByteArray out;
+    out.reserve(text.size());
+    for (const QChar c : text) {
+        const int byte = ctl::unicodeToCp1252(c.unicode());
+        if (byte >= 0)
+            out += char(byte);
+        else
+            out += "{\\uc1\\u" + QByteArray::number(std::int16_t(c.unicode())) + "?}";
+    }
     return out;
+}
+
+// Marks where the line's text begins, so it can be found in what the reader made of the group.
+constexpr char16_t kTextStart = 0xE000;
+
+// The text of a header or footer group from `from` (an index into the group) to its first
+// paragraph end or its end, read by the RTF reader in the document's code pages and fonts as
+// the body is: escapes, symbols and Unicode characters with their fallbacks.
+QString lineText(const QByteArray &head, QByteArrayView group, qsizetype from)
+{
+    // The group's destination word would make the reader leave it out.
+    qsizetype body = 1;
+    if (group.size() > 1 && group.at(1) == '\\') {
+        body = 2;
+        while (body < group.size() && isAsciiLetter(group.at(body)))
+            ++body;
+        if (body < group.size() && group.at(body) == ' ')
+            ++body;
+    }
+    from = std::max(from, body);
+    QByteArray rtf = head + '{' + group.sliced(body, from - body).toByteArray() + "{\\uc1\\u" +
+                     QByteArray::number(std::int16_t(kTextStart)) + "?}" +
+                     group.sliced(from).toByteArray() + "}}";
+    QTextDocument document;
+    if (!ctl::RtfReader::read(rtf, &document))
+        return {};
+    const QString raw = document.toRawText();
+    const qsizetype start = raw.indexOf(QChar(kTextStart));
+    if (start < 0)
+        return {};
+    const qsizetype end = raw.indexOf(QChar::ParagraphSeparator, start + 1);
+    return raw.mid(start + 1, end < 0 ? -1 : end - start - 1);
 }
 
 } // namespace
@@ -212,16 +212,17 @@ QVariant numberAfter(const QString &text, QLatin1StringView cod, const QVariant 
     return digits;
 }
 
-void readHeaderFooter(const QString &text, qsizetype pt, HdrFtrPara &line, const QString &noText)
+void readHeaderFooter(QLatin1StringView source, qsizetype pt, HdrFtrPara &line,
+                      const QString &noText)
 {
     // The group, from its opener to its matching brace.
-    QStringView group;
-    if (pt >= 1 && pt <= text.size()) {
+    QLatin1StringView group;
+    if (pt >= 1 && pt <= source.size()) {
         const qsizetype open = pt - 1;
-        const qsizetype end = groupEnd(QStringView(text), open);
-        group = QStringView(text).sliced(open, std::min(end + 1, text.size()) - open);
+        const qsizetype end = groupEnd(source, open);
+        group = source.sliced(open, std::min(end + 1, source.size()) - open);
     }
-    const QString g = group.toString();
+    const QString g = QString(group);
 
     line.FontSize = 0;
     if (const qsizetype fs = find(g, QLatin1StringView("\\fs"))) {
@@ -253,7 +254,20 @@ void readHeaderFooter(const QString &text, qsizetype pt, HdrFtrPara &line, const
     const qsizetype blank = g.indexOf(u' ', marker - 1);
     // From inside the group: the group's own closing brace ends the text.
     const qsizetype from = blank < 0 ? 1 : blank + 1;
-    line.TextStr = plainText(QStringView(g).sliced(from));
+    line.TextStr = lineText(documentHead(source.first(std::max<qsizetype>(pt - 1, 0))),
+                            QByteArrayView(group.data(), group.size()), from);
+}
+
+void readHeaderFooter(const QString &text, qsizetype pt, HdrFtrPara &line, const QString &noText)
+{
+    // Positions count the characters of the text: the group's position moves with the escapes
+    // the characters before it become.
+    const qsizetype at = std::clamp<qsizetype>(pt, 0, text.size() + 1);
+    QByteArray source = sourceBytes(QStringView(text).first(std::max<qsizetype>(at - 1, 0)));
+    const qsizetype moved = source.size() + 1;
+    source += sourceBytes(QStringView(text).sliced(std::max<qsizetype>(at - 1, 0)));
+    readHeaderFooter(QLatin1StringView(source), at >= 1 && at <= text.size() ? moved : 0, line,
+                     noText);
 }
 
 void readPageWords(const QString &text, docParam &doc)

@@ -25,12 +25,17 @@ template <class Text> qsizetype groupEnd(const Text &text, qsizetype open);
 QVariant numberAfter(const QString &text, QLatin1StringView cod, const QVariant &lim,
                      const QVariant &def);
 
-// Reads the header or footer group that opens at `pt` (its "{") into `line`: the size of its
-// first "\fs" in points (0 without one, 10 when no number follows), the alignment of its first
-// "\q" word ("\qc" without one; a word other than l, r, c leaves it), and its text: after the
-// blank that ends the first "\insrsid" word, to "\par" or the group's end, escapes decoded and
-// control words dropped; `noText` when the group has no "\insrsid". The group runs to its
-// matching brace or the end of `text`.
+// Reads the header or footer group that opens at `pt` (1-based) of an RTF source into `line`:
+// the size of its first "\fs" in points (0 without one, 10 when no number follows), the
+// alignment of its first "\q" word ("\qc" without one; a word other than l, r, c leaves it), and
+// its text: after the blank that ends the first "\insrsid" word, to "\par" or the group's end,
+// read as the RTF reader reads the body (the code page of "\ansicpg", the fonts' character sets,
+// symbols, "\uN" with the "\ucN" fallbacks); `noText` when the group has no "\insrsid". The
+// group runs to its matching brace or the end of the source.
+void readHeaderFooter(QLatin1StringView source, qsizetype pt, HdrFtrPara &line,
+                      const QString &noText);
+// The same for a source held as text, each character standing for its Windows-1252 byte (as
+// the editor's plain-text reading gives it); `pt` counts characters.
 void readHeaderFooter(const QString &text, qsizetype pt, HdrFtrPara &line, const QString &noText);
 
 // Sets the page fields of `doc` from the first occurrence of each page word in `text`.

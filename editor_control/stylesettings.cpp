@@ -72,6 +72,11 @@ bool isReservedStyleName(const QString &name)
            lower == QLatin1String("marbrin");
 }
 
+bool sameStyleName(const QString &a, const QString &b)
+{
+    return a.trimmed().compare(b.trimmed(), Qt::CaseInsensitive) == 0;
+}
+
 QStringList styleNamesIn(const QString &text)
 {
     static const QRegularExpression lineEnd(QStringLiteral("\r\n|\n|\r"));

@@ -49,3 +49,6 @@ bool startsWithSty(const QString &text);
 QStringList styleNamesIn(const QString &text);
 // True for nouveau, standard and marbrin in any case: names no user style may take.
 bool isReservedStyleName(const QString &name);
+// Whether two style names name one style: the INI code finds a section by its name without the
+// blanks around it and without regard to case, so the names compare that way.
+bool sameStyleName(const QString &a, const QString &b);

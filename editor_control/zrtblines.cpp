@@ -34,8 +34,9 @@ qint32 zRTB::FileSize()
 
 void zRTB::SetCurrentLine(qint32 lLine)
 {
-    // Line 0 asks for line -1, which is the caret's own line.
-    const int index = d->Rtb->lineIndex(lLine - 1);
+    // Line 0 asks for line -1, which is the caret's own line; a line below 0 is none (the box
+    // would take any negative line as the caret's).
+    const int index = lLine >= 0 ? d->Rtb->lineIndex(lLine - 1) : -1;
     if (index == -1) {
         ctl::MsgBox(QStringLiteral("Invalid line number!"), ctl::MsgBoxStyle::Critical);
         return;

@@ -81,14 +81,6 @@ qsizetype parLine(QLatin1StringView text, qsizetype from)
     return 0;
 }
 
-// A group of the file's source as text, from its opener to its matching brace.
-QString groupText(const QByteArray &bytes, qsizetype pt)
-{
-    const QLatin1StringView raw(bytes);
-    const qsizetype end = rtfpagetext::groupEnd(raw, pt - 1);
-    return ctl::TextFile::decode(bytes.mid(pt - 1, end - pt + 2)).text;
-}
-
 } // namespace
 
 QString zRTB::docFilePath() const
@@ -147,11 +139,11 @@ void zRTB::LoadRtBFile(QString &docFilePath)
     if (h < 1)
         next.Header = {10, 2, next.DocFileName, next.Header.FontName, next.Header.RtfGroup};
     else
-        rtfpagetext::readHeaderFooter(groupText(bytes, h), 1, next.Header, next.DocFileName);
+        rtfpagetext::readHeaderFooter(s, h, next.Header, next.DocFileName);
     if (f < 1)
         next.Footer = {10, 2, kFooterText, next.Footer.FontName, next.Footer.RtfGroup};
     else
-        rtfpagetext::readHeaderFooter(groupText(bytes, f), 1, next.Footer, kFooterText);
+        rtfpagetext::readHeaderFooter(s, f, next.Footer, kFooterText);
     if (gen > 0)
         rtfpagetext::readPageWords(n > 0 ? QString::fromLatin1(bytes.left(n - 1)) : QString(),
                                    next);

@@ -4,7 +4,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QJSValueIterator>
 #include <cstdio>
 #include <utility>
 
@@ -16,19 +15,49 @@
 #include "forms/modal.h"
 #include "forms/unattended.h"
 #include "propertypagesdialog.h"
+#include "scriptvariant.h"
 #include "system/folders.h"
 
 namespace {
 
-// The JavaScript face of a control: plain properties read and set as fields, methods and
+// The JavaScript faces of controls: plain properties read and set as fields, methods and
 // properties that take arguments called as functions, events as `obj.Event.connect(fn)`;
 // `$get`, `$let` and `$call` reach any member by name (`$let(name, args..., value)`).
-const char *const kProxyMaker = R"JS(
-(function(raw) {
-  var info = raw.memberInfo();
+// A value is known by what it answers for a key of the host's own (`classify`): a face, its
+// raw object; a proxy a script made, true (its handler is seen through one that answers the
+// key first, so no trap of the script's runs; a revoked one throws); anything else, nothing.
+const char *const kFaces = R"JS(
+(function(g) {
+  var EngineProxy = g.Proxy;
+  var key = Symbol('host value kind');
+  function seen(handler) {
+    if (handler === null || (typeof handler !== 'object' && typeof handler !== 'function'))
+      return handler; // the engine refuses it
+    return new EngineProxy(handler, {
+      get: function(h, name) {
+        if (name !== 'get') return h[name];
+        var own = h.get;
+        return function(t, prop, receiver) {
+          if (prop === key) return true;
+          return own === undefined || own === null ? Reflect.get(t, prop, receiver)
+                                                   : own.call(h, t, prop, receiver);
+        };
+      }
+    });
+  }
+  function ScriptProxy(target, handler) {
+    if (new.target === undefined) throw new TypeError('Constructor Proxy requires new');
+    return new EngineProxy(target, seen(handler));
+  }
+  ScriptProxy.revocable = function(target, handler) {
+    return EngineProxy.revocable(target, seen(handler));
+  };
+  g.Proxy = ScriptProxy;
+
   var slice = Array.prototype.slice;
+  var languageNames = ['constructor', 'length'];
   // Dispatch answers a failure with a record; it becomes the script's exception here, so that
-  // it is raised the same way on every path through the proxy.
+  // it is raised the same way on every path through the face.
   function checked(r) {
     if (r !== null && typeof r === 'object' && r.__ctlError === true) {
       var e = new Error(r.description);
@@ -37,37 +66,70 @@ const char *const kProxyMaker = R"JS(
     }
     return r;
   }
-  return new Proxy({}, {
-    get: function(t, prop) {
-      if (typeof prop !== 'string') return undefined;
-      switch (prop) {
-        case '__ctlObject': return raw;
-        case '$className': return raw.className;
-        case '$get': return function(name) { return checked(raw.get(name, slice.call(arguments, 1))); };
-        case '$let': return function(name) {
-          var a = slice.call(arguments, 1); var v = a.pop(); checked(raw.let(name, a, v)); };
-        case '$call': return function(name) { return checked(raw.call(name, slice.call(arguments, 1))); };
-        case 'toString': return function() { return '[' + raw.className + ']'; };
-        case 'then': case 'valueOf': case 'toJSON': return undefined;
+  // In a call (`obj.Misspelt()`) the engine puts a TypeError of its own (the property is not
+  // a function) in place of the error the trap of the face raised: such a TypeError answers
+  // the number, description and source of that error.
+  var refused = { message: null, error: null };
+  function refuse(prop, record) {
+    try {
+      return checked(record);
+    } catch (e) {
+      refused = { message: 'Property \'' + prop + '\' of object ' + String(e) + ' is not a function',
+                  error: e };
+      throw e;
+    }
+  }
+  ['number', 'description', 'source'].forEach(function(field) {
+    Object.defineProperty(TypeError.prototype, field, {
+      configurable: true,
+      get: function() {
+        return this.message === refused.message ? refused.error[field] : undefined;
+      },
+      set: function(v) {
+        Object.defineProperty(this, field, { value: v, writable: true, enumerable: true,
+                                             configurable: true });
       }
-      var m = info[prop.toLowerCase()];
-      if (m && m.kind === 'event')
-        return { connect: function(fn) {
-          if (!raw.connectEvent(prop, fn)) throw new Error('No event ' + prop); } };
-      if (m && (m.kind === 'method' || m.maxArgs > 0))
-        return function() { return checked(raw.call(prop, slice.call(arguments))); };
-      if (!m) {
-        // Not a member of the class: a member of the container (Left, Move...) or error 438.
-        var r = raw.get(prop, []);
-        if (r !== null && typeof r === 'object' && r.__ctlError === true && r.number === 438)
-          return function() { return checked(raw.call(prop, slice.call(arguments))); };
-        return checked(r);
-      }
-      return checked(raw.get(prop, []));
-    },
-    set: function(t, prop, value) { checked(raw.let(prop, [], value)); return true; },
-    has: function(t, prop) { return typeof prop === 'string' && prop.toLowerCase() in info; }
+    });
   });
+  function face(raw) {
+    // Members by lower-case name, with nothing inherited (no `constructor` of Object).
+    var info = Object.assign(Object.create(null), raw.memberInfo());
+    return new EngineProxy({}, {
+      get: function(t, prop) {
+        if (prop === key) return raw;
+        if (typeof prop !== 'string') return undefined;
+        switch (prop) {
+          case '__ctlObject': return raw;
+          case '__ctlError': return undefined; // asked of every answer (see checked)
+          case '$className': return raw.className;
+          case '$get': return function(name) { return checked(raw.get(name, slice.call(arguments, 1))); };
+          case '$let': return function(name) {
+            var a = slice.call(arguments, 1); var v = a.pop(); checked(raw.let(name, a, v)); };
+          case '$call': return function(name) { return checked(raw.call(name, slice.call(arguments, 1))); };
+          case 'toString': return function() { return '[' + raw.className + ']'; };
+          case 'then': case 'valueOf': case 'toJSON': return undefined;
+        }
+        var m = info[prop.toLowerCase()];
+        if (m && m.kind === 'event')
+          return { connect: function(fn) {
+            if (!raw.connectEvent(prop, fn)) throw new Error('No event ' + prop); } };
+        if (m && (m.kind === 'method' || m.maxArgs > 0))
+          return function() { return checked(raw.call(prop, slice.call(arguments))); };
+        // A name the class and its container lack is misspelt: reading it raises 438 (what
+        // dispatch answers for it), but for the names the language itself asks of any object,
+        // which find nothing.
+        if (!m && languageNames.indexOf(prop) >= 0) return undefined;
+        if (!m) return refuse(prop, raw.get(prop, []));
+        return checked(raw.get(prop, []));
+      },
+      set: function(t, prop, value) { checked(raw.let(prop, [], value)); return true; },
+      has: function(t, prop) { return typeof prop === 'string' && prop.toLowerCase() in info; }
+    });
+  }
+  return {
+    face: face,
+    classify: function(v) { try { return v[key]; } catch (e) { return true; } }
+  };
 })
 )JS";
 
@@ -139,7 +201,8 @@ QJSValue ScriptObject::memberInfo() const
     QJSValue info = m_host->engine().newObject();
     if (!m_target)
         return info;
-    for (const ctl::Member &m : ctl::Dispatch::members(m_target->metaObject())) {
+    for (const ctl::Member &m : ctl::Dispatch::members(m_target->metaObject()) +
+                                    ctl::Dispatch::containerMembers(m_target)) {
         QJSValue o = m_host->engine().newObject();
         o.setProperty("name", m.name);
         o.setProperty("kind", m.kind == ctl::MemberKind::Property ? "property"
@@ -154,15 +217,6 @@ QJSValue ScriptObject::memberInfo() const
 
 namespace {
 
-// An argument passed by reference: a plain `{value: …}` object, whose `value` is what is passed
-// and receives what the member writes.
-bool isBox(const QJSValue &v)
-{
-    return v.isObject() && !v.isArray() && !v.isQObject() && !v.isCallable() && !v.isDate() &&
-           !v.isRegExp() && !v.isError() && v.property("__ctlObject").isUndefined() &&
-           v.hasOwnProperty(QStringLiteral("value"));
-}
-
 // The arguments of a call, the boxes unwrapped; `boxes` receives the index of each box.
 QVariantList argList(ScriptHost *host, const QJSValue &args, QList<quint32> *boxes = nullptr)
 {
@@ -171,8 +225,8 @@ QVariantList argList(ScriptHost *host, const QJSValue &args, QList<quint32> *box
     quint32 lastBox = 0;
     for (quint32 i = 0; i < n; ++i) {
         const QJSValue arg = args.property(i);
-        if (isBox(arg)) {
-            out << host->toVariant(arg.property("value"));
+        if (host->isBox(arg)) {
+            out << host->boxedVariant(arg);
             lastBox = i + 1;
             if (boxes)
                 *boxes << i;
@@ -267,7 +321,7 @@ bool ScriptObject::connectEvent(const QString &event, const QJSValue &handler)
                 if (byRef.value(i)) {
                     // A value the control cannot take leaves the argument as it was.
                     try {
-                        args[i] = host->toVariant(jsArgs[i].property("value"));
+                        args[i] = host->boxedVariant(jsArgs[i]);
                     } catch (const ctl::AutomationError &e) {
                         host->noteHandlerFailure(e.what());
                     }
@@ -612,11 +666,14 @@ public:
 ScriptHost::ScriptHost(QStringList args, QObject *parent) : QObject(parent), m_args(std::move(args))
 {
     m_engine.installExtensions(QJSEngine::ConsoleExtension);
-    m_makeProxy = m_engine.evaluate(QString::fromUtf8(kProxyMaker));
     auto *sink = new PrintSink(this);
     QJSValue setup = m_engine.evaluate(QString::fromUtf8(kGlobals));
     setup.callWithInstance(m_engine.globalObject(),
                            {m_engine.newQObject(sink), m_engine.newQObject(new HostApi(this))});
+    const QJSValue faces =
+        m_engine.evaluate(QString::fromUtf8(kFaces)).call({m_engine.globalObject()});
+    m_makeFace = faces.property("face");
+    m_classify = faces.property("classify");
 }
 
 ScriptHost::~ScriptHost()
@@ -663,7 +720,7 @@ QJSValue ScriptHost::wrap(QObject *object)
     if (it != m_wrappers.end())
         return *it;
     QJSValue raw = m_engine.newQObject(new ScriptObject(this, object));
-    QJSValue face = m_makeProxy.call({raw});
+    QJSValue face = m_makeFace.call({raw});
     m_wrappers.insert(object, face);
     connect(object, &QObject::destroyed, this, [this, object] { m_wrappers.remove(object); });
     return face;
@@ -674,89 +731,19 @@ QJSValue ScriptHost::wrapForm(Form *form)
     return m_engine.newQObject(new ScriptForm(this, form));
 }
 
-namespace {
-
-// How deep arrays and objects passed from a script may nest.
-constexpr qsizetype kMaxScriptNesting = 64;
-
-bool isScriptContainer(const QJSValue &value)
+QVariant ScriptHost::toVariant(const QJSValue &value)
 {
-    return (value.isArray() || value.isObject()) && !value.isQObject() && !value.isCallable();
+    return ScriptVariant(m_engine, m_classify).convert(value);
 }
 
-// Refuses (error 5) a value that holds itself or nests deeper than a control can take, before
-// anything walks it: either would exhaust the host's stack. `open` holds the containers
-// between the outermost and this one.
-void checkNesting(const QJSValue &value, QList<QJSValue> &open)
+bool ScriptHost::isBox(const QJSValue &value)
 {
-    if (!isScriptContainer(value))
-        return;
-    for (const QJSValue &outer : open)
-        if (outer.strictlyEquals(value))
-            ctl::raiseError(5, QStringLiteral("Invalid procedure call or argument: a value that "
-                                              "contains itself"));
-    if (open.size() >= kMaxScriptNesting)
-        ctl::raiseError(5, QStringLiteral("Invalid procedure call or argument: values nested "
-                                          "more than %1 deep")
-                               .arg(kMaxScriptNesting));
-    open.append(value);
-    QJSValueIterator it(value);
-    while (it.hasNext()) {
-        it.next();
-        checkNesting(it.value(), open);
-    }
-    open.removeLast();
+    return ScriptVariant(m_engine, m_classify).isBox(value);
 }
 
-// The variant of a script value whose nesting was checked.
-QVariant checkedToVariant(const QJSValue &value)
+QVariant ScriptHost::boxedVariant(const QJSValue &box)
 {
-    if (value.isUndefined())
-        return {};
-    if (value.isNull())
-        return ctl::nullVariant();
-    if (value.isBool())
-        return value.toBool();
-    if (value.isNumber()) {
-        const double d = value.toNumber();
-        if (d == std::floor(d) && std::abs(d) <= 2147483647.0)
-            return int(d);
-        return d;
-    }
-    if (value.isString())
-        return value.toString();
-    if (value.isQObject()) {
-        if (auto *a = qobject_cast<ScriptArray *>(value.toQObject()))
-            return QVariant::fromValue(a->array());
-        if (auto *o = qobject_cast<ScriptObject *>(value.toQObject()))
-            return QVariant::fromValue<QObject *>(o->target());
-        return QVariant::fromValue(value.toQObject());
-    }
-    if (value.isObject()) {
-        const QJSValue raw = value.property("__ctlObject");
-        if (auto *o = qobject_cast<ScriptObject *>(raw.toQObject()))
-            return QVariant::fromValue<QObject *>(o->target());
-    }
-    if (value.isArray()) {
-        QVariantList list;
-        const int n = value.property("length").toInt();
-        for (int i = 0; i < n; ++i)
-            list << checkedToVariant(value.property(quint32(i)));
-        return list;
-    }
-    return value.toVariant();
-}
-
-} // namespace
-
-// An array or object that contains itself or nests more than 64 deep is refused with error 5.
-QVariant ScriptHost::toVariant(const QJSValue &value) const
-{
-    if (isScriptContainer(value)) {
-        QList<QJSValue> open;
-        checkNesting(value, open);
-    }
-    return checkedToVariant(value);
+    return ScriptVariant(m_engine, m_classify).convertBoxed(box);
 }
 
 QJSValue ScriptHost::toScript(const QVariant &value)

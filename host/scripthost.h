@@ -152,8 +152,12 @@ public:
 
     Q_INVOKABLE QJSValue CreateObject(const QString &className);
 
-    // Conversions between script values and variants.
-    QVariant toVariant(const QJSValue &value) const;
+    // Conversions between script values and variants (see ScriptVariant for what a script
+    // value may be).
+    QVariant toVariant(const QJSValue &value);
+    // A by-reference argument, a `{value: …}` box, and the variant of its value.
+    bool isBox(const QJSValue &value);
+    QVariant boxedVariant(const QJSValue &box);
     QJSValue toScript(const QVariant &value);
     // The script face of an object (made once per object).
     QJSValue wrap(QObject *object);
@@ -170,7 +174,8 @@ public:
 private:
     QJSEngine m_engine;
     QStringList m_args;
-    QJSValue m_makeProxy;
+    QJSValue m_makeFace;
+    QJSValue m_classify;
     QList<QPointer<QObject>> m_created;
     QList<QPointer<Form>> m_forms;
     QList<QPointer<QWidget>> m_windows;

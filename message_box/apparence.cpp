@@ -6,6 +6,7 @@
 
 #include "automation/dispatch.h"
 #include "core/conversions.h"
+#include "forms/fontsubstitutes.h"
 #include "iebutton.h"
 #include "resizer.h"
 
@@ -66,6 +67,8 @@ Apparence::Apparence(QWidget *parent)
     const QSize size(ctl::pixelsFromTwipsX(5925), ctl::pixelsFromTwipsY(3495));
     resize(size);
     setMinimumSize(size);
+    // The design's font, not the desktop's: the captions fit their places at its size.
+    setFont(ctl::designFont(QStringLiteral("MS Sans Serif"), 8));
 
     Label1->setObjectName(QStringLiteral("Label1"));
     Label1->setText(QStringLiteral("Buttons Size :"));
@@ -82,7 +85,6 @@ Apparence::Apparence(QWidget *parent)
         auto *option = new QRadioButton(QString::fromUtf8(p.caption), this);
         option->setObjectName(QString::fromUtf8(p.name));
         placeTwips(option, p.left, 60, p.width, 195);
-        option->adjustSize();
         *options[i] = option;
         connect(option, &QRadioButton::clicked, this,
                 [this, p] { preset(p.buttonWidth, p.buttonHeight); });

@@ -10,6 +10,7 @@
 #include <QWindow>
 
 #include "core/conversions.h"
+#include "forms/fontsubstitutes.h"
 #include "forms/formclock.h"
 #include "forms/formtimer.h"
 #include "forms/messagebox.h"
@@ -62,12 +63,12 @@ frmMsgBoxIe *frmMsgBoxIe::instance(bool load)
 
 frmMsgBoxIe::frmMsgBoxIe()
     : QWidget(nullptr, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                           Qt::WindowCloseButtonHint)
+                           Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint)
 {
     setObjectName(QStringLiteral("frmMsgBoxIe"));
     setAttribute(Qt::WA_DeleteOnClose, false);
-    // The dialog's own font, never the desktop's, so that every machine lays it out alike.
-    setFont(QFont(QStringLiteral("Liberation Sans"), 8));
+    // The design's font, never the desktop's, so that every machine lays it out alike.
+    setFont(ctl::designFont(QStringLiteral("MS Sans Serif"), 8));
 
     lblMsg = new QLabel(this);
     lblMsg->setObjectName(QStringLiteral("lblMsg"));
@@ -201,8 +202,10 @@ QSize frmMsgBoxIe::clientTwips() const
 
 void frmMsgBoxIe::setClientTwips(const QSize &size)
 {
-    resize(std::max(1, ctl::pixelsFromTwipsX(size.width())),
-           std::max(1, ctl::pixelsFromTwipsY(size.height())));
+    // A fixed border: the window takes the size its layout (or its details pane) gives it,
+    // and neither the user nor a window manager can change it.
+    setFixedSize(std::max(1, ctl::pixelsFromTwipsX(size.width())),
+                 std::max(1, ctl::pixelsFromTwipsY(size.height())));
 }
 
 QString frmMsgBoxIe::Tag(const QObject *o)
@@ -449,6 +452,8 @@ void frmMsgBoxIe::cmdDetailClick()
         cmdDetail->letCaption(Tag(txtDetail));
     }
     m_detailsOpen = !m_detailsOpen;
+    txtDetail->setVisible(m_detailsOpen);
+    cmdCopier->setVisible(m_detailsOpen);
 }
 
 void frmMsgBoxIe::cmdCopierClick()

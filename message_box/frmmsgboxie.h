@@ -64,7 +64,8 @@ public:
     static void setTwips(QWidget *w, const QRect &r);
     static qint32 toTwipsX(int px);
     static qint32 toTwipsY(int px);
-    // The client area's size in twips; the outer size is the same.
+    // The client area's size in twips; the outer size is the same. Setting it fixes the
+    // window at that size.
     QSize clientTwips() const;
     void setClientTwips(const QSize &size);
 

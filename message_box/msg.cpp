@@ -151,15 +151,11 @@ QString msg::GetResultSound(qint32 code) const
     return {};
 }
 
-void msg::PlaySound(QVariant &wavFile)
+void msg::PlaySound(qint32 &wavFile)
 {
-    try {
-        const QString sound = GetResultSound(ctl::toInt32(wavFile));
-        if (!sound.isEmpty())
-            mMain::PlayWaveFile(mMain::MakeFullPath(sound, AppPath()));
-    } catch (const ctl::AutomationError &) {
-        // A code that is no number plays nothing.
-    }
+    const QString sound = GetResultSound(wavFile);
+    if (!sound.isEmpty())
+        mMain::PlayWaveFile(mMain::MakeFullPath(sound, AppPath()));
 }
 
 void msg::About()

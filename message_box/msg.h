@@ -232,8 +232,9 @@ public:
                               const QVariant &exOptions, const QVariant &Details,
                               QVariant &DefaultIfCheckedYet, const QVariant &Icon,
                               const QVariant &strSound);
-    // Plays the sound of a result code (nothing for any other code).
-    Q_INVOKABLE void PlaySound(QVariant &wavFile);
+    // Plays the sound of a result code (nothing for any other code). The code is required:
+    // without it the call raises 449; one that is no number raises 13.
+    Q_INVOKABLE void PlaySound(qint32 &wavFile);
     // Shows the library's about text; on Yes opens the maker's web page.
     Q_INVOKABLE void About();
     // The look file: the captions, mail fields, spacings, sizes, sounds and common settings in

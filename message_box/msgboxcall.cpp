@@ -235,11 +235,13 @@ qint32 msg::MsgBox(const QString &Prompt, const QVariant &buttons, const QVarian
             LastHelpFile = HelpFile;
         }
         take(4096);
+        // Every row of the default-button and icon tables is tested in turn, as the flags
+        // are: a value that holds two rows applies both, the later one winning where they
+        // meet (the focus, the picture), and no value is refused.
         for (int index : {3, 2, 1})
             if (take(index * 256)) {
                 d.setTabStop(d.cmdSys[index], true);
                 d.setTabIndex(d.cmdSys[index], 0);
-                break;
             }
         for (const IconRow &row : kIcons)
             if (take(row.value)) {
@@ -249,7 +251,6 @@ qint32 msg::MsgBox(const QString &Prompt, const QVariant &buttons, const QVarian
                 d.iconName = QString::fromLatin1(row.name);
                 if (Title.isEmpty())
                     Title = QString::fromUtf8(row.title);
-                break;
             }
         if (rest == 0) {
             s.DialogResult = 1;
@@ -337,6 +338,14 @@ qint32 msg::MsgBox(const QString &Prompt, const QVariant &buttons, const QVarian
     });
     step([&] { // the caption
         D().setWindowTitle(Title);
+    });
+    step([&] { // the details elements
+        // Their design places lie below a short prompt only: a long one reaches them. They
+        // show with a details pane only, the box and its button only while the pane is open.
+        frmMsgBoxIe &d = D();
+        d.cmdDetail->setVisible(false);
+        d.txtDetail->setVisible(false);
+        d.cmdCopier->setVisible(false);
     });
     if (!Details.isEmpty())
         step([&] { // the details pane
@@ -436,7 +445,7 @@ qint32 msg::MsgBox(const QString &Prompt, const QVariant &buttons, const QVarian
     });
     step([&] { // the result sound
         if (!OnEnterWav()) {
-            QVariant code(s.DialogResult);
+            qint32 code = s.DialogResult;
             PlaySound(code);
         }
     });

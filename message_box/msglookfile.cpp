@@ -126,6 +126,7 @@ void msg::SaveProperties(QString &FileIniName, const QVariant &SaveString,
         }
         sections << out;
     }
-    if (!mFileIni::WriteIniSections(FileIniName, sections))
-        ctl::raiseError(75);
+    QString reason;
+    if (!mFileIni::WriteIniSections(FileIniName, sections, &reason))
+        ctl::raiseError(75, reason);
 }

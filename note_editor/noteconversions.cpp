@@ -40,6 +40,16 @@ void NoteWindow::prepareConversions()
     m_popup.setEnabled(CommandId::TextRichText, !rtf);
 }
 
+bool NoteWindow::mayReplace(const QString &path)
+{
+    if (!QFileInfo(path).isFile() || m_produced.contains(absolute(path)))
+        return true;
+    return noteMessage(QStringLiteral("Le fichier\r\n") + path +
+                           QStringLiteral("\r\nexiste déjà. Le remplacer ?"),
+                       ctl::MsgBoxStyle::YesNo | ctl::MsgBoxStyle::Exclamation,
+                       QStringLiteral("Attention")) == ctl::MsgBoxResult::Yes;
+}
+
 void NoteWindow::convertNote(bool toRtf)
 {
     EtatNote &e = etatNote();
@@ -58,15 +68,8 @@ void NoteWindow::convertNote(bool toRtf)
     if (newPath.isEmpty())
         return;
     const bool samePath = absolute(newPath) == absolute(oldPath);
-    // Someone else's file of that name is replaced only when the user says so.
-    if (!samePath && QFileInfo(newPath).isFile() && !m_produced.contains(absolute(newPath))) {
-        const int answer = noteMessage(QStringLiteral("Le fichier\r\n") + newPath +
-                                           QStringLiteral("\r\nexiste déjà. Le remplacer ?"),
-                                       ctl::MsgBoxStyle::YesNo | ctl::MsgBoxStyle::Exclamation,
-                                       QStringLiteral("Attention"));
-        if (answer != ctl::MsgBoxResult::Yes)
-            return;
-    }
+    if (!samePath && !mayReplace(newPath))
+        return;
     // A write that fails raises before anything changed: file, path, label and box stay.
     const ctl::TextFile::Encoding encoding =
         toRtf ? ctl::TextFile::Encoding::Windows1252 : encodingFor(m_box->Text());

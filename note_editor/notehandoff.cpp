@@ -4,6 +4,7 @@
 // meanwhile; the note itself cannot be changed until the machine stops.
 #include <QDir>
 #include <QFileInfo>
+#include <QScopedValueRollback>
 #include <QTemporaryDir>
 #include <filesystem>
 #include <system_error>
@@ -12,6 +13,7 @@
 #include "etatnote.h"
 #include "forms/formtimer.h"
 #include "forms/messagebox.h"
+#include "handofffiles.h"
 #include "keepontop.h"
 #include "notefile.h"
 #include "notemessage.h"
@@ -70,11 +72,11 @@ QString fileStamp(const QString &path)
            QString::number(qulonglong(size));
 }
 
-std::filesystem::file_time_type::rep writtenAt(const QString &path)
+// The note's path for a returned file of extension `ext`: the note's own when it has that
+// extension in any case (MAJ.RTF stays MAJ.RTF), else the note's with the extension replaced.
+QString notePathFor(const QString &notePath, const QString &ext)
 {
-    std::error_code error;
-    const auto written = std::filesystem::last_write_time(path.toStdString(), error);
-    return error ? std::filesystem::file_time_type::rep(0) : written.time_since_epoch().count();
+    return extensionOf(notePath) == ext ? notePath : ChmExts(notePath, ext);
 }
 
 } // namespace
@@ -116,6 +118,9 @@ void NoteWindow::Lancer(std::int32_t mode)
     }
     m_cptWpd = 0;
     m_child = 0;
+    m_startedAt = 0;
+    m_endedAt = 0;
+    m_returnedKept.clear();
     m_box->setReadOnly(true);
     m_timerWpd->setEnabled(true);
     m_timerWpd->setInterval(20);
@@ -134,6 +139,11 @@ void NoteWindow::stopHandOff()
 
 void NoteWindow::TimerWpd_Timer()
 {
+    // A step that asks or tells something runs the event loop: the ticks meanwhile are not
+    // steps, so the take-back ends before the note is reloaded.
+    if (m_stepRunning)
+        return;
+    const QScopedValueRollback<bool> running(m_stepRunning, true);
     EtatNote &e = etatNote();
     ++m_cptWpd;
     switch (m_cptWpd) {
@@ -185,6 +195,8 @@ void NoteWindow::TimerWpd_Timer()
     case 27:
         if (m_child && ctl::ChildProcesses::isRunning(m_child))
             m_cptWpd = 26;
+        else
+            m_endedAt = timeNow();
         break;
     case 28:
         takeBack();
@@ -193,12 +205,15 @@ void NoteWindow::TimerWpd_Timer()
         stopHandOff();
         bool failed = false;
         LoadFilAndIni(failed);
+        if (!failed && !m_returnedKept.isEmpty())
+            takeReturnedText(m_returnedKept);
+        m_returnedKept.clear();
         RetablirDessus();
         break;
     }
     case 30:
         stopHandOff();
-        QDir(m_handOffFolder).removeRecursively();
+        removeHandOffFolder({});
         break;
     default:
         break;
@@ -223,6 +238,7 @@ void NoteWindow::startEditor()
                   : ctl::ChildProcesses::start(command.program, command.arguments,
                                                programKey(editor->program), &error);
     if (!m_child) {
+        m_endedAt = timeNow();
         noteMessage(QString::fromUtf8(editor->notFound) + QStringLiteral("\r\nEdition impossible"),
                     ctl::MsgBoxStyle::Information);
         // Straight to taking back: what the copy holds is the note as saved.
@@ -250,15 +266,20 @@ void NoteWindow::RapatriFch(const QString &RepOrg, const QString &ChmFDst)
     for (const QString &source : {QDir(RepOrg).filePath(QStringLiteral("SavNotes.")),
                                   QDir(RepOrg).filePath(copyStem.left(copyStem.size() - 3))}) {
         for (const char *ext : {"rtf", "txt"}) {
-            const QString from = source + QLatin1String(ext);
-            // Only what the editor wrote during this hand-off: an older file of that name is
-            // someone else's.
-            if (!QFileInfo(from).isFile() || writtenAt(from) < m_startedAt)
-                continue;
+            const QString from = fileWithExtension(source, QString::fromLatin1(ext));
+            // Only the user's own file, written while the editor ran: an older one, one dated
+            // later, another user's, and the note's own file (saved after the copy) are not
+            // what the editor wrote.
             QByteArray bytes;
-            if (!ctl::FileLayer::readFile(from, &bytes))
+            if (from.isEmpty() || sameFile(from, etatNote().CheminFch) ||
+                !readHandedBackFile(from, m_startedAt, m_endedAt, &bytes))
                 continue;
-            ctl::FileLayer::writeFile(destination + QLatin1String(ext), bytes);
+            // The exchange copy may carry the note's read-only attribute: the old copy goes
+            // first, forced, as what the editor wrote replaces it.
+            const QString target = destination + QLatin1String(ext);
+            if (QFileInfo::exists(target))
+                ctl::FileLayer::removeFile(target, true);
+            ctl::FileLayer::writeFile(target, bytes);
         }
     }
 }
@@ -278,22 +299,31 @@ void NoteWindow::takeBack()
         bool renames; // the note takes the extension of the returned file
     };
     static constexpr Candidate kCandidates[] = {{"rtf", true}, {"txt", true}, {"sav", false}};
+    const QString copyStem = e.ChmCopie.left(e.ChmCopie.size() - 3);
     QString returned;
     QString notePath;
     for (const Candidate &c : kCandidates) {
-        const QString file = ChmExts(e.ChmCopie, QString::fromLatin1(c.ext));
-        if (QFileInfo(file).isFile()) {
-            returned = file;
-            notePath = c.renames ? ChmExts(e.CheminFch, QString::fromLatin1(c.ext)) : e.CheminFch;
+        returned = fileWithExtension(copyStem, QString::fromLatin1(c.ext));
+        if (!returned.isEmpty()) {
+            notePath =
+                c.renames ? notePathFor(e.CheminFch, QString::fromLatin1(c.ext)) : e.CheminFch;
             break;
         }
     }
     if (returned.isEmpty()) {
-        QDir(m_handOffFolder).removeRecursively();
+        removeHandOffFolder({});
+        return;
+    }
+    // A file of the other extension that this window did not write is the user's: replaced only
+    // when they say so. Otherwise both files stay and the returned text becomes the note's
+    // unsaved text.
+    if (!sameFile(notePath, e.CheminFch) && !mayReplace(notePath)) {
+        m_returnedKept = returned;
         return;
     }
     // The returned file takes the note's place in one atomic replacement: when that fails, the
-    // note and the returned file both stay.
+    // note file and the returned file both stay, and the returned text is the note's unsaved
+    // text.
     QByteArray bytes;
     QString error;
     if (!ctl::FileLayer::readFile(returned, &bytes, &error) ||
@@ -302,8 +332,31 @@ void NoteWindow::takeBack()
             QStringLiteral("Le texte rendu par l'éditeur n'a pas pu remplacer la note:\r\n") +
                 error + QStringLiteral("\r\nIl reste dans:\r\n") + returned,
             ctl::MsgBoxStyle::Critical);
+        m_returnedKept = returned;
         return;
     }
     e.CheminFch = notePath;
-    QDir(m_handOffFolder).removeRecursively();
+    removeHandOffFolder(returned);
+}
+
+void NoteWindow::takeReturnedText(const QString &returned)
+{
+    const QString ext = extensionOf(returned);
+    const bool plain = ext == QLatin1String("txt") ||
+                       (ext == QLatin1String("sav") && etatNote().ExtFch == QLatin1String("txt"));
+    try {
+        const ctl::TextFile::Encoding encoding = loadNoteFile(m_box, returned, plain);
+        if (plain)
+            m_encoding = encoding;
+        m_estModifie = true;
+    } catch (const ctl::AutomationError &) {
+        // Not readable as its extension says: the note stays as it was loaded.
+    }
+}
+
+void NoteWindow::removeHandOffFolder(const QString &taken)
+{
+    // Something the editor wrote and nobody took back stays where the user can find it.
+    if (!holdsFileSince(m_handOffFolder, m_startedAt, taken))
+        QDir(m_handOffFolder).removeRecursively();
 }

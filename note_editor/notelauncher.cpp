@@ -5,6 +5,7 @@
 #include <QPainter>
 #include <QPointer>
 
+#include "core/automationerror.h"
 #include "core/conversions.h"
 #include "core/variants.h"
 #include "etatnote.h"
@@ -109,6 +110,10 @@ QString NoteLauncher::pStrOrchm() const
 
 void NoteLauncher::setPStrOrchm(const QString &value)
 {
+    // The open window keeps the file it opened: its close and its hand-off write there. A new
+    // note waits until that window has closed.
+    if (NoteWindow::isOpen())
+        ctl::raiseError(5);
     EtatNote &e = etatNote();
     e.pStrOrchm = value;
     e.DocSupprime = false;

@@ -29,6 +29,7 @@ public:
 
     // Reading closes an open editor window first, so the value is the result of that close.
     QString pStrOrchm() const;
+    // Error 5 while the editor window shows a note: the note is changed only between showings.
     void setPStrOrchm(const QString &value);
 
     // Opens the editor window; with zModal = 1, returns only once the window has closed.

@@ -93,20 +93,29 @@ void NoteWindow::startOcrProgram(int program)
 void NoteWindow::MnuPopOcrListCorr()
 {
     const EtatNote &e = etatNote();
-    if (executablePath(e.CheminAtlantis).isEmpty() || !QFileInfo(e.CheminListCorr).isFile()) {
+    // A list named relative to the host is found from the current folder, and handed over by its
+    // full path, so that no program reads it as an option of its own ("-h/ListCorr.txt").
+    const QString list = QFileInfo(e.CheminListCorr).absoluteFilePath();
+    if (executablePath(e.CheminAtlantis).isEmpty() || e.CheminListCorr.isEmpty() ||
+        !QFileInfo(list).isFile()) {
         noteMessage(QStringLiteral("Edition impossible\r\nEditeur ou ListCorr introuvable"),
                     ctl::MsgBoxStyle::Critical);
         return;
     }
-    // A folder of this start's own, for what the word processor keeps of it.
+    // A folder of this start's own, for what the word processor keeps of it, gone once the
+    // program has ended.
     const QString folder = QDir(e.RepTmp).filePath(
         QStringLiteral("listcorr-%1").arg(QDateTime::currentMSecsSinceEpoch()));
     QDir().mkpath(folder);
+    const auto removeFolder = [folder] { QDir(folder).removeRecursively(); };
     const ProgramCommand command =
-        programCommand(OutsideProgram::Atlantis, e.CheminListCorr, e.pModelWord, folder);
-    if (command.program.isEmpty())
+        programCommand(OutsideProgram::Atlantis, list, e.pModelWord, folder);
+    if (command.program.isEmpty()) {
+        removeFolder();
         return;
+    }
     LibererDessus();
-    ctl::ChildProcesses::start(command.program, command.arguments,
-                               programKey(OutsideProgram::Atlantis));
+    const ctl::ChildProcesses::Handle child = ctl::ChildProcesses::start(
+        command.program, command.arguments, programKey(OutsideProgram::Atlantis));
+    ctl::ChildProcesses::whenEnded(child, removeFolder);
 }

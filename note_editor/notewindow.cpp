@@ -91,6 +91,11 @@ NoteWindow *NoteWindow::loaded()
     return currentWindow;
 }
 
+bool NoteWindow::isOpen()
+{
+    return currentWindow && currentWindow->m_shown && !currentWindow->m_unloaded;
+}
+
 bool NoteWindow::unloadIfLoaded()
 {
     NoteWindow *window = currentWindow;
@@ -200,6 +205,7 @@ void NoteWindow::setBackColour(std::int32_t oleColour)
 void NoteWindow::showNote()
 {
     QPointer<NoteWindow> guard(this);
+    m_shown = true;
     show();
     firstActivation();
     if (!guard || m_unloaded)

@@ -32,6 +32,8 @@ public:
     static NoteWindow *instance();
     // This thread's window when it is loaded, else null.
     static NoteWindow *loaded();
+    // Whether this thread's window shows a note: from ShowPennot until it unloads.
+    static bool isOpen();
     // Closes the window when it is loaded, with its closing steps. False when it stayed open
     // (a save that failed keeps the edits on screen).
     static bool unloadIfLoaded();
@@ -153,6 +155,14 @@ private:
     void PreparerSav(const QString &folder);
     void RapatriFch(const QString &RepOrg, const QString &ChmFDst);
     void takeBack();
+    // The returned file as the note's unsaved text, when it could not take its place.
+    void takeReturnedText(const QString &returned);
+    // Removes the hand-off's folder unless it holds a file written since the exchange copy
+    // other than `taken`.
+    void removeHandOffFolder(const QString &taken);
+    // Whether the note may be written into `path`: a file there that this window did not write
+    // is replaced only when the user says so.
+    bool mayReplace(const QString &path);
     void MnuPopOcrNettoyer();
     void MnuPopOcrApprendre();
     void startOcrProgram(int program);
@@ -186,6 +196,7 @@ private:
     bool m_estModifie = false;
     bool m_noteLoaded = false; // the note reached the box (a text note is handed back only then)
     bool m_closing = false;
+    bool m_shown = false; // showNote has run
     bool m_unloaded = false;
     QString m_tempBase; // a text note's temporary file without its extension
     // Files this window wrote; only these may go as the note's sister file.
@@ -195,8 +206,12 @@ private:
     // The hand-off machine.
     ctl::FormTimer *m_timerWpd = nullptr; // TimerWpd
     std::int16_t m_cptWpd = 0;            // CptWpd
+    bool m_stepRunning = false;           // a step of the machine is under way
     ctl::ChildProcesses::Handle m_child = 0;
-    QString m_dateCopie;          // DateCopie: when the exchange copy was written, and its size
-    QString m_handOffFolder;      // the hand-off's own folder
-    std::int64_t m_startedAt = 0; // when the exchange copy was written, on the file system's clock
+    QString m_dateCopie;     // DateCopie: when the exchange copy was written, and its size
+    QString m_handOffFolder; // the hand-off's own folder
+    // When the exchange copy was written and when the editor was seen ended (ns since 1970).
+    std::int64_t m_startedAt = 0;
+    std::int64_t m_endedAt = 0;
+    QString m_returnedKept; // a returned file that did not take the note's place
 };

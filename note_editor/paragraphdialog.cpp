@@ -19,6 +19,7 @@
 #include "core/variants.h"
 #include "etatnote.h"
 #include "flavour.h"
+#include "forms/fontsubstitutes.h"
 #include "forms/messagebox.h"
 #include "forms/updown.h"
 #include "indentsteps.h"
@@ -173,10 +174,8 @@ ParagraphDialog::ParagraphDialog(QWidget *editor) : QWidget(editor, Qt::Tool)
 {
     setObjectName(QString::fromLatin1(flavour().paraDialogName));
     setWindowTitle(QStringLiteral("  Format Paragraphe - Style"));
-    // "Small Fonts" is asked for by name; the system's substitute draws it.
-    QFont small(QStringLiteral("Small Fonts"));
-    small.setPointSizeF(6.75);
-    setFont(small);
+    // The design's "Small Fonts", as this system draws it.
+    setFont(ctl::designFont(QStringLiteral("Small Fonts"), 6.75));
     QPalette p = palette();
     p.setColor(QPalette::Window, QColor(192, 255, 255));
     setPalette(p);
@@ -560,7 +559,13 @@ void ParagraphDialog::SetAlign()
 void ParagraphDialog::ApplyStyFromName(const QString &StyName)
 {
     if (!noteReadOnly()) {
-        LireStyleReg(etatNote().pNomAppli, StyName, StyleCourant());
+        // A damaged store is told before anything is applied: the paragraph stays as it was.
+        try {
+            LireStyleReg(etatNote().pNomAppli, StyName, StyleCourant());
+        } catch (const ctl::AutomationError &error) {
+            noteMessage(error.description(), ctl::MsgBoxStyle::Critical, QStringLiteral("Erreur"));
+            return;
+        }
         AppliquerStyle(StyleCourant());
     }
     RafraichirFenFmt();

@@ -129,21 +129,25 @@ void LireStyleReg(const QString &appName, const QString &styleName, StyleParagra
 {
     const QString application = styleApplication(appName);
     const QString section = styleSection(styleName);
-    try {
-        for (const StyleKey &k : kKeys) {
-            if (!k.read)
-                continue;
-            const QString value =
-                ctl::Settings::GetSetting(application, section, QString::fromLatin1(k.key),
-                                          QString::fromUtf8(k.defaultValue));
-            if (k.text)
-                style.*k.text = value;
-            else if (k.number)
-                style.*k.number = ctl::toInt32(QVariant(value));
-            else
-                MargeDroite() = ctl::toInt32(QVariant(value));
+    // Read into a copy: a store that cannot be read changes nothing.
+    StyleParagraphe read = style;
+    std::int32_t margin = MargeDroite();
+    for (const StyleKey &k : kKeys) {
+        if (!k.read)
+            continue;
+        const QString value = ctl::Settings::GetSetting(
+            application, section, QString::fromLatin1(k.key), QString::fromUtf8(k.defaultValue));
+        if (k.text) {
+            read.*k.text = value;
+            continue;
         }
-    } catch (const ctl::AutomationError &) {
-        // A value that is not a number: the fields from there on keep what they held.
+        try {
+            (k.number ? read.*k.number : margin) = ctl::toInt32(QVariant(value));
+        } catch (const ctl::AutomationError &) {
+            // A value that is not a number: the fields from there on keep what they held.
+            break;
+        }
     }
+    style = read;
+    MargeDroite() = margin;
 }

@@ -49,5 +49,5 @@ QString styleSection(const QString &styleName);
 void SauverStyleReg(const QString &appName, const QString &styleName, const StyleParagraphe &style);
 // Reads the style's section into the record and MargeDroite, each key that is missing taking its
 // default. A stored value that is not a number ends the read there, quietly: what follows keeps
-// its value.
+// its value. A store that cannot be read raises its error (75) and changes nothing.
 void LireStyleReg(const QString &appName, const QString &styleName, StyleParagraphe &style);

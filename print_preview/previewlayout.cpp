@@ -36,11 +36,10 @@ ScrollSteps layoutSteps(double picture, double viewport)
 
 QSizeF zoomPictureTwips(int level, double width, double height)
 {
-    if (level == 1) {
-        if (width > 32767 || height > 32767)
-            ctl::raiseError(6, QStringLiteral("Overflow"));
+    // The full-size picture is the printable area itself; only the scaled pictures are sized
+    // in 16 bits.
+    if (level == 1)
         return {width, height};
-    }
     const int r = ZoomPercent[std::size_t(level - 1)];
     return {double(ctl::toInt16(r * width / 100)), double(ctl::toInt16(r * height / 100))};
 }

@@ -14,7 +14,7 @@ constexpr std::array<int, 5> ZoomPercent{100, 75, 50, 40, 25};
 
 // The size in twips of the zoom picture of `level` (1 to 5) for a printable area of
 // width x height twips: level 1 is the area itself, the others their share of it rounded to
-// whole twips. Error 6 for a side above 32,767 twips.
+// whole twips. Error 6 for a side of a scaled picture above 32,767 twips.
 QSizeF zoomPictureTwips(int level, double width, double height);
 
 // A scroll bar's range and steps.

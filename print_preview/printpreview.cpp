@@ -15,6 +15,7 @@
 #include "api1.h"
 #include "core/automationerror.h"
 #include "core/conversions.h"
+#include "forms/fontsubstitutes.h"
 #include "forms/messagebox.h"
 #include "forms/modal.h"
 #include "pagegeometry.h"
@@ -96,9 +97,7 @@ PrintPreview::PrintPreview(QWidget *parent) : QWidget(parent, Qt::Window)
 {
     setObjectName(QStringLiteral("PrintPreview"));
     setWindowTitle(QStringLiteral("Aperçu avant Impression"));
-    QFont designFont(QStringLiteral("Tahoma"));
-    designFont.setPointSizeF(8.25); // the int constructor would cut it to 8
-    setFont(designFont);
+    setFont(ctl::designFont(QStringLiteral("Tahoma"), 8.25));
     resize(px(kDesignWidth), px(kDesignHeight));
     buildChildren();
 }
@@ -125,7 +124,7 @@ void PrintPreview::buildChildren()
     cmdZoomOut = button(picToolbar, "cmdZoomOut", QStringLiteral("-"), 240, 120, 375, 315);
     cmdZoomIn = button(picToolbar, "cmdZoomIn", QStringLiteral("+"), 780, 120, 375, 315);
     for (QPushButton *b : {cmdZoomOut, cmdZoomIn})
-        b->setFont(QFont(QStringLiteral("Tahoma"), 12));
+        b->setFont(ctl::designFont(QStringLiteral("Tahoma"), 12));
     cmdClose = button(picToolbar, "cmdClose", QStringLiteral("Fermer"), 9240, 120, 915, 315,
                       QStringLiteral("Fermer la fenêtre"));
 

@@ -72,6 +72,35 @@ assertEqual(kept.value, "garde", "a failing call writes nothing back");
 var e = assertThrows(function () { p.Fail(1234); }, 1234);
 assertEqual(e.description, "Échec demandé");
 assertThrows(function () { p.NoSuchMember(); }, 438, "unknown member");
+
+// A name the control lacks is an error as soon as it is read, not at a call; the names the
+// language itself asks of any object find nothing; `in` answers whether a member exists.
+[
+  ["a misspelt alias", function () { return p.EstCorrige; }],
+  ["a read kept for later", function () { var later = p.Captoin; return later; }],
+  ["a misspelt member of the container", function () { return p.Lefft; }],
+  ["a call", function () { return p.Captoin(); }],
+  ["a call with arguments", function () { return p.Gret("Anne"); }],
+  ["an assignment", function () { p.Captoin = "x"; }],
+].forEach(function (c) {
+  var error = assertThrows(c[1], 438, c[0]);
+  assertEqual(error.description, "Object doesn't support this property or method", c[0]);
+});
+assertEqual([p.constructor, p.length, p.then, p.valueOf, p.toJSON, p[Symbol.iterator]],
+            [undefined, undefined, undefined, undefined, undefined, undefined], "language names");
+assertEqual([String(p), JSON.stringify({ sonde: p })], ["[Testlib.Probe]", "{\"sonde\":{}}"]);
+assertEqual(["EstCorrigé" in p, "EstCorrige" in p, "caption" in p, "Left" in p, "Move" in p,
+             "constructor" in p, "hasOwnProperty" in p],
+            [true, false, true, true, true, false, false], "members in the control");
+assertThrows(function () { return p.hasOwnProperty; }, 438, "nothing inherited");
+p.Move(150, 300, 1500, 900);
+assertEqual([p.Left, p.Top, p.Width, p.Height], [150, 300, 1500, 900], "the container's members");
+var notWindow = CreateObject("Testlib.Countdown");
+assertEqual(["Left" in notWindow, "Interval" in notWindow], [false, true], "no window, no position");
+assertThrows(function () { return notWindow.Left; }, 438, "a position read where there is none");
+var kept = assertThrows(function () { p.Gret("Anne"); }, 438);
+var other = new TypeError("Property 'Gret' of object x is not a function");
+assertEqual([other.number, kept.number], [undefined, 438], "other type errors have no number");
 assertThrows(function () { CreateObject("Testlib.Nothing"); }, 429, "unknown class");
 
 // A message box answered from the queue, and the one left to its default, both recorded.

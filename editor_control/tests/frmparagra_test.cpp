@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "core/conversions.h"
+#include "forms/fontsubstitutes.h"
 #include "forms/windowhandles.h"
 #include "frmparagra.h"
 #include "frmsty.h"
@@ -14,13 +15,12 @@ TEST(ParagraphDialogs, KeepTheirDesign)
     zRTB editor; // the dialog lives as long as an editor of its thread does
     frmParagra &f = frmParagra::shared();
     EXPECT_EQ(f.size(), QSize(ctl::pixelsFromTwipsX(6045), ctl::pixelsFromTwipsY(2250)));
-    EXPECT_EQ(f.font().family(), "Small Fonts");
-    EXPECT_DOUBLE_EQ(f.font().pointSizeF(), 6.75);
+    // The design's Small Fonts at 6.75 points, as this system draws it.
+    EXPECT_EQ(f.font(), ctl::designFont("Small Fonts", 6.75));
     for (const char *name : {"cmdLire", "cmdEcrire"}) {
         auto *b = f.findChild<QPushButton *>(name);
         ASSERT_TRUE(b) << name;
-        EXPECT_TRUE(b->font().bold()) << name;
-        EXPECT_DOUBLE_EQ(b->font().pointSizeF(), 6.75) << name;
+        EXPECT_EQ(b->font(), ctl::designFont("Small Fonts", 6.75, true)) << name;
     }
     frmSty s;
     EXPECT_EQ(s.size(), QSize(ctl::pixelsFromTwipsX(2595), ctl::pixelsFromTwipsY(840)));

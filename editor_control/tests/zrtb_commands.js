@@ -124,6 +124,17 @@ moves.forEach(function (c) {
   assertEqual([e.selStart, e.SelLength], [c[0] === 0 ? 4 : c[1], 0], "caret for line " + c[0]);
 });
 
+// A line below 0 is no line: the message, and the selection kept (no overflow at the lowest).
+e.selStart = 4;
+e.SelLength = 2;
+[-1, -2, -3, -2147483648].forEach(function (line) {
+  Host.clearShown();
+  e.SetCurrentLine(line);
+  assertEqual(Host.shown().map(function (s) { return [s.prompt, s.icon]; }),
+              [["Invalid line number!", "critical"]], "message for line " + line);
+  assertEqual([e.selStart, e.SelLength], [4, 2], "selection kept for line " + line);
+});
+
 // --- Clipboard and undo ---
 e.Text = "copier coller";
 e.selStart = 0;

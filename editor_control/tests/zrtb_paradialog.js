@@ -120,6 +120,31 @@ lire();
 d.Click(F + "/opnAlign(2)");
 assertEqual(z.GetAlignment(), 3, "centred");
 
+// A refresh sets the paragraph's option and clears the one shown before, so "Ecrire" and a
+// click keep the alignment: each of left, right, centre, justified after each other one.
+function alignOptions() {
+  return [0, 1, 2, 3].filter(function (k) { return d.Prop(F + "/opnAlign(" + k + ")", "checked"); });
+}
+var alignWords = ["\\ql", "\\qr", "\\qc", "\\qj"]; // SetAlignment's 1 to 4
+alignWords.forEach(function (shown, s) {
+  alignWords.forEach(function (word, a) {
+    if (a === s) return;
+    var what = "after " + shown + ", " + word;
+    document("\\pard" + shown + " Un\\par\\pard" + word + " Deux\\par");
+    z.selStart = 0;
+    lire();
+    z.selStart = 5; // in "Deux"
+    lire();
+    assertEqual(alignOptions(), [a], "one option set " + what);
+    ecrire();
+    assertEqual(z.GetAlignment(), a + 1, "Ecrire keeps it " + what);
+    d.Click(F + "/opnAlign(" + s + ")");
+    assertEqual(alignOptions(), [s], "one option set after a click " + what);
+    ecrire();
+    assertEqual(z.GetAlignment(), s + 1, "Ecrire keeps the one clicked " + what);
+  });
+});
+
 // --- Lire then Ecrire keeps the paragraph ---------------------------------------------------
 
 [
@@ -208,12 +233,18 @@ assertEqual(d.Prop(F + "/CboSaveStyle", "currentText"), "Titres", "the new name 
 assertEqual([d.Prop(F + "/CboSaveStyle", "count"), d.Prop(F + "/cboApplyStyle", "count")], [2, 3],
             "added to both lists");
 
-// Refused without a word: the file, the lists and the host stay as they were.
+// Refused without a word: the file, the lists and the host stay as they were (a paragraph
+// unlike the style's, so that a rewrite of its section would show).
+document("\\pard\\li1200\\sb360\\qc Autre\\par");
 var before = Host.readFile(STY);
 [
   ["Nouveau", "Créer"],
   ["Nouveau", ["Créer", "NOUVEAU"]],
   ["Nouveau", ["Créer", "titres"]],
+  ["Nouveau", ["Créer", "Titres "]], // the INI code finds its section without the blanks
+  ["Nouveau", ["Créer", " TITRES\t"]],
+  ["Nouveau", ["Créer", "  "]],
+  ["Nouveau", ["Créer", "Nouveau "]],
   ["Nouveau", ["Créer", ""]],
   ["Nouveau", ["Créer", "Standard"]],
   ["Nouveau", ["Créer", "marbrin"]],

@@ -202,6 +202,36 @@ function shown() {
               "the selection's font after style " + c[1] + " on " + c[0]);
 });
 
+// A style file whose lines end in a CR alone is read as one with CR LF.
+var mac = temp + "/mac";
+Host.mkdir(mac);
+Host.writeFile(mac + "/app.sty", ["[AppCaller]", "Titre=app", "[StyGras]", "LineSpacing=30",
+                                  "SpaceBefore=2", "SpaceAfter=1", "Alignment=3", "[StyDouble]",
+                                  "LineSpacing=40", ""].join("\r"));
+z.IniAppAndSty(mac, { value: "app" });
+assertEqual(namesOf(lists[lists.length - 1]), ["Gras", "Double"], "CR-only file: styles listed");
+z.TextRTF = "{\\rtf1\\ansi{\\fonttbl{\\f0 Verdana;}}\\f0\\fs20 Premier\\par}";
+[[2, [30, 3, 2, 1]], [3, [40, 1, 1, 0]]].forEach(function (c) {
+  z.ApplyStyle(c[0]);
+  assertEqual(paragraph(), c[1], "CR-only file: ApplyStyle " + c[0]);
+});
+
+// A style file behind a byte-order mark whose text is Windows-1252: its first style is listed
+// and applied like any other.
+var markedStyles = temp + "/marque";
+Host.mkdir(markedStyles);
+Host.writeFile(markedStyles + "/app.sty", "\xef\xbb\xbf" + [
+  "[StyGras]", "LineSpacing=30", "Alignment=3", "SpaceBefore=2", "[StyCit\xe9]", "LineSpacing=40",
+  ""].join("\r\n"));
+z.IniAppAndSty(markedStyles, { value: "app" });
+assertEqual(namesOf(lists[lists.length - 1]), ["Gras", "Cité"], "marked style file listed");
+z.TextRTF = "{\\rtf1\\ansi{\\fonttbl{\\f0 Verdana;}}\\f0\\fs20 Premier\\par}";
+[[2, [30, 3, 2, 0]], [3, [40, 1, 1, 0]]].forEach(function (c) {
+  z.ApplyStyle(c[0]);
+  assertEqual(paragraph(), c[1], "marked file: ApplyStyle " + c[0]);
+});
+z.IniAppAndSty(styles, { value: "app" });
+
 // A record from the host, every field by name.
 z.ApplyParaStyle({ LineSpacing: 30.5, Alignment: 4, SpaceBefore: 3, SpaceAfter: 2,
                    font: { Name: "Arial", Size: 12 } });

@@ -5,7 +5,11 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <cerrno>
+#include <sys/stat.h>
 
+#include "core/automationerror.h"
 #include "errornumber.h"
 #include "filesystem.h"
 #include "forms/unattended.h"
@@ -116,6 +120,58 @@ TEST_F(zRTBFiles, AFailedSaveLeavesTheFile)
         QFile f(path);
         ASSERT_TRUE(f.open(QIODevice::ReadOnly));
         EXPECT_EQ(f.readAll(), QByteArray("ancien contenu"));
+    }
+}
+
+// A read-only file and a full disk: the file keeps its bytes and mode, and the error names the
+// system's reason, shown by SaveFile and raised to the caller by SaveRtbFile.
+TEST_F(zRTBFiles, ASaveThatCannotBeWrittenTellsWhy)
+{
+    const QString path = write(QStringLiteral("ancien.rtf"), "ancien contenu");
+    const QByteArray name = QFile::encodeName(path);
+    struct Case {
+        const char *what;
+        mode_t mode;
+        int injected;
+        int reason;
+    };
+    const Case cases[] = {{"read-only", 0444, 0, EACCES}, {"full disk", 0644, ENOSPC, ENOSPC}};
+    for (const Case &c : cases) {
+        ASSERT_EQ(::chmod(name.constData(), c.mode), 0);
+        if (c.injected)
+            ctl::FileLayer::setFaultHook(
+                [&](ctl::FileLayer::Operation op, const QString &) {
+                    return op == ctl::FileLayer::Operation::Commit;
+                },
+                c.injected);
+        const QString reason = ctl::FileLayer::systemReason(c.reason);
+        const auto unchanged = [&] {
+            QFile f(path);
+            EXPECT_TRUE(f.open(QIODevice::ReadOnly));
+            EXPECT_EQ(f.readAll(), QByteArray("ancien contenu")) << c.what;
+            EXPECT_EQ(QFileInfo(path).permissions() & QFileDevice::WriteOwner,
+                      c.mode & S_IWUSR ? QFileDevice::WriteOwner : QFileDevice::Permissions())
+                << c.what;
+        };
+        for (const QVariant &type : {QVariant(zRTB::rtfRTF), QVariant(zRTB::rtfText)}) {
+            control.SaveFile(path, type);
+            const QList<ctl::Shown> shown = ctl::Unattended::shown();
+            ASSERT_EQ(shown.size(), 1) << c.what;
+            EXPECT_EQ(shown[0].prompt, QStringLiteral("75\r\n") + reason) << c.what;
+            ctl::Unattended::clearShown();
+            unchanged();
+        }
+        QString docPath = path;
+        bool errSv = false;
+        try {
+            control.SaveRtbFile(docPath, errSv);
+            ADD_FAILURE() << c.what << ": no error";
+        } catch (const ctl::AutomationError &e) {
+            EXPECT_EQ(e.number(), 75) << c.what;
+            EXPECT_EQ(e.description(), reason) << c.what;
+        }
+        unchanged();
+        ctl::FileLayer::setFaultHook({});
     }
 }
 

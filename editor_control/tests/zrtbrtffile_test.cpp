@@ -102,6 +102,49 @@ TEST_F(zRTBRtfFile, HeaderAndFooterGroupsFillTheirLines)
     }
 }
 
+TEST_F(zRTBRtfFile, HeaderAndFooterTextReadsAsTheBodyDoes)
+{
+    struct Case {
+        const char *what;
+        QByteArray head; // after "{\rtf1"
+        QByteArray text; // in the body, the header and the footer alike
+        QString expected;
+    };
+    const QByteArray fonts = "{\\fonttbl{\\f0\\fswiss Arial;}}";
+    const Case cases[] = {
+        {"the document's code page", "\\ansi\\ansicpg1251\\deff0" + fonts,
+         "\\'cf\\'f0\\'e8\\'e2\\'e5\\'f2", u"\u041f\u0440\u0438\u0432\u0435\u0442"_qs},
+        {"another code page", "\\ansi\\ansicpg1250\\deff0" + fonts, "\\'b3\\'f3d\\'9f",
+         u"\u0142\u00f3d\u017a"_qs},
+        {"8-bit bytes as they stand", "\\ansi\\ansicpg1251\\deff0" + fonts, "\xcf\xf0\xe8",
+         u"\u041f\u0440\u0438"_qs},
+        {"the font's character set", "\\ansi\\deff0{\\fonttbl{\\f0\\fnil\\fcharset204 Arial;}}",
+         "\\'cf\\'f0", u"\u041f\u0440"_qs},
+        {"symbol words", "\\ansi\\deff0" + fonts,
+         "L\\rquote \\'e9t\\'e9 \\ldblquote ici\\rdblquote ",
+         u"L\u2019\u00e9t\u00e9 \u201cici\u201d"_qs},
+        {"two fallback characters", "\\ansi\\deff0" + fonts, "\\uc2\\u1055??A", u"\u041fA"_qs},
+        {"a tab and a dash", "\\ansi\\deff0" + fonts, "a\\tab b\\emdash c", u"a\tb\u2014c"_qs},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        const QByteArray rtf = "{\\rtf1" + c.head +
+                               "\r\n{\\header \\pard\\plain \\qc\\fs20\\insrsid1 " + c.text +
+                               "\\par }{\\footer \\pard\\qc\\insrsid2 " + c.text +
+                               "\\par }\r\n\\pard\\f0\\fs20 " + c.text + "\r\n\\par }\r\n";
+        const QString path = load(rtf);
+        EXPECT_EQ(control.state().Rtb->Text(), c.expected) << "the body";
+        EXPECT_EQ(doc().Header.TextStr, c.expected);
+        EXPECT_EQ(doc().Footer.TextStr, c.expected);
+        // The reading step alone, on the file's source as text.
+        doc().Header.TextStr.clear();
+        QString source = control.FileToStr(path).toString();
+        qint32 pt = qint32(source.indexOf(QLatin1String("{\\header ")) + 1);
+        control.fDcodHeader(source, pt);
+        EXPECT_EQ(doc().Header.TextStr, c.expected) << "fDcodHeader";
+    }
+}
+
 TEST_F(zRTBRtfFile, GroupsAndNumbersBeyondSixteenBitsLoad)
 {
     // A header group after character 32,767, and A2 paper.

@@ -11,6 +11,7 @@
 
 #include "apparence.h"
 #include "automation/propertybag.h"
+#include "captionfit.h"
 #include "core/conversions.h"
 #include "iebutton.h"
 #include "resizer.h"
@@ -94,6 +95,21 @@ TEST_F(ApparenceTest, ShowsTheFirstControlAndAppliesItsSizesBack)
     page.ApplyChanges();
     EXPECT_EQ(first.writes, QStringList({"ButtonsHeight=345", "ButtonsWidth=1200",
                                          "CheckHeight=300", "CheckWidth=1605"}));
+}
+
+TEST_F(ApparenceTest, EveryCaptionFitsItsPlaceOnThePage)
+{
+    // The check box shows the control's caption at the default CheckWidth.
+    EXPECT_EQ(page.Check1->text(), "Ne plus afficher");
+    EXPECT_EQ(captionfit::cutCaptions(&page), "");
+    // The heading and the three options stand in one row, each clear of the next and the
+    // last inside the page.
+    const QWidget *row[] = {page.Label1, page.opStand, page.opIm16, page.opim32};
+    for (size_t i = 0; i + 1 < std::size(row); ++i)
+        EXPECT_LT(row[i]->geometry().right(), row[i + 1]->geometry().left())
+            << row[i]->objectName().toStdString();
+    EXPECT_LT(page.opim32->geometry().right(), page.width());
+    EXPECT_LT(page.Label2->geometry().bottom(), page.Check1->geometry().top());
 }
 
 TEST_F(ApparenceTest, OnlyTheFirstSelectedControlIsReadAndWritten)

@@ -192,11 +192,32 @@ d.Fail("write", "look.ini");
 assertThrows(function () { a.SaveProperties(look); }, 75);
 d.Fail("write", "");
 assertEqual(Host.readFile(look), kept, "fault hook: file intact");
+// A full disk and a read-only file: the error says why, and the file stays as it was.
+d.Fail("write", "look.ini", "ENOSPC");
+var full = assertThrows(function () { a.SaveProperties(look); }, 75);
+d.Fail("write", "");
+assertEqual(full.description, "No space left on device", "full disk: the system's reason");
+assertEqual(Host.readFile(look), kept, "full disk: file intact");
+assertTrue(d.SetReadOnly(look, true));
+var readOnly = assertThrows(function () { a.SaveProperties(look); }, 75);
+assertTrue(readOnly.description.indexOf("lecture seule") >= 0, readOnly.description);
+assertEqual(Host.readFile(look), kept, "read-only: file intact");
+assertTrue(d.SetReadOnly(look, false));
 ["deux\r\nstrOk=piège", "deux\nlignes", "retour\r"].forEach(function (v) {
   a.strCheck = v;
   assertThrows(function () { a.SaveProperties(look); }, 5);
   assertEqual(Host.readFile(look), kept, "line break: nothing written: " + JSON.stringify(v));
 });
+
+// A look file behind a byte-order mark whose text is Windows-1252, as a save writes it: the
+// mark is no part of the first section's name, and every caption loads.
+var marked = dir + "/marked.ini";
+Host.writeFile(marked, "\xef\xbb\xbf[STRING]\r\n" + keys.STRING.map(function (k, i) {
+  return k + "=Libell\xe9 " + i + "\r\n";
+}).join(""));
+b.Initialise();
+b.LoadProperties(marked, true, false, false, false, false);
+keys.STRING.forEach(function (k, i) { assertEqual(b[k], "Libellé " + i, "marked file: " + k); });
 
 // --- Size page ----------------------------------------------------------------------------
 

@@ -82,6 +82,36 @@ assertEqual(call(["Texte", 0, ""]).box.title, "Tessaly", "empty title");
 var r = call(["Texte", 32, "", "", 0, 0, "", {value: 0}, m.imgCritical]);
 assertEqual([r.box.icon, r.box.title], ["picture", "Quesrion ???"], "a picture of the caller");
 
+// ---- Every value decoded table by table, each row of a table tested and subtracted in turn;
+// nothing is refused. Columns: value, the rows it takes (flags, default buttons, icons, sets),
+// the icon shown, the title, the buttons, the focused button, and the answer with Esc then
+// the default button.
+m.AppTitle = "";
+[
+  [80, "icons 64 16", "critical", "Information ...", ["OK"], 0, 1],
+  [1024, "defaults 768 256", "", "Tessaly", ["OK"], 0, 1],
+  [1536, "defaults 768 512 256", "", "Tessaly", ["OK"], 0, 1],
+  [112, "icons 64 48", "exclamation", "Information ...", ["OK"], 0, 1],
+  [324, "default 256, icon 64, set 4", "information", "Information ...", ["&Oui", "&Non"], 1, 7],
+  [7, "sets 5 2", "", "Tessaly", ["&Abandon", "&Réessayer", "&Ignorer"], 0, 2],
+  [9, "sets 5 4", "", "Tessaly", ["&Oui", "&Non"], 0, 2],
+  [15, "sets 5 4 3 2 1", "", "Tessaly", ["OK", "Annuler", "&Ignorer"], 0, 2],
+  [16 + 1, "icon 16, set 1", "critical", "/!\\ Error /!\\", ["OK", "Annuler"], 0, 2],
+  [2048, "defaults 768 512 256, icons 64 48 32 16, sets 5 4 3 2 1, 337 left",
+   "critical", "Information ...", ["OK", "Annuler", "&Ignorer"], 1, 2],
+  [2097152, "flags 1048576 524288 65536 16384 4096, defaults, icons, sets",
+   "critical", "Information ...", ["OK", "Annuler", "&Ignorer", "Aide"], 1, 2],
+].forEach(function (c) {
+  var r = call(["T", c[0]]);
+  assertEqual([r.box.icon, r.box.title, r.box.buttons], [c[2], c[3], c[4]], c[0] + ": " + c[1]);
+  assertEqual(call(["T", c[0]], ["Esc"]).result, c[6], c[0] + ": Esc, then the default");
+  Host.clearShown();
+  m.MsgBox("T", c[0], "", "", 0, 4);
+  assertTrue(d.Prop("frmMsgBoxIe/cmdSys" + c[5], "focus"), c[0] + ": focus on " + c[5]);
+  closeModeless();
+});
+m.AppTitle = "";
+
 // ---- Flags.
 r = call(["Aide ?", 16384, "T", "", 12], ["Esc"]);
 assertEqual(r.box.buttons, ["OK", "Aide"], "help button last");
@@ -151,13 +181,14 @@ var tpp = d.TwipsPerPixel()[1];
 assertEqual(d.Geometry("frmMsgBoxIe")[3] - closed, Math.round((2175 + 345 + 180) / tpp),
             "opened");
 assertEqual(d.Prop("frmMsgBoxIe/cmdDetail", "Caption"), "<= Détails");
+Host.answer("copy");
+Host.pump(1);
+assertEqual(d.Clipboard(), "ligne 1\nligne 2", "copied");
 Host.answer("details");
 Host.pump(1);
 assertEqual(d.Geometry("frmMsgBoxIe")[3], closed, "closed again");
 assertEqual(d.Prop("frmMsgBoxIe/cmdDetail", "Caption"), "Détails =>");
-Host.answer("copy");
-Host.pump(1);
-assertEqual(d.Clipboard(), "ligne 1\nligne 2", "copied");
+assertTrue(!d.IsShown("frmMsgBoxIe/cmdCopier"), "no copy button while the pane is closed");
 closeModeless();
 
 m.SendMethode = 1;
@@ -165,7 +196,7 @@ m.strMailAdress = "support@exemple.fr";
 m.strMailSubject = "Erreur";
 m.strMailBody = "   ";
 Host.clearShown();
-Host.answer("copy", "OK");
+Host.answer("details", "copy", "OK");
 m.MsgBox("Envoyer", 0, "T", "", 0, 0, "a b");
 var opened = Host.shown().filter(function (s) { return s.kind === "open"; });
 assertEqual(opened.map(function (s) { return s.prompt; }),
@@ -179,14 +210,14 @@ m.HelpClick.connect(function (f, c) { events.push(["HelpClick", f, c, d.IsShown(
 [[1, []], [0, []], [2, [["SendClick", "T", "Envoyer", "a b", true]]]].forEach(function (c) {
   m.SendMethode = c[0];
   events = [];
-  Host.answer("copy", {wait: 1000}, "OK");
+  Host.answer("details", "copy", {wait: 1000}, "OK");
   m.MsgBox("Envoyer", 0, "T", "", 0, 0, "a b");
   assertEqual(events, c[1], "send mode " + c[0]);
 });
 events = [];
 Host.clearShown();
 var helpFile = fixtures + "/aide.html";
-Host.answer("copy", "help", {wait: 1000}, "OK");
+Host.answer("details", "copy", "help", {wait: 1000}, "OK");
 m.MsgBox("Aide", 16384, "T", helpFile, 7, 0, "a b");
 assertEqual(events, [["SendClick", "T", "Aide", "a b", true], ["HelpClick", helpFile, 7, true]],
             "send first, then help, within one virtual second");
@@ -203,7 +234,7 @@ assertEqual(events, [["HelpClick", "", 0, true]], "HelpClick without a file");
 // Send and help requests of a modeless dialog reach the host during the next call, with the
 // values of the dialog they came from.
 modeless("Premier", 16384, "Un", 0, "détails un");
-Host.answer("copy", "help");
+Host.answer("details", "copy", "help");
 Host.pump(1);
 events = [];
 Host.answer({wait: 1000}, "OK");
@@ -214,7 +245,7 @@ closeModeless();
 
 // A request still waiting when the dialog closes is relayed before the call returns.
 events = [];
-Host.answer("copy", "OK");
+Host.answer("details", "copy", "OK");
 m.MsgBox("Vite", 0, "T", "", 0, 0, "x");
 assertEqual(events, [["SendClick", "T", "Vite", "x", false]], "relayed before the relay stops");
 m.SendMethode = 0;
@@ -272,6 +303,12 @@ m.wavAbort = "abort.wav";
       m.PlaySound({value: c[0]});
       assertEqual(soundsPlayed(), c[1], "PlaySound " + c[0]);
     });
+// The code is required, and a number.
+assertThrows(function () { m.PlaySound(); }, 449);
+assertThrows(function () { m.PlaySound("abc"); }, 13);
+Host.clearShown();
+m.PlaySound(5);
+assertEqual(soundsPlayed(), ["file:" + sounds + "/ignore.wav"], "PlaySound by value");
 m.AppPath = "";
 
 // ---- Properties.
@@ -350,7 +387,7 @@ m.SendClick.connect(function () {
   if (!nested) return;
   try { m.MsgBox("Dedans", 0, "T"); } catch (e) { inner = e.number; }
 });
-Host.answer("copy", {wait: 1000}, "OK");
+Host.answer("details", "copy", {wait: 1000}, "OK");
 assertEqual(m.MsgBox("Dehors", 0, "T", "", 0, 0, "x"), 1, "the outer call keeps its answer");
 assertEqual(inner, 400, "the inner call raises 400");
 nested = false;

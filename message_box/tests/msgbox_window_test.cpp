@@ -4,9 +4,13 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QScreen>
+#include <QTest>
 #include <gtest/gtest.h>
 
+#include "automation/dispatch.h"
+#include "captionfit.h"
 #include "core/conversions.h"
+#include "errornumber.h"
 #include "forms/modal.h"
 #include "forms/unattended.h"
 #include "frmmsgboxie.h"
@@ -102,7 +106,7 @@ TEST_F(MsgBoxWindow, GeometryIsThePureLayoutsToThePixel)
         ASSERT_NE(d, nullptr);
 
         // What a person's screen shows, measured in the dialog's font.
-        const QFontMetrics fm(QFont(QStringLiteral("Liberation Sans"), 8));
+        const QFontMetrics fm(d->lblMsg->font());
         auto measure = [&](QStringView s) { return twipsX(fm.horizontalAdvance(s.toString())); };
         const QString broken = msgboxlayout::breakPrompt(c.prompt, 9000, measure);
         QString shown = broken;
@@ -237,4 +241,160 @@ TEST_F(MsgBoxWindow, TabIndexMovesTheOthersUp)
     EXPECT_EQ(d->TabIndex(d->lblMsg), 1);
     EXPECT_EQ(d->TabIndex(d->cmdSys[1]), 7);
     EXPECT_EQ(d->TabIndex(d->cmdSys[3]), 8);
+}
+
+namespace {
+
+// A prompt of `count` lines of about 75 characters, joined by CR LF.
+QString linesOfText(int count)
+{
+    QStringList lines;
+    for (int i = 1; i <= count; ++i)
+        lines << QStringLiteral("Ligne %1 : un message assez long pour remplir une ligne de "
+                                "dialogue.")
+                     .arg(i, 2, 10, QLatin1Char('0'));
+    return lines.join(QStringLiteral("\r\n"));
+}
+
+QString words(int count)
+{
+    QStringList list;
+    for (int i = 0; i < count; ++i)
+        list << QStringLiteral("mot%1").arg(i);
+    return list.join(' ');
+}
+
+// What of the prompt another shown element covers, and the prompt's place in the window.
+QStringList promptCoveredIn(const frmMsgBoxIe *d)
+{
+    QStringList covered;
+    const QRect prompt = d->lblMsg->geometry();
+    if (!d->rect().contains(prompt))
+        covered << QStringLiteral("the window cuts the prompt");
+    for (const QWidget *w : d->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
+        if (w != d->lblMsg && w->isVisible() && w->geometry().intersects(prompt))
+            covered << w->objectName();
+    return covered;
+}
+
+// The size the window is held at, as a window manager reads it.
+void expectFixedAt(const frmMsgBoxIe *d, const QSize &size)
+{
+    EXPECT_EQ(d->size(), size);
+    EXPECT_EQ(d->minimumSize(), size);
+    EXPECT_EQ(d->maximumSize(), size);
+}
+
+} // namespace
+
+TEST_F(MsgBoxWindow, NothingCoversAPromptAndTheDetailsShowOnlyWhenOpen)
+{
+    struct Case {
+        const char *name;
+        QString prompt;
+        qint32 maxWidth;
+        QString details;
+    };
+    const Case cases[] = {
+        {"30 lines", linesOfText(30), 9000, {}},
+        {"60 lines", linesOfText(60), 9000, {}},
+        {"30 lines with details", linesOfText(30), 9000, QStringLiteral("détails")},
+        {"60 lines with details", linesOfText(60), 9000, QStringLiteral("détails")},
+        {"120 words in 3000 twips", words(120), 3000, {}},
+        {"120 words in 3000 twips with details", words(120), 3000, QStringLiteral("détails")},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        m.set_formMaxWidth(c.maxWidth);
+        frmMsgBoxIe *d = showModeless(m, c.prompt, 0, QStringLiteral("T"), 0, c.details);
+        ASSERT_NE(d, nullptr);
+        EXPECT_EQ(promptCoveredIn(d), QStringList());
+        const bool details = !c.details.isEmpty();
+        EXPECT_EQ(d->cmdDetail->isVisible(), details);
+        EXPECT_FALSE(d->txtDetail->isVisible());
+        EXPECT_FALSE(d->cmdCopier->isVisible());
+        if (details) {
+            const QSize closed = d->size();
+            QTest::mouseClick(d->cmdDetail, Qt::LeftButton);
+            EXPECT_TRUE(d->txtDetail->isVisible());
+            EXPECT_TRUE(d->cmdCopier->isVisible());
+            EXPECT_TRUE(d->rect().contains(d->txtDetail->geometry()));
+            EXPECT_TRUE(d->rect().contains(d->cmdCopier->geometry()));
+            EXPECT_EQ(promptCoveredIn(d), QStringList());
+            QTest::mouseClick(d->cmdDetail, Qt::LeftButton);
+            EXPECT_FALSE(d->txtDetail->isVisible());
+            EXPECT_FALSE(d->cmdCopier->isVisible());
+            EXPECT_EQ(d->size(), closed);
+        }
+        closeDialog();
+    }
+}
+
+TEST_F(MsgBoxWindow, TheBorderIsFixedToTheLayout)
+{
+    for (const QString &details : {QString(), QStringLiteral("détails")}) {
+        SCOPED_TRACE(details.isEmpty() ? "no details" : "details");
+        frmMsgBoxIe *d =
+            showModeless(m, QStringLiteral("Fixe"), 3, QStringLiteral("T"), 0, details);
+        const Qt::WindowFlags flags = d->windowFlags();
+        EXPECT_FALSE(flags.testFlag(Qt::WindowMinimizeButtonHint));
+        EXPECT_FALSE(flags.testFlag(Qt::WindowMaximizeButtonHint));
+        const QSize laidOut = d->size();
+        expectFixedAt(d, laidOut);
+        // A window manager's resize changes nothing.
+        d->resize(150, 60);
+        expectFixedAt(d, laidOut);
+        if (details.isEmpty()) {
+            closeDialog();
+            continue;
+        }
+        // The pane holds the window at its open size while open, and back after.
+        const int delta = ctl::pixelsFromTwipsY(msgboxlayout::detailsDelta(
+            twipsY(d->txtDetail->height()), twipsY(d->cmdCopier->height())));
+        QTest::mouseClick(d->cmdDetail, Qt::LeftButton);
+        const QSize open(laidOut.width(), laidOut.height() + delta);
+        expectFixedAt(d, open);
+        d->resize(open + QSize(200, 200));
+        expectFixedAt(d, open);
+        QTest::mouseClick(d->cmdDetail, Qt::LeftButton);
+        expectFixedAt(d, laidOut);
+        closeDialog();
+    }
+}
+
+TEST_F(MsgBoxWindow, EveryCaptionOfTheDialogFits)
+{
+    // Every element shown at once: help, three buttons, details and the check box.
+    frmMsgBoxIe *d = showModeless(m, QStringLiteral("Tout"), 16384 + 3, QStringLiteral("Titre"), 2,
+                                  QStringLiteral("détails"));
+    EXPECT_EQ(d->chkMsg->text(), m.strCheck());
+    EXPECT_TRUE(d->chkMsg->isVisible());
+    EXPECT_EQ(captionfit::cutCaptions(d), "");
+    // The picture buttons draw their caption right of their picture, in one line. The copy
+    // button shows once the pane is open.
+    QTest::mouseClick(d->cmdDetail, Qt::LeftButton);
+    int measured = 0;
+    for (const IeButton *b : d->findChildren<IeButton *>()) {
+        if (!b->isVisible())
+            continue;
+        ++measured;
+        SCOPED_TRACE(b->objectName().toStdString() + " " + b->Caption().toStdString());
+        const QSize text = b->fontMetrics().size(Qt::TextShowMnemonic, b->Caption());
+        EXPECT_LE(text.width(), b->captionRect().width());
+        EXPECT_LE(text.height(), b->captionRect().height());
+    }
+    EXPECT_EQ(measured, 6); // three result buttons, help, details and copy
+}
+
+TEST(MsgMembers, PlaySoundTakesItsCode)
+{
+    const QList<ctl::Member> members = ctl::Dispatch::members(&msg::staticMetaObject);
+    const auto it = std::find_if(members.begin(), members.end(), [](const ctl::Member &mb) {
+        return mb.name == QLatin1String("PlaySound");
+    });
+    ASSERT_NE(it, members.end());
+    EXPECT_EQ(it->minArgs, 1);
+    EXPECT_EQ(it->maxArgs, 1);
+    msg m;
+    EXPECT_EQ(errorNumber([&] { ctl::Dispatch::call(&m, QStringLiteral("PlaySound")); }), 449);
 }

@@ -334,4 +334,29 @@ var e = dir + "/e";
   assertTrue(Host.readFile(e + ".doc").indexOf("x") >= 0, row.name + ": its edit saved");
 });
 
+// A read-only file of the other extension, replacement accepted: the conversion tells why, the
+// file keeps its bytes and its attribute, and the note stays as it was.
+var f = dir + "/f";
+Host.writeFile(f + ".doc", RTF);
+Host.writeFile(f + ".rtf", "du host");
+d.SetReadOnly(f + ".rtf", true);
+open(f + ".doc");
+d.Type(BOX, "x");
+var kept = [box().TextRTF, label(), panel()];
+Host.answer("Text --> RichText", "Oui");
+d.RightClick(BOX);
+assertEqual(boxes().map(function (m) { return [m.prompt, m.title, m.icon]; }),
+            [["Le fichier\r\n" + f + ".rtf\r\nexiste déjà. Le remplacer ?", "Attention",
+              "exclamation"],
+             ["La commande n'a pas pu aboutir:\r\nPermission denied", "Erreur", "critical"]],
+            "read-only f.rtf: asked, then told why");
+assertEqual(Host.readFile(f + ".rtf"), "du host", "read-only f.rtf: as it was");
+assertTrue(d.IsReadOnly(f + ".rtf"), "read-only f.rtf: still read-only");
+assertEqual([box().TextRTF, label(), panel()], kept, "read-only f.rtf: window as it was");
+assertEqual(Host.readFile(f + ".doc"), RTF, "read-only f.rtf: f.doc as it was");
+d.SetReadOnly(f + ".rtf", false);
+Host.clearShown();
+Host.answer("Oui");
+assertEqual(n.pStrOrchm, f + ".doc", "read-only f.rtf: the note is still f.doc");
+
 print("note commands ok: " + Host.args[0]);

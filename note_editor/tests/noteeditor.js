@@ -440,6 +440,35 @@ Host.clearShown();
 assertEqual(n.pStrOrchm, hooked);
 assertEqual(prompts(), [], "nothing left to ask after &Enregistrer");
 
+// A note made read-only while it is open (by another program), or a full disk: "&Enregistrer"
+// tells why, the file keeps its bytes and its attribute, and the edit stays in the window.
+var frozen = dir + "/gel.txt";
+[
+  { name: "read-only", reason: "Permission denied", readOnly: true,
+    block: function () { d.SetReadOnly(frozen, true); },
+    unblock: function () { d.SetReadOnly(frozen, false); } },
+  { name: "full disk", reason: "No space left on device", readOnly: false,
+    block: function () { d.Fail("write", "gel.txt", "ENOSPC"); },
+    unblock: function () { d.Fail("write", ""); } },
+].forEach(function (row) {
+  Host.writeFile(frozen, "avant");
+  open(frozen);
+  d.Type(BOX, "x");
+  row.block();
+  command("&Enregistrer");
+  assertEqual(prompts(), ["Echec de l'enregistrement du fichier:\r\n" + frozen + "\r\n" +
+                          row.reason], row.name + ": the reason told");
+  assertEqual(Host.readFile(frozen), "avant", row.name + ": file unchanged");
+  assertEqual(d.IsReadOnly(frozen), row.readOnly, row.name + ": attribute unchanged");
+  assertTrue(d.IsShown(W), row.name + ": the edit is still in the window");
+  row.unblock();
+  Host.clearShown();
+  command("&Enregistrer");
+  assertEqual(Host.readFile(frozen), "xavant", row.name + ": saved once writable again");
+  Host.clearShown();
+  assertEqual(n.pStrOrchm, frozen);
+});
+
 // A deletion the file layer refuses: the command reports it, file and window stay.
 var kept = dir + "/garde.rtf";
 Host.writeFile(kept, RTF0);
@@ -488,6 +517,24 @@ d.Type(BOX, "x");
 Host.answer("Oui");
 n.pStrOrchm;
 assertEqual(Host.readFile(earlier + ".txt"), "garder", "a note of an earlier opening stays");
+
+// --- Another note while the window is open -----------------------------------------------------
+
+// The open window keeps the file it opened: a host writing another note meanwhile is refused with
+// nothing changed, and closing with "Oui" saves into the note that was open.
+var openA = dir + "/ouvert-a.rtf", openB = dir + "/ouvert-b.rtf";
+Host.writeFile(openA, RTF0);
+open(openA);
+d.Type(BOX, "ajout ");
+assertThrows(function () { n.pStrOrchm = openB; }, 5, "refused while the window is open");
+assertThrows(function () { n.pStrOrchm = "un texte"; }, 5, "a text note too");
+assertEqual(d.Prop(W + "/Panel1", "text"), "   " + openA + "   ", "the window's note unchanged");
+Host.answer("Oui");
+assertEqual(n.pStrOrchm, openA, "the open note handed back");
+assertTrue(Host.readFile(openA).indexOf("ajout") >= 0, "saved into the note that was open");
+assertTrue(!Host.exists(openB), "the other note never written");
+n.pStrOrchm = openB;
+assertEqual(n.pStrOrchm, openB, "taken once the window has closed");
 
 // --- Both libraries in one process ----------------------------------------------------------
 

@@ -124,6 +124,134 @@ assertEqual(box().Text, "repris de Qjot", "an older SavNotes.txt is not taken");
 Host.remove(FAKE_DIR + "/SavNotes.txt");
 closeNote();
 
+// An editor that leaves the exchange copy read-only: what it wrote still comes back, the old copy
+// being removed forced.
+programs({ Qjot: q(FAKE) + " readonly %f savenotes " + q(FAKE_DIR) + " txt \"repris en lecture seule\"" });
+openFile("N4b.txt", "texte");
+command("Qjot");
+untilStarted();
+untilTakenBack();
+assertEqual(box().Text, "repris en lecture seule", "SavNotes.txt taken back over a read-only copy");
+Host.remove(FAKE_DIR + "/SavNotes.txt");
+closeNote();
+
+// --- What the editor wrote is what comes back -------------------------------------------------
+
+// An extension in capitals: the returned file is found whatever the case of its extension, and
+// the note keeps its name.
+[
+  { note: "MAJ.RTF", content: RTF, entry: " edit %f \"\\par en capitales\"", text: "en capitales" },
+  { note: "Lettre.Txt", content: "lettre", entry: " saveas %f txt \"lettre rendue\"",
+    text: "lettre rendue" },
+].forEach(function (c) {
+  programs({ Qjot: q(FAKE) + c.entry });
+  var path = openFile(c.note, c.content);
+  command("Qjot");
+  untilStarted();
+  var folder = starts()[0].buttons[1].replace(/\/[^\/]*$/, "");
+  untilTakenBack();
+  assertTrue(box().Text.indexOf(c.text) >= 0, c.note + ": taken back: " + box().Text);
+  assertEqual(statusPath(), path, c.note + ": the note keeps its name");
+  assertTrue(Host.readFile(path).indexOf(c.text) >= 0, c.note + ": in the note file");
+  assertTrue(!Host.exists(folder), c.note + ": the hand-off's folder goes");
+  assertEqual(said(), [], c.note + ": nothing to say");
+  closeNote();
+});
+
+// A file the editor wrote that nothing takes back keeps the hand-off's folder.
+programs({ Qjot: q(FAKE) + " saveas %f doc brouillon" });
+openFile("N9.rtf", RTF);
+command("Qjot");
+untilStarted();
+copy = starts()[0].buttons[1];
+untilTakenBack();
+assertEqual(box().Text, "Note", "nothing taken back");
+assertEqual(Host.readFile(copy.replace(/...$/, "doc")), "brouillon", "what the editor wrote stays");
+closeNote();
+
+// A note named like the editor's own save, in the folder the editor saves into: the note's own
+// file, saved when the hand-off starts, is not the editor's result.
+var docs = Host.folder("documents");
+programs({ Atlantis: q(FAKE) + " edit %f \"\\par par Atlantis\"" });
+Host.writeFile(docs + "/SavNotes.rtf", RTF);
+n.pStrOrchm = docs + "/SavNotes.rtf";
+n.ShowPennot();
+Host.clearShown();
+command("Atlantis");
+untilStarted();
+untilTakenBack();
+assertTrue(box().Text.indexOf("par Atlantis") > 0, "the edit taken back: " + box().Text);
+assertTrue(Host.readFile(docs + "/SavNotes.rtf").indexOf("par Atlantis") > 0, "and saved");
+closeNote();
+
+// A SavNotes.rtf in Qjot's folder dated after the hand-off is not the editor's: it is left
+// alone. (The fake program, started as an OCR program, dates it a day ahead.)
+var planted = FAKE_DIR + "/SavNotes.rtf";
+Host.writeFile(planted, "{\\rtf1 plante}");
+programs({ Qjot: q(FAKE) + " quit", ReadIris: q(FAKE) + " age " + q(planted) + " -24" });
+openFile("N10.rtf", RTF);
+command("Ouvrir ReadIris");
+assertTrue(d.WaitProgram("ReadIris", 20000), "the file dated ahead");
+Host.clearShown();
+command("Qjot");
+untilStarted();
+untilTakenBack();
+assertEqual([box().Text, Host.readFile(dir + "/N10.rtf").indexOf("plante")], ["Note", -1],
+            "a SavNotes.rtf dated ahead is not taken");
+Host.remove(planted);
+closeNote();
+
+// A text note returned as RTF beside an RTF file of the user's: the question the conversions
+// ask. "Non" keeps both files, and the returned text is the note's unsaved text.
+[
+  { answer: "Non", path: "R6.txt", rtf: "{\\rtf1 autre}", text: "texte rendu" },
+  { answer: "Oui", path: "R6.rtf", rtf: "{\\rtf1 texte rendu}", text: "texte rendu" },
+].forEach(function (c) {
+  programs({ WinWord: q(FAKE) + " saveas %f rtf \"{\\rtf1 texte rendu}\"" });
+  Host.writeFile(dir + "/R6.rtf", "{\\rtf1 autre}");
+  var note = openFile("R6.txt", "texte");
+  command("Word");
+  untilStarted();
+  Host.answer(c.answer);
+  untilTakenBack();
+  assertEqual(said(), [["Le fichier\r\n" + dir + "/R6.rtf\r\nexiste d\u00e9j\u00e0. Le remplacer ?",
+                        "exclamation", "Attention"]], c.answer + ": asked");
+  assertEqual([Host.readFile(note), Host.readFile(dir + "/R6.rtf"), box().Text, statusPath()],
+              ["texte", c.rtf, c.text, dir + "/" + c.path], c.answer + ": files and note");
+  Host.clearShown();
+  if (c.answer === "Non")
+    Host.answer("Oui");
+  d.CloseWindow(W);
+  if (c.answer === "Non") {
+    assertEqual(said().map(function (m) { return m[0]; }),
+                ["Voulez-vous enregistrer les modifs en cours"], "Non: asked at the close");
+    assertEqual([Host.readFile(note), Host.readFile(dir + "/R6.rtf")], ["texte rendu", c.rtf],
+                "Non: the returned text saved into the note's own file");
+  }
+  Host.clearShown();
+  Host.remove(dir + "/R6.rtf");
+  Host.remove(note);
+});
+
+// --- The note's path while its window is open --------------------------------------------------
+
+// A host writing another note while the editor has this one: refused, and the hand-off ends in
+// the note it started from.
+var stopA = dir + "/stop-a";
+programs({ Qjot: q(FAKE) + " wait " + q(stopA) + " edit %f \"\\par pour A\"" });
+var noteA = openFile("A.rtf", RTF);
+var noteB = dir + "/B.rtf";
+command("Qjot");
+untilStarted();
+assertThrows(function () { n.pStrOrchm = noteB; }, 5, "a new note while the window is open");
+Host.writeFile(stopA, "");
+untilTakenBack();
+assertTrue(Host.readFile(noteA).indexOf("pour A") > 0, "the edit goes into A");
+assertEqual([box().Text.indexOf("pour A") > 0, statusPath()], [true, noteA], "A in the window");
+assertEqual(n.pStrOrchm, noteA, "A handed back");
+assertTrue(!Host.exists(noteB), "B never written");
+Host.clearShown();
+
 // --- The messages ----------------------------------------------------------------------------------
 
 var messageCases = [
@@ -199,14 +327,24 @@ d.CloseWindow(W);
 assertTrue(Host.readFile(n6).indexOf("abcNote") > 0, "still asked for and saved at the close");
 Host.clearShown();
 
-// The returned file cannot take the note's place: a folder where the note should be, or a write
-// that fails. The note and the returned file both stay.
+// The returned file cannot take the note's place: a folder where the note should be, a write
+// that fails, a read-only file of the other extension (replaced when the user says so, and still
+// not written over). The note file and the returned file both stay, the returned text is the
+// note's unsaved text, and the failure is told with its reason.
+var readOnlyRtf = dir + "/N11.rtf";
 [
   { name: "a folder where the note should be", note: "N7.txt", content: "texte",
     entry: " saveas %f rtf \"{\\rtf1 rendu}\"", returned: "rtf",
-    prepare: function () { Host.mkdir(dir + "/N7.rtf"); }, text: "texte" },
+    prepare: function () { Host.mkdir(dir + "/N7.rtf"); }, text: "rendu" },
   { name: "the write fails", note: "N8.rtf", content: RTF, entry: " edit %f \" rendu\"",
-    returned: "rtf", during: function () { d.Fail("write", "/N8.rtf"); }, text: "Note" },
+    returned: "rtf", during: function () { d.Fail("write", "/N8.rtf"); }, text: "Note\r\n rendu" },
+  { name: "a read-only file of the other extension", note: "N11.txt", content: "texte",
+    entry: " saveas %f rtf \"{\\rtf1 rendu}\"", returned: "rtf", text: "rendu",
+    prepare: function () {
+      Host.writeFile(readOnlyRtf, "{\\rtf1 lu seul}");
+      d.SetReadOnly(readOnlyRtf, true);
+    },
+    asked: "Oui", reason: "Permission denied" },
 ].forEach(function (c) {
   programs({ Qjot: q(FAKE) + c.entry });
   if (c.prepare)
@@ -218,15 +356,32 @@ Host.clearShown();
   if (c.during)
     c.during();
   var copy = starts()[0].buttons[1];
+  if (c.asked)
+    Host.answer(c.asked);
   untilTakenBack();
   d.Fail("write", "");
-  assertEqual(boxes().length, 1, c.name + ": said");
-  assertEqual(boxes()[0].icon, "critical", c.name + ": as an error");
-  assertEqual([Host.readFile(path), box().Text], [kept, c.text], c.name + ": note kept");
+  var told = boxes();
+  assertEqual(told.length, c.asked ? 2 : 1, c.name + ": said");
+  if (c.asked)
+    assertTrue(told[0].prompt.indexOf("existe d\u00e9j\u00e0. Le remplacer ?") > 0, c.name + ": asked");
+  var failure = told[told.length - 1];
+  assertEqual(failure.icon, "critical", c.name + ": as an error");
+  assertTrue(failure.prompt.indexOf("n'a pas pu remplacer la note:\r\n" + (c.reason || "")) > 0,
+             c.name + ": " + failure.prompt);
+  assertEqual([Host.readFile(path), box().Text, statusPath()], [kept, c.text, path],
+              c.name + ": note file kept, the returned text in the window");
   var returned = copy.replace(/...$/, c.returned);
   assertTrue(Host.exists(returned) && Host.readFile(returned).indexOf("rendu") >= 0,
              c.name + ": returned file kept");
-  closeNote();
+  Host.clearShown();
+  Host.answer("Non");
+  d.CloseWindow(W);
+  assertEqual(said().map(function (m) { return m[0]; }),
+              ["Voulez-vous enregistrer les modifs en cours"], c.name + ": unsaved");
+  Host.clearShown();
+  if (c.reason)
+    assertEqual([Host.readFile(readOnlyRtf), d.IsReadOnly(readOnlyRtf)], ["{\\rtf1 lu seul}", true],
+                c.name + ": the read-only file keeps its bytes and its mode");
 });
 
 // --- The OCR programs and the correction list's editor -----------------------------------------
@@ -254,4 +409,21 @@ Host.clearShown();
     c.started.forEach(function (s) { d.WaitProgram(s[0], 20000); });
     closeNote();
   });
+
+  // A host named relative to the current folder: the list is handed over by its full path. The
+  // word processor's own folder is there while it runs, and goes once it has ended.
+  Host.mkdir("-h");
+  n.pChmAppli = "-h/hote.exe";
+  var stopList = dir + "/stop-list";
+  programs({ Atlantis: q(FAKE) + " wait " + q(stopList) });
+  openFile("O.rtf", RTF);
+  command("Edit ListCorr");
+  assertEqual(starts().map(function (s) { return s.buttons; }),
+              [["wait", stopList, Host.env("CONTROLRT_HOME") + "/-h/ListCorr.txt"]],
+              "the list by its full path");
+  assertEqual(d.Entries(Host.folder("temp"), "listcorr-").length, 1, "its folder while it runs");
+  Host.writeFile(stopList, "");
+  assertTrue(d.WaitProgram("Atlantis", 20000), "ended");
+  assertEqual(d.Entries(Host.folder("temp"), "listcorr-"), [], "no folder left");
+  closeNote();
 }

@@ -244,6 +244,8 @@ if (build.tools) {
     { name: "empty", erroneous: "", corrected: "the", open: true, list: false },
     { name: "the list cannot be written", erroneous: "teh", corrected: "the", fail: true,
       open: true, list: false },
+    { name: "the list is read-only", erroneous: "teh", corrected: "the", readOnly: true,
+      open: true, list: false },
     { name: "saved", erroneous: "teh", corrected: "the", open: false, list: true },
   ];
   d.Due.connect(function (tag) {
@@ -261,9 +263,16 @@ if (build.tools) {
       corr.Text = c.corrected;
       if (c.fail)
         d.Fail("write", "ListCorr");
+      if (c.readOnly)
+        d.SetReadOnly(LIST, true);
       if (d.IsShown(L))
         d.Click(L + "/Bt_Enregistrer");
       d.Fail("write", "");
+      if (c.readOnly) {
+        steps.push([c.name + ": told why", boxes().map(function (m) { return m.prompt; }),
+                    d.IsReadOnly(LIST)]);
+        d.SetReadOnly(LIST, false);
+      }
       steps.push([c.name, d.IsShown(L), boxes().length === (c.list ? 0 : 1),
                   Host.readFile(LIST) === before + (c.list ? "teh=:=the\r\n" : "")]);
     });
@@ -276,6 +285,10 @@ if (build.tools) {
   assertEqual(steps.shift(), ["filled", "teh", "teh"], "both boxes take the selection");
   assertEqual(steps.shift(), ["applied", "le the"], "Appliquer");
   learnCases.forEach(function (c) {
+    if (c.readOnly)
+      assertEqual(steps.shift(), [c.name + ": told why",
+                                  ["La liste de corrections n'a pas pu être enregistrée:\r\n" +
+                                   "Permission denied"], true], "Enregistrer: " + c.name);
     assertEqual(steps.shift(), [c.name, c.open, true, true], "Enregistrer: " + c.name);
   });
   assertEqual(Host.readFile(LIST), "a=:=b\r\nteh=:=the\r\n", "one line appended");

@@ -222,6 +222,37 @@ assertEqual([box().SelAlignment, box().SelHangingIndent, box().SelIndent, field(
             [2, -300, 600, "1,58", "0,79", "1"], "read up to the space before");
 close();
 
+// A store that cannot be read is told with its own message before anything is applied: the
+// paragraph stays as it was. From the menu bar and from the window's list.
+var keptStore = Host.readFile(storeFile);
+[
+  { name: "Sytle 1", apply: function () { menu("MnuFmtStyle1"); } },
+  { name: "the window's list", dialog: true,
+    apply: function () { d.Choose(P + "/cboSetStyleReg", "Para 1"); } },
+].forEach(function (c) {
+  Host.writeFile(storeFile, JSON.stringify({ Herbier: { PenntSty1: { LeftIndent: "1200" } } }));
+  open(rtf("\\li600\\fi-300\\sb90\\qc"));
+  if (c.dialog)
+    openDialog();
+  select(0, 0);
+  var format = function () {
+    return [box().SelAlignment, box().SelIndent, box().SelHangingIndent, box().SelRightIndent,
+            box().SelFontName, box().SelFontSize, box().RightMargin];
+  };
+  var before = format();
+  Host.writeFile(storeFile, "{\"Herbier\": {\"PenntSty1\": ");
+  Host.clearShown();
+  c.apply();
+  select(0, 0);
+  assertEqual(format(), before, c.name + ": the paragraph as it was");
+  assertEqual(boxes().map(function (b) { return [b.title, b.icon, b.buttons]; }),
+              [["Erreur", "critical", ["OK"]]], c.name + ": told");
+  assertEqual(boxes()[0].prompt.indexOf(storeFile + " : fichier endommag\u00e9, conserv\u00e9 sous " +
+                                        storeFile + ".corrupt-"), 0, c.name + ": " + boxes()[0].prompt);
+  close();
+});
+Host.writeFile(storeFile, keptStore);
+
 // A size stored with a decimal comma is read as well; the window shows it with one.
 s = store();
 s.Herbier.PenntSty3 = { FontName: "Arial", FontSize: "10,5" };

@@ -1,5 +1,8 @@
 // The paragraph window's arithmetic and number texts, the style store's names, and the first-line
 // steps against boxes that keep indents otherwise than asked.
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -149,6 +152,32 @@ TEST(ParagraphStyles, SavedReadBackAndPartialRead)
     LireStyleReg(QStringLiteral("Herbier"), QStringLiteral("Para 2"), partial);
     EXPECT_EQ(partial, (StyleParagraphe{1, 2, -150, 4, 5, 15, 7, 2, QStringLiteral("n"),
                                         QStringLiteral("9")}));
+    EXPECT_EQ(MargeDroite(), 10);
+    qunsetenv("CONTROLRT_HOME");
+}
+
+TEST(ParagraphStyles, AStoreThatCannotBeReadRaisesAndChangesNothing)
+{
+    QTemporaryDir home;
+    qputenv("CONTROLRT_HOME", home.path().toUtf8());
+    QFile store(ctl::Settings::storeFile());
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(store).path()));
+    ASSERT_TRUE(store.open(QIODevice::WriteOnly));
+    store.write("{\"Herbier\": {\"PenntSty1\": ");
+    store.close();
+
+    const StyleParagraphe before{1, 2, 3, 4, 5, 6, 7, 8, QStringLiteral("n"), QStringLiteral("9")};
+    StyleParagraphe style = before;
+    MargeDroite() = 10;
+    try {
+        LireStyleReg(QStringLiteral("Herbier"), QStringLiteral("Para 1"), style);
+        ADD_FAILURE() << "no error raised";
+    } catch (const ctl::AutomationError &error) {
+        EXPECT_EQ(error.number(), 75);
+        EXPECT_TRUE(error.description().startsWith(ctl::Settings::storeFile()))
+            << error.description().toStdString();
+    }
+    EXPECT_EQ(style, before);
     EXPECT_EQ(MargeDroite(), 10);
     qunsetenv("CONTROLRT_HOME");
 }

@@ -236,23 +236,23 @@ int pickOverload(const QMetaObject *meta, const QList<int> &candidates, int coun
 
 // Members every control gets from its container: position and size in twips, visibility.
 struct ExtenderProperty {
-    const char16_t *name; // lower case
+    const char16_t *name;
     QVariant (*get)(const QWidget *w);
     void (*let)(QWidget *w, const QVariant &value);
 };
 
 const ExtenderProperty kExtenderProperties[] = {
-    {u"left", [](const QWidget *w) { return QVariant(twipsFromPixelsX(w->x())); },
+    {u"Left", [](const QWidget *w) { return QVariant(twipsFromPixelsX(w->x())); },
      [](QWidget *w, const QVariant &v) { w->move(pixelsFromTwipsX(toDouble(v)), w->y()); }},
-    {u"top", [](const QWidget *w) { return QVariant(twipsFromPixelsY(w->y())); },
+    {u"Top", [](const QWidget *w) { return QVariant(twipsFromPixelsY(w->y())); },
      [](QWidget *w, const QVariant &v) { w->move(w->x(), pixelsFromTwipsY(toDouble(v))); }},
-    {u"width", [](const QWidget *w) { return QVariant(twipsFromPixelsX(w->width())); },
+    {u"Width", [](const QWidget *w) { return QVariant(twipsFromPixelsX(w->width())); },
      [](QWidget *w, const QVariant &v) { w->resize(pixelsFromTwipsX(toDouble(v)), w->height()); }},
-    {u"height", [](const QWidget *w) { return QVariant(twipsFromPixelsY(w->height())); },
+    {u"Height", [](const QWidget *w) { return QVariant(twipsFromPixelsY(w->height())); },
      [](QWidget *w, const QVariant &v) { w->resize(w->width(), pixelsFromTwipsY(toDouble(v))); }},
-    {u"visible", [](const QWidget *w) { return QVariant(w->isVisible() || !w->isHidden()); },
+    {u"Visible", [](const QWidget *w) { return QVariant(w->isVisible() || !w->isHidden()); },
      [](QWidget *w, const QVariant &v) { w->setVisible(toBool(v)); }},
-    {u"enabled", [](const QWidget *w) { return QVariant(w->isEnabled()); },
+    {u"Enabled", [](const QWidget *w) { return QVariant(w->isEnabled()); },
      [](QWidget *w, const QVariant &v) { w->setEnabled(toBool(v)); }},
 };
 
@@ -262,7 +262,7 @@ const ExtenderProperty *extenderProperty(QObject *object, const QString &lower, 
     if (!*widget)
         return nullptr;
     for (const ExtenderProperty &p : kExtenderProperties)
-        if (lower == QStringView(p.name))
+        if (QStringView(p.name).compare(lower, Qt::CaseInsensitive) == 0)
             return &p;
     return nullptr;
 }
@@ -284,6 +284,13 @@ bool extenderLet(QObject *object, const QString &lower, const QVariant &value)
         p->let(w, value);
     return p;
 }
+
+// The container's methods, which `extenderCall` carries out.
+const struct ExtenderMethod {
+    const char16_t *name;
+    int minArgs;
+    int maxArgs;
+} kExtenderMethods[] = {{u"Move", 1, 4}, {u"SetFocus", 0, 0}};
 
 bool extenderCall(QObject *object, const QString &lower, const QVariantList &args)
 {
@@ -315,6 +322,32 @@ bool extenderCall(QObject *object, const QString &lower, const QVariantList &arg
 QList<Member> Dispatch::members(const QMetaObject *meta)
 {
     return table(meta).members;
+}
+
+QList<Member> Dispatch::containerMembers(const QObject *object)
+{
+    QList<Member> out;
+    if (!qobject_cast<const QWidget *>(object))
+        return out;
+    const ClassTable &t = table(object->metaObject());
+    const auto add = [&](const char16_t *name, MemberKind kind, int minArgs, int maxArgs) {
+        Member m;
+        m.name = QString::fromUtf16(name);
+        const QString lower = m.name.toLower();
+        if (t.properties.contains(lower) || t.methods.contains(lower) || t.lets.contains(lower) ||
+            t.events.contains(lower))
+            return; // the class's own member
+        m.kind = kind;
+        m.canGet = m.canLet = kind == MemberKind::Property;
+        m.minArgs = minArgs;
+        m.maxArgs = maxArgs;
+        out << m;
+    };
+    for (const ExtenderProperty &p : kExtenderProperties)
+        add(p.name, MemberKind::Property, 0, 0);
+    for (const ExtenderMethod &m : kExtenderMethods)
+        add(m.name, MemberKind::Method, m.minArgs, m.maxArgs);
+    return out;
 }
 
 QVariant Dispatch::coerce(const QVariant &value, QMetaType type)

@@ -42,6 +42,9 @@ class CONTROLRT_EXPORT Dispatch {
 public:
     // The members of a class, properties first, in declaration order.
     static QList<Member> members(const QMetaObject *meta);
+    // The members a container adds to a widget control whose class lacks them: `Left`, `Top`,
+    // `Width`, `Height`, `Visible`, `Enabled`, `Move`, `SetFocus`.
+    static QList<Member> containerMembers(const QObject *object);
 
     // Reads a property (with arguments when it takes any).
     static QVariant get(QObject *object, const QString &name, const QVariantList &args = {});

@@ -225,6 +225,8 @@ QTextBlockFormat RtfDocumentBuilder::blockFormat(const ParaState &p, bool listIt
     }
     if (pageBreak)
         f.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
+    if (m_defaultTabTwips > 0)
+        f.setProperty(TextProperty::DefaultTabTwips, m_defaultTabTwips);
     applyBlockLayout(f, listItem);
 
     m_lastPara = p;

@@ -43,6 +43,13 @@ public:
     // The font or colour tables changed: formats made from them are stale.
     void tablesChanged() { m_charFormats.clear(); }
 
+    // The document's \deftab, the grid its paragraphs' tabs continue on.
+    void setDefaultTab(int twips)
+    {
+        m_defaultTabTwips = twips;
+        m_haveLastBlockFormat = false;
+    }
+
 private:
     template <typename Text> void append(Text s, const CharState &state);
     void ensureBlock(const CharState &state);
@@ -74,6 +81,7 @@ private:
     bool m_blockPageBreak = false;
     bool m_absorbParagraphMark = false;
     int m_pendingCells = 0;
+    int m_defaultTabTwips = 0;
 
     // Paragraph formats and lists.
     ParaState m_lastPara;

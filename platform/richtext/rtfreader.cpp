@@ -581,6 +581,7 @@ void Parser::keyword(const Keyword &k, bool hasParam, int param)
         break;
     case Action::DefaultTab:
         m_defaultTabTwips = std::clamp(param, 0, kMaxTwips);
+        m_builder.setDefaultTab(m_defaultTabTwips);
         break;
     case Action::FontCharset:
         if (g.dest == Keyword::FontTable)

@@ -341,7 +341,14 @@ QByteArray Writer::run()
 
 void Writer::writeHeader()
 {
-    m_out.append("{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl");
+    m_out.append("{\\rtf1\\ansi\\ansicpg1252\\deff0");
+    // The default tab grid the document was read with, which its paragraphs keep.
+    const QTextBlockFormat first = m_document->begin().blockFormat();
+    if (first.hasProperty(TextProperty::DefaultTabTwips)) {
+        m_out.append("\\deftab");
+        writeNumber(first.intProperty(TextProperty::DefaultTabTwips));
+    }
+    m_out.append("{\\fonttbl");
     for (qsizetype i = 0; i < m_fonts.size(); ++i) {
         m_out.append("{\\f");
         writeNumber(int(i));

@@ -8,40 +8,59 @@
 namespace ctl {
 
 namespace {
+
 const QByteArray kByteOrderMark("\xEF\xBB\xBF");
+
+bool isAscii(QByteArrayView bytes)
+{
+    return std::all_of(bytes.begin(), bytes.end(),
+                       [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+}
+
+// The bytes of `text` in `encoding`; a text Windows-1252 cannot hold is given in UTF-8, since
+// its characters would be saved as "?" and lost.
+QByteArray bytesIn(const QString &text, TextFile::Encoding encoding)
+{
+    switch (encoding) {
+    case TextFile::Encoding::Utf8:
+        return text.toUtf8();
+    case TextFile::Encoding::Utf8WithMark:
+        return kByteOrderMark + text.toUtf8();
+    case TextFile::Encoding::Windows1252:
+        break;
+    }
+    const bool fits = std::all_of(text.begin(), text.end(),
+                                  [](QChar c) { return unicodeToCp1252(c.unicode()) >= 0; });
+    return fits ? toCp1252(text) : text.toUtf8();
+}
+
 } // namespace
 
 TextFile::Decoded TextFile::decode(const QByteArray &bytes)
 {
-    const bool ascii = std::all_of(bytes.begin(), bytes.end(),
-                                   [](char c) { return static_cast<unsigned char>(c) < 0x80; });
-    if (!ascii) {
-        // The mark is taken off here; a second one is text and must stay.
+    // The mark is taken off before the encoding is chosen, so that it never stays at the head
+    // of a text read in the code page; a second one is text and must stay.
+    const bool marked = bytes.startsWith(kByteOrderMark);
+    const QByteArrayView body =
+        marked ? QByteArrayView(bytes).sliced(kByteOrderMark.size()) : QByteArrayView(bytes);
+    if (marked || !isAscii(body)) {
         QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless |
                                                       QStringDecoder::Flag::ConvertInitialBom);
-        const bool marked = bytes.startsWith(kByteOrderMark);
-        QString text = utf8.decode(marked ? bytes.mid(kByteOrderMark.size()) : bytes);
+        QString text = utf8.decode(body);
         if (!utf8.hasError())
             return {text, marked ? Encoding::Utf8WithMark : Encoding::Utf8};
     }
-    return {fromCp1252(bytes), Encoding::Windows1252};
+    return {fromCp1252(body), Encoding::Windows1252};
 }
 
 QByteArray TextFile::encode(const QString &text, Encoding encoding)
 {
-    switch (encoding) {
-    case Encoding::Utf8:
-        return text.toUtf8();
-    case Encoding::Utf8WithMark:
-        return kByteOrderMark + text.toUtf8();
-    case Encoding::Windows1252:
-        break;
-    }
-    // A character the code page cannot hold would be saved as "?" and lost: such a text is
-    // saved as UTF-8, which reads back as UTF-8.
-    const bool fits = std::all_of(text.begin(), text.end(),
-                                  [](QChar c) { return unicodeToCp1252(c.unicode()) >= 0; });
-    return fits ? toCp1252(text) : text.toUtf8();
+    // Bytes that would read back as other letters (Windows-1252 that happens to be valid UTF-8,
+    // a text that starts with a mark) are not written: UTF-8 behind a mark reads back whole.
+    QByteArray bytes = bytesIn(text, encoding);
+    if (decode(bytes).text != text)
+        bytes = bytesIn(text, Encoding::Utf8WithMark);
+    return bytes;
 }
 
 } // namespace ctl

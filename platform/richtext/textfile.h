@@ -6,8 +6,10 @@
 namespace ctl {
 
 // The text files of the rich text box: Windows-1252, except a file that is valid UTF-8 and holds
-// characters outside ASCII, which is read as UTF-8 and written back the same way. A text read as
-// Windows-1252 that has since gained characters the code page lacks is written as UTF-8.
+// characters outside ASCII, which is read as UTF-8 and written back the same way. A byte-order
+// mark is dropped before the rest is read. A text read as Windows-1252 that has since gained
+// characters the code page lacks is written as UTF-8; whatever would not read back as the text
+// is written as UTF-8 behind a mark.
 class TextFile {
 public:
     enum class Encoding { Windows1252, Utf8, Utf8WithMark };

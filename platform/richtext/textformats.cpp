@@ -78,6 +78,44 @@ TabStop::Kind tabKind(QTextOption::TabType type)
     }
 }
 
+// The widest line a tab grid is laid out for: 22 inches, RTF's widest paper; and at most so many
+// of the grid's stops.
+constexpr long long kWidestLineTwips = 31680;
+constexpr int kMostGridStops = 128;
+constexpr int kDefaultTabTwips = 720;
+
+// Qt's tabs for a paragraph whose first line's text starts `lineStart` twips from the margin.
+QList<QTextOption::Tab> qtTabs(const QTextBlockFormat &format, long long lineStart)
+{
+    QList<QTextOption::Tab> tabs;
+    long long last = lineStart;
+    const QList<TabStop> stops = format.property(TextProperty::TabStops).value<QList<TabStop>>();
+    for (const TabStop &stop : stops)
+        if (stop.kind != TabStop::Kind::Bar && stop.positionTwips > lineStart) {
+            tabs.append(QTextOption::Tab(qreal(stop.positionTwips - lineStart) / twipsPerPixelX(),
+                                         qtTabType(stop.kind), QLatin1Char('.')));
+            last = std::max<long long>(last, stop.positionTwips);
+        }
+    // The stops keep the order they were written in; Qt's layout needs them ascending.
+    std::stable_sort(tabs.begin(), tabs.end(),
+                     [](const QTextOption::Tab &a, const QTextOption::Tab &b) {
+                         return a.position < b.position;
+                     });
+    // Qt's own grid after the stops counts from the line's start: from any other start, the
+    // grid's stops are given.
+    const long long grid = format.hasProperty(TextProperty::DefaultTabTwips)
+                               ? format.intProperty(TextProperty::DefaultTabTwips)
+                               : kDefaultTabTwips;
+    if (lineStart == 0 || grid <= 0)
+        return tabs;
+    last = std::max(last, -kWidestLineTwips);
+    long long at = (last / grid - (last < 0 && last % grid != 0 ? 1 : 0) + 1) * grid;
+    for (int n = 0; at <= kWidestLineTwips && n < kMostGridStops; at += grid, ++n)
+        tabs.append(
+            QTextOption::Tab(qreal(at - lineStart) / twipsPerPixelX(), QTextOption::LeftTab));
+    return tabs;
+}
+
 } // namespace
 
 qreal layoutFromTwips(int twips)
@@ -122,6 +160,10 @@ QList<TabStop> tabStops(const QTextBlockFormat &format)
 {
     if (format.hasProperty(TextProperty::TabStops))
         return format.property(TextProperty::TabStops).value<QList<TabStop>>();
+    // Indents in twips: Qt's tabs were derived here, a grid's at most.
+    if (format.hasProperty(TextProperty::LeftIndentTwips) ||
+        format.hasProperty(TextProperty::FirstLineIndentTwips))
+        return {};
     QList<TabStop> stops;
     const QList<QTextOption::Tab> tabs = format.tabPositions();
     for (const QTextOption::Tab &tab : tabs)
@@ -176,22 +218,14 @@ void applyBlockLayout(QTextBlockFormat &format, bool listItem)
         format.setLineHeight(layoutFromTwipsY(-line), QTextBlockFormat::FixedHeight);
     }
 
-    if (!format.hasProperty(TextProperty::TabStops)) {
+    const long long firstLine = format.intProperty(TextProperty::FirstLineIndentTwips);
+    const long long lineStart = format.intProperty(TextProperty::LeftIndentTwips) +
+                                (listItem && firstLine < 0 ? 0 : firstLine);
+    const QList<QTextOption::Tab> tabs = qtTabs(format, lineStart);
+    if (tabs.isEmpty())
         format.clearProperty(QTextFormat::TabPositions);
-        return;
-    }
-    QList<QTextOption::Tab> tabs;
-    const QList<TabStop> stops = format.property(TextProperty::TabStops).value<QList<TabStop>>();
-    for (const TabStop &stop : stops)
-        if (stop.kind != TabStop::Kind::Bar)
-            tabs.append(QTextOption::Tab(layoutFromTwips(stop.positionTwips), qtTabType(stop.kind),
-                                         QLatin1Char('.')));
-    // The stops keep the order they were written in; Qt's layout needs them ascending.
-    std::stable_sort(tabs.begin(), tabs.end(),
-                     [](const QTextOption::Tab &a, const QTextOption::Tab &b) {
-                         return a.position < b.position;
-                     });
-    format.setTabPositions(tabs);
+    else
+        format.setTabPositions(tabs);
 }
 
 void applyCharLayout(QTextCharFormat &format)

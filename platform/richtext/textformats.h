@@ -42,6 +42,9 @@ enum : int {
     // On QTextImageFormat.
     ImageWidthTwips,
     ImageHeightTwips,
+
+    // On QTextBlockFormat: the document's default tab width (RTF's 720 when absent).
+    DefaultTabTwips,
 };
 } // namespace TextProperty
 
@@ -85,7 +88,10 @@ CONTROLRT_EXPORT void setTabStops(QTextBlockFormat &format, const QList<TabStop>
 
 // Derives Qt's margins, indent, line height and tab positions from the twips properties. A list
 // item with a hanging first line starts its text at the left indent, where its marker hangs; its
-// marker is drawn with the document's number (markListItem in listmarkers.h).
+// marker is drawn with the document's number (markListItem in listmarkers.h). Tab stops and the
+// default tab grid are measured from the left margin, where the ruler shows them, while Qt
+// measures tabs from where a line's text starts: Qt gets each stop right of the first line's
+// start, less that start, and after them the grid's stops from the margin.
 CONTROLRT_EXPORT void applyBlockLayout(QTextBlockFormat &format, bool listItem = false);
 
 // Derives Qt's baseline offset from BaselineOffsetHalfPoints and the font size.

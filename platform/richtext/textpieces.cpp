@@ -92,9 +92,11 @@ void TextPieceDecoder::decode(QByteArrayView piece, QString *out)
 {
     if (!m_decoding) {
         m_decoding = scanned();
-        m_markLeft = *m_decoding == TextFile::Encoding::Utf8WithMark ? kByteOrderMark.size() : 0;
+        // The mark is dropped whatever the encoding, as a whole file's decoding drops it.
+        m_markLeft = m_head == kByteOrderMark ? kByteOrderMark.size() : 0;
         m_carry.clear();
     }
+    piece = afterMark(piece);
     if (*m_decoding == TextFile::Encoding::Windows1252) {
         const qsizetype start = out->size();
         out->resize(start + piece.size());
@@ -103,7 +105,6 @@ void TextPieceDecoder::decode(QByteArrayView piece, QString *out)
             *to++ = QChar(cp1252ToUnicode(static_cast<unsigned char>(byte)));
         return;
     }
-    piece = afterMark(piece);
     wholeSequences(piece, [out](QByteArrayView run) {
         // A mark after the first is text: it is kept.
         QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless |

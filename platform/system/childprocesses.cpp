@@ -92,6 +92,12 @@ public:
         const auto [first, last] = waiters.equal_range(handle);
         for (auto it = first; it != last; ++it)
             it->second->quit();
+        // Taken out first: what a callback does may ask about children again.
+        std::vector<std::function<void()>> callbacks;
+        for (auto [it, last] = enders.equal_range(handle); it != last;)
+            callbacks.push_back(std::move(enders.extract(it++).mapped()));
+        for (const auto &callback : callbacks)
+            callback();
         return false;
     }
 
@@ -129,6 +135,7 @@ public:
 
     std::map<ChildProcesses::Handle, Child> children;
     std::multimap<ChildProcesses::Handle, QEventLoop *> waiters;
+    std::multimap<ChildProcesses::Handle, std::function<void()>> enders;
     ChildProcesses::Handle next = 1;
     QTimer poller;
 
@@ -260,6 +267,17 @@ bool ChildProcesses::waitForExit(Handle handle, int timeoutMs)
     loop.exec();
     r.waiters.erase(waiter);
     return !r.refresh(handle, *child);
+}
+
+void ChildProcesses::whenEnded(Handle handle, std::function<void()> done)
+{
+    Registry &r = registry();
+    Child *child = r.find(handle);
+    if (!child || !r.refresh(handle, *child)) {
+        done();
+        return;
+    }
+    r.enders.emplace(handle, std::move(done));
 }
 
 bool ChildProcesses::end(Handle handle, int graceMs)

@@ -3,6 +3,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <optional>
 
 #include "controlrt_export.h"
@@ -31,6 +32,10 @@ public:
     // Runs the event loop until the child ends, or `timeoutMs` pass when not negative; true when
     // it has ended.
     static bool waitForExit(Handle child, int timeoutMs = -1);
+    // Runs `done` once the child has ended: at once when it has already (or for a handle this
+    // registry never gave), else as soon as its end is seen (on the event loop, or when asked
+    // about).
+    static void whenEnded(Handle child, std::function<void()> done);
     // Ends a running child: asks it to terminate, then kills it when it has not ended after
     // `graceMs`. False for a child that no longer runs or a handle this registry never gave.
     static bool end(Handle child, int graceMs = 1000);

@@ -1,6 +1,5 @@
 #include "filefaults.h"
 
-#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -8,6 +7,9 @@
 #include <QRandomGenerator>
 #include <algorithm>
 #include <cerrno>
+#include <climits>
+#include <ctime>
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <system_error>
@@ -25,6 +27,8 @@ FileLayer::FaultHook &hook()
     static FileLayer::FaultHook h;
     return h;
 }
+// The error number a fault reports; 0 for a simulated failure's own text.
+int hookErrorNumber = 0;
 
 void setError(QString *error, const QString &text)
 {
@@ -38,12 +42,78 @@ bool failWith(QString *error, int errorNumber)
     return false;
 }
 
+// Makes `op` on `path` fail when the fault hook asks for it, with the reason it was set with.
+bool faulted(FileLayer::Operation op, const QString &path, QString *error)
+{
+    if (!FileLayer::faultFor(op, path))
+        return false;
+    int errorNumber = 0;
+    {
+        QMutexLocker lock(&hookMutex);
+        errorNumber = hookErrorNumber;
+    }
+    setError(error, errorNumber != 0 ? FileLayer::systemReason(errorNumber)
+                    : op == FileLayer::Operation::Remove
+                        ? QStringLiteral("Erreur de suppression simulée")
+                        : QStringLiteral("Erreur d'écriture simulée"));
+    return true;
+}
+
 const QString kNotRegular = QStringLiteral("Ce n'est pas un fichier ordinaire");
-// Letters of a temporary's six-letter suffix, as the atomic writes name them.
+
+// A temporary is named ".ctl~NAME.XXXXXX.tmp" beside the file it replaces: the fixed prefix and
+// suffix are ours, so that the removal of leftovers never takes a user's "NAME.backup".
+constexpr char kTemporaryPrefix[] = ".ctl~";
+constexpr char kTemporarySuffix[] = ".tmp";
 constexpr char kSuffixLetters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
 constexpr int kSuffixLength = 6;
 // How long a temporary stays untouched before it counts as left over.
 constexpr qint64 kLeftoverAgeSeconds = 60;
+// A temporary older than this process's first use of the file layer cannot be one of its own
+// writes in progress.
+const std::time_t kLayerStart = std::time(nullptr);
+
+// The part of a temporary's name before its six letters: the file's name, shortened so that the
+// whole name stays within the system's limit.
+QByteArray temporaryStem(const QByteArray &fileName)
+{
+    constexpr qsizetype room = NAME_MAX - (sizeof kTemporaryPrefix - 1) - 1 - kSuffixLength -
+                               (sizeof kTemporarySuffix - 1);
+    return kTemporaryPrefix + fileName.left(room) + '.';
+}
+
+bool isTemporaryOf(const QByteArray &entry, const QByteArray &stem)
+{
+    constexpr qsizetype suffixLength = sizeof kTemporarySuffix - 1;
+    if (entry.size() != stem.size() + kSuffixLength + suffixLength || !entry.startsWith(stem) ||
+        !entry.endsWith(kTemporarySuffix))
+        return false;
+    const QByteArray letters = entry.mid(stem.size(), kSuffixLength);
+    return std::all_of(letters.begin(), letters.end(), [](char c) {
+        return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
+    });
+}
+
+// The mask the process creates files with, read without changing it (other threads may be
+// creating files meanwhile).
+mode_t currentUmask()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (status.open(QIODevice::ReadOnly))
+        for (QByteArray line = status.readLine(); !line.isEmpty(); line = status.readLine())
+            if (line.startsWith("Umask:")) {
+                bool ok = false;
+                const uint mask = line.mid(6).trimmed().toUInt(&ok, 8);
+                if (ok)
+                    return mode_t(mask & 0777);
+            }
+    return 022;
+}
+
+bool hasWriteBit(mode_t mode)
+{
+    return (mode & (S_IWUSR | S_IWGRP | S_IWOTH)) != 0;
+}
 
 QString folderOf(const QString &path)
 {
@@ -71,17 +141,22 @@ QString writeTarget(const QString &path)
     return canonical.isEmpty() ? info.symLinkTarget() : canonical;
 }
 
-// Creates a new temporary beside `target` ("NAME.XXXXXX"), never through an existing entry.
+// Creates a new temporary beside `target`, never through an existing entry, readable and
+// writable by its owner only until it is complete. Its letters come from the system's
+// generator: a forked process never repeats its parent's names.
 int createTemporary(const QString &target, QByteArray *name)
 {
-    const QByteArray base = QFile::encodeName(target) + '.';
+    const QFileInfo info(target);
+    const QByteArray base = QFile::encodeName(info.absolutePath()) + '/' +
+                            temporaryStem(QFile::encodeName(info.fileName()));
     for (int attempt = 0; attempt < 100; ++attempt) {
         QByteArray candidate = base;
         for (int i = 0; i < kSuffixLength; ++i)
             candidate +=
-                kSuffixLetters[QRandomGenerator::global()->bounded(int(sizeof kSuffixLetters) - 1)];
+                kSuffixLetters[QRandomGenerator::system()->bounded(int(sizeof kSuffixLetters) - 1)];
+        candidate += kTemporarySuffix;
         const int fd = ::open(candidate.constData(),
-                              O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+                              O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
         if (fd >= 0 || errno != EEXIST) {
             *name = candidate;
             return fd;
@@ -89,6 +164,17 @@ int createTemporary(const QString &target, QByteArray *name)
     }
     errno = EEXIST;
     return -1;
+}
+
+// Gives the new file the owner and group of the one it replaces: both when the saver may (the
+// superuser), else the group alone when the saver belongs to it; otherwise the saver's stay.
+void keepOwner(int fd, const struct stat &old)
+{
+    struct stat now {};
+    if (::fstat(fd, &now) != 0 || (now.st_uid == old.st_uid && now.st_gid == old.st_gid))
+        return;
+    if (::fchown(fd, old.st_uid, old.st_gid) != 0)
+        (void)::fchown(fd, uid_t(-1), old.st_gid);
 }
 
 bool writeAll(int fd, const QByteArray &bytes)
@@ -118,15 +204,30 @@ bool atomicWrite(const QString &target, const QByteArray &bytes, QString *error)
         setError(error, S_ISDIR(old.st_mode) ? FileLayer::systemReason(EISDIR) : kNotRegular);
         return false;
     }
+    // A file without a write bit is read-only for everyone, the superuser included.
+    if (replacing && S_ISREG(old.st_mode) && !hasWriteBit(old.st_mode))
+        return failWith(error, EACCES);
 
+    FileLayer::removeLeftovers(target);
     QByteArray temporary;
     const int fd = createTemporary(target, &temporary);
     if (fd < 0)
         return failWith(error, errno);
-    // The new file keeps the permissions of the one it replaces.
-    bool ok = !replacing || !S_ISREG(old.st_mode) || ::fchmod(fd, old.st_mode & 07777) == 0;
-    ok = ok && writeAll(fd, bytes) && ::fsync(fd) == 0;
+    bool ok = writeAll(fd, bytes) && ::fsync(fd) == 0;
     int reason = errno;
+    QString faultReason;
+    if (ok && faulted(FileLayer::Operation::Commit, QFile::decodeName(temporary), &faultReason))
+        ok = false;
+    // Only now, complete, does the new file get the permissions of the one it replaces (or of
+    // a new file), and its owner and group where the saver may give them.
+    if (ok && replacing && S_ISREG(old.st_mode))
+        keepOwner(fd, old);
+    const mode_t mode =
+        replacing && S_ISREG(old.st_mode) ? old.st_mode & 07777 : 0666 & ~currentUmask();
+    if (ok && ::fchmod(fd, mode) != 0) {
+        ok = false;
+        reason = errno;
+    }
     if (::close(fd) != 0 && ok) {
         ok = false;
         reason = errno;
@@ -137,6 +238,10 @@ bool atomicWrite(const QString &target, const QByteArray &bytes, QString *error)
     }
     if (!ok) {
         ::unlink(temporary.constData());
+        if (!faultReason.isEmpty()) {
+            setError(error, faultReason);
+            return false;
+        }
         return failWith(error, reason);
     }
     return true;
@@ -149,10 +254,11 @@ QString FileLayer::systemReason(int errorNumber)
     return QString::fromLocal8Bit(std::generic_category().message(errorNumber));
 }
 
-void FileLayer::setFaultHook(FaultHook h)
+void FileLayer::setFaultHook(FaultHook h, int errorNumber)
 {
     QMutexLocker lock(&hookMutex);
     hook() = std::move(h);
+    hookErrorNumber = errorNumber;
 }
 
 bool FileLayer::faultFor(Operation op, const QString &path)
@@ -163,28 +269,22 @@ bool FileLayer::faultFor(Operation op, const QString &path)
 
 bool FileLayer::writeFile(const QString &path, const QByteArray &bytes, QString *error)
 {
-    if (faultFor(Operation::Write, path)) {
-        setError(error, QStringLiteral("Erreur d'écriture simulée"));
+    if (faulted(Operation::Write, path, error))
         return false;
-    }
     return atomicWrite(writeTarget(path), bytes, error);
 }
 
 bool FileLayer::replaceFile(const QString &path, const QByteArray &bytes, QString *error)
 {
-    if (faultFor(Operation::Write, path)) {
-        setError(error, QStringLiteral("Erreur d'écriture simulée"));
+    if (faulted(Operation::Write, path, error))
         return false;
-    }
     return atomicWrite(path, bytes, error);
 }
 
 bool FileLayer::removeFile(const QString &path, bool force, QString *error)
 {
-    if (faultFor(Operation::Remove, path)) {
-        setError(error, QStringLiteral("Erreur de suppression simulée"));
+    if (faulted(Operation::Remove, path, error))
         return false;
-    }
     if (!force && isReadOnly(path))
         return failWith(error, EACCES);
     if (::unlink(QFile::encodeName(path).constData()) != 0)
@@ -337,24 +437,22 @@ bool FileLayer::isRegularFile(const QString &path)
 void FileLayer::removeLeftovers(const QString &path)
 {
     const QFileInfo info(path);
-    const QString prefix = info.fileName() + QLatin1Char('.');
-    const QDir folder(info.absolutePath());
-    const qint64 now = QDateTime::currentSecsSinceEpoch();
-    const QStringList names =
-        folder.entryList(QDir::Files | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
-    for (const QString &name : names) {
-        if (!name.startsWith(prefix) || name.size() != prefix.size() + kSuffixLength)
+    const QByteArray folder = QFile::encodeName(info.absolutePath());
+    const QByteArray stem = temporaryStem(QFile::encodeName(info.fileName()));
+    const std::time_t before =
+        std::min<std::time_t>(kLayerStart, std::time(nullptr) - kLeftoverAgeSeconds);
+    DIR *dir = ::opendir(folder.constData());
+    if (!dir)
+        return;
+    while (const dirent *entry = ::readdir(dir)) {
+        if (!isTemporaryOf(QByteArray(entry->d_name), stem))
             continue;
-        const QStringView suffix = QStringView(name).mid(prefix.size());
-        if (!std::all_of(suffix.begin(), suffix.end(),
-                         [](QChar c) { return c.isLetterOrNumber() && c.unicode() < 0x80; }))
-            continue;
-        const QByteArray entry = QFile::encodeName(folder.filePath(name));
         struct stat st {};
-        if (::lstat(entry.constData(), &st) == 0 && S_ISREG(st.st_mode) &&
-            st.st_uid == ::geteuid() && now - st.st_mtime >= kLeftoverAgeSeconds)
-            ::unlink(entry.constData());
+        if (::fstatat(::dirfd(dir), entry->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0 &&
+            S_ISREG(st.st_mode) && st.st_uid == ::geteuid() && st.st_mtime < before)
+            ::unlinkat(::dirfd(dir), entry->d_name, 0);
     }
+    ::closedir(dir);
 }
 
 bool FileLayer::isReadOnly(const QString &path)
@@ -362,7 +460,7 @@ bool FileLayer::isReadOnly(const QString &path)
     struct stat st {};
     if (::stat(QFile::encodeName(path).constData(), &st) != 0)
         return false;
-    return (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0;
+    return !hasWriteBit(st.st_mode);
 }
 
 bool FileLayer::setReadOnly(const QString &path, bool readOnly)

@@ -9,22 +9,33 @@
 
 namespace ctl {
 
-// The file layer the controls read and write through. Writes are atomic (a temporary file
-// renamed over the old one) and pass a fault hook that tests set to make a chosen write fail.
-// Failures carry the system's own reason ("No space left on device", "Permission denied").
+// The file layer the controls read and write through. Writes are atomic (a private temporary
+// file, given the document's mode once complete and renamed over the old one) and pass a fault
+// hook that tests set to make a chosen write fail. Failures carry the system's own reason ("No
+// space left on device", "Permission denied").
 class CONTROLRT_EXPORT FileLayer {
 public:
-    enum class Operation { Write, Remove, Rename, Copy };
+    // `Commit` comes between writing a temporary (its path is the one given) and giving it the
+    // document's mode and name.
+    enum class Operation { Write, Remove, Rename, Copy, Commit };
     // Returns true to make the operation on `path` fail.
     using FaultHook = std::function<bool(Operation op, const QString &path)>;
 
-    static void setFaultHook(FaultHook hook);
+    // A failure the hook asks for reports the system's reason for `errorNumber` (such as
+    // ENOSPC), or a simulated failure's own text when it is 0.
+    static void setFaultHook(FaultHook hook, int errorNumber = 0);
     static bool faultFor(Operation op, const QString &path);
 
+    // A write or a non-forced removal of an existing file whose read-only attribute is set (no
+    // write bit in its mode) fails with "Permission denied", whoever runs it: the file keeps
+    // its bytes and its mode.
+    //
     // Writes the whole file atomically. On failure the old file is untouched and `error`
-    // (when given) holds the reason. A symbolic link at `path` is written through to its
-    // target, as editors do with documents, except in the run time's own system and temporary
-    // folders, where the link itself is replaced and its target never touched.
+    // (when given) holds the reason. The new file keeps the old one's mode, and its owner and
+    // group where the saver may give them; a new file gets the process's usual mode. A symbolic
+    // link at `path` is written through to its target, as editors do with documents, except in the
+    // run time's own system and temporary folders, where the link itself is replaced and its target
+    // never touched.
     static bool writeFile(const QString &path, const QByteArray &bytes, QString *error = nullptr);
     // Writes the whole file atomically in place of whatever entry is at `path`: a link there is
     // replaced, never followed.
@@ -59,9 +70,10 @@ public:
     // True when `path` (after its links) is a regular file; nothing is opened.
     static bool isRegularFile(const QString &path);
 
-    // Removes the temporaries ("NAME.XXXXXX") an interrupted write of `path` left beside it.
-    // Only the user's own regular files untouched for a minute go: a write in progress elsewhere
-    // keeps its file.
+    // Removes the temporaries an interrupted write of `path` left beside it (each write does it
+    // first). Only names of the layer's own pattern, never a user's file such as "NAME.backup",
+    // and only the user's own regular files untouched for a minute and older than this
+    // process's first use of the layer: a write in progress elsewhere keeps its file.
     static void removeLeftovers(const QString &path);
 
     // The system's reason for an error number, as the file layer reports it.

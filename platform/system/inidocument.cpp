@@ -74,18 +74,20 @@ IniDocument IniDocument::fromBytes(const QByteArray &bytes)
     const TextFile::Decoded decoded = TextFile::decode(bytes);
     doc.m_encoding = decoded.encoding;
     const QString &text = decoded.text;
+    // A line ends with CR LF, LF or a CR alone, as files of either system and of old Macs have.
     qsizetype start = 0;
     while (start < text.size()) {
-        const qsizetype nl = text.indexOf(u'\n', start);
-        if (nl < 0) {
+        qsizetype end = start;
+        while (end < text.size() && text[end] != u'\n' && text[end] != u'\r')
+            ++end;
+        if (end == text.size()) {
             doc.m_lines.append({text.mid(start), QString()});
             break;
         }
-        const bool crlf = nl > start && text[nl - 1] == u'\r';
-        const qsizetype end = crlf ? nl - 1 : nl;
-        doc.m_lines.append(
-            {text.mid(start, end - start), crlf ? QStringLiteral("\r\n") : QStringLiteral("\n")});
-        start = nl + 1;
+        const qsizetype breakSize =
+            text[end] == u'\r' && end + 1 < text.size() && text[end + 1] == u'\n' ? 2 : 1;
+        doc.m_lines.append({text.mid(start, end - start), text.mid(end, breakSize)});
+        start = end + breakSize;
     }
     return doc;
 }
@@ -95,15 +97,9 @@ QByteArray IniDocument::toBytes() const
     QString text;
     for (const Line &line : m_lines)
         text += line.text + line.end;
-    // A character the file's code page lacks, or bytes that would now read as another
-    // encoding, make the file UTF-8: nothing written may read back differently.
-    for (const TextFile::Encoding encoding :
-         {m_encoding, TextFile::Encoding::Utf8, TextFile::Encoding::Utf8WithMark}) {
-        const QByteArray bytes = TextFile::encode(text, encoding);
-        if (TextFile::decode(bytes).text == text)
-            return bytes;
-    }
-    return TextFile::encode(text, TextFile::Encoding::Utf8WithMark);
+    // The file keeps its encoding where the text reads back from it; the codec turns to
+    // UTF-8 where it would not.
+    return TextFile::encode(text, m_encoding);
 }
 
 IniDocument::Span IniDocument::findSection(const QString &section, qsizetype from) const

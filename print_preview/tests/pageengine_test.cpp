@@ -1,10 +1,15 @@
 // The page engine on a rich text box: counting, showing and printing pages on the PDF printer.
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QLocale>
 #include <QRegularExpression>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextLayout>
 #include <gtest/gtest.h>
 
+#include "core/conversions.h"
 #include "docparam.h"
 #include "forms/unattended.h"
 #include "pageengine.h"
@@ -14,6 +19,7 @@
 #include "printing/printers.h"
 #include "printingtest.h"
 #include "richtext/box/richtextbox.h"
+#include "richtext/boxlines.h"
 #include "richtext/fontobject.h"
 #include "system/filefaults.h"
 
@@ -302,6 +308,87 @@ QMap<QString, double> wordTops(const QString &pdf)
             tops.insert(m.captured(2), m.captured(1).toDouble());
     }
     return tops;
+}
+
+// The left edge of each word on the first page of a PDF, in points.
+QMap<QString, double> wordLefts(const QString &pdf)
+{
+    const QString html =
+        runTool(QStringLiteral("pdftotext"),
+                {QStringLiteral("-bbox"), QStringLiteral("-f"), QStringLiteral("1"),
+                 QStringLiteral("-l"), QStringLiteral("1"), pdf, QStringLiteral("-")});
+    QMap<QString, double> lefts;
+    const QRegularExpression word(QStringLiteral("<word xMin=\"([^\"]*)\"[^>]*>([^<]*)</word>"));
+    for (auto it = word.globalMatch(html); it.hasNext();) {
+        const auto m = it.next();
+        lefts.insert(m.captured(2), m.captured(1).toDouble());
+    }
+    return lefts;
+}
+
+TEST_F(PageEngineTest, TabStopsAreMeasuredFromTheMarginInTheBoxAndOnPaper)
+{
+    // Each paragraph: a word, a tab, the word b<n>, a tab, the word c<n>; where b<n> and c<n>
+    // start, in twips from the left margin. The default grid is RTF's 720 twips.
+    struct Case {
+        const char *what;
+        const char *words;
+        int b;
+        int c;
+    };
+    const Case cases[] = {
+        {"no indent", "\\tx2268\\tx3969", 2268, 3969},
+        {"left indent", "\\li1134\\tx2268\\tx3969", 2268, 3969},
+        {"hanging first line", "\\fi-567\\li1134\\tx2268\\tx3969", 2268, 3969},
+        {"first-line indent", "\\fi567\\tx2268\\tx3969", 2268, 3969},
+        {"a stop where the text starts is skipped, then the grid from the margin",
+         "\\li2268\\tx2268\\tx3969", 3969, 4320},
+        {"the grid from the margin", "\\li1000", 1440, 2160},
+    };
+    QByteArray rtf = "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0\\fswiss Liberation Sans;}}\\f0\\fs24 ";
+    for (std::size_t i = 0; i < std::size(cases); ++i)
+        rtf += QStringLiteral("\\pard%1 x%2\\tab b%2\\tab c%2\\par ")
+                   .arg(QLatin1String(cases[i].words))
+                   .arg(i)
+                   .toLatin1();
+    box.setTextRTF(QString::fromLatin1(rtf + "}"));
+    // In the box, in its layout units from where its lines start without indent.
+    box.resize(800, 400);
+    box.show();
+    QCoreApplication::processEvents();
+    QTextDocument *document = box.document();
+    ctl::BoxLines::ensureLayout(document);
+    const auto word = [](const char *letter, std::size_t i) {
+        return QStringLiteral("%1%2").arg(QLatin1String(letter)).arg(i);
+    };
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        const Case &c = cases[i];
+        SCOPED_TRACE(c.what);
+        const QTextBlock block = document->findBlockByNumber(int(i));
+        for (const auto &[w, twips] :
+             {std::pair{word("b", i), c.b}, std::pair{word("c", i), c.c}}) {
+            const int at = int(block.text().indexOf(w));
+            ASSERT_GE(at, 0) << w.toStdString();
+            const QTextLine line = block.layout()->lineForTextPosition(at);
+            ASSERT_TRUE(line.isValid()) << "laid out";
+            const qreal x = line.cursorToX(at);
+            EXPECT_NEAR(x * ctl::twipsPerPixelX(), twips, 15) << w.toStdString();
+        }
+    }
+
+    // On paper, in points: the left margin of 1440 twips, then twentieths of a point.
+    ASSERT_TRUE(printDocument(box, dp, *printer));
+    const QMap<QString, double> printed =
+        wordLefts(folder.filePath(pdfFiles(folder.path()).value(0)));
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        const Case &c = cases[i];
+        SCOPED_TRACE(c.what);
+        for (const auto &[w, twips] :
+             {std::pair{word("b", i), c.b}, std::pair{word("c", i), c.c}}) {
+            ASSERT_TRUE(printed.contains(w)) << w.toStdString();
+            EXPECT_NEAR(printed[w], (1440 + twips) / 20.0, 1) << w.toStdString();
+        }
+    }
 }
 
 TEST_F(PageEngineTest, AnUnprintableTopMarginMovesNeitherTheHeaderOntoTheBodyNorTheBody)

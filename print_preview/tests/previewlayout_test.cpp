@@ -26,7 +26,10 @@ TEST(PreviewLayout, ZoomPicturesAreTheirShareOfThePrintableArea)
         EXPECT_EQ(zoomPictureTwips(c.level, c.width, c.height), c.twips);
     }
     EXPECT_EQ(errorNumber([] { zoomPictureTwips(2, 50000, 1000); }), 6);
-    EXPECT_EQ(errorNumber([] { zoomPictureTwips(1, 1000, 40000); }), 6);
+    // The full-size picture of A2 paper and larger is not held to 16 bits: A1's 75 % is.
+    EXPECT_EQ(zoomPictureTwips(1, 22000, 33000), QSizeF(22000, 33000));
+    EXPECT_EQ(zoomPictureTwips(2, 22000, 33000), QSizeF(16500, 24750));
+    EXPECT_EQ(errorNumber([] { zoomPictureTwips(2, 33000, 47000); }), 6);
     EXPECT_EQ(zoomPictureTwips(5, 50000, 1000), QSizeF(12500, 250));
 }
 

@@ -6,9 +6,11 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTest>
+#include <functional>
 #include <gtest/gtest.h>
 
 #include "core/conversions.h"
+#include "forms/fontsubstitutes.h"
 #include "forms/unattended.h"
 #include "previewpicture.h"
 #include "printing/printer.h"
@@ -100,7 +102,8 @@ TEST_F(PreviewWindow, LoadingShowsPageOneAtFortyPerCent)
 {
     open();
     EXPECT_EQ(preview->windowTitle(), QStringLiteral("Velmar [ lettre.rtf ]"));
-    EXPECT_EQ(preview->font().pointSizeF(), 8.25); // the design font keeps its fraction
+    // The design's Tahoma 8.25 (its fraction kept), as this system draws it.
+    EXPECT_EQ(preview->font(), ctl::designFont(QStringLiteral("Tahoma"), 8.25));
     EXPECT_EQ(preview->pageCount(), 5);
     EXPECT_EQ(find<QLabel>("lblTotalPages")->text(), QStringLiteral("of 5 pages"));
     ASSERT_EQ(pages()->count(), 5);
@@ -336,6 +339,46 @@ TEST_F(PreviewWindow, AMarginThatIsNoNumberFailsTheLoading)
     EXPECT_TRUE(preview->isVisible());
     EXPECT_FALSE(find("PicZ")->isVisibleTo(preview.get()));
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+}
+
+TEST_F(PreviewWindow, PapersUpToA2PreviewAndEveryPaperPrints)
+{
+    struct Case {
+        const char *what;
+        std::function<void(ctl::Printer &)> paper;
+        bool previewed; // else "Erreur": a scaled picture would pass 16 bits of twips
+        QString pdfSize;
+    };
+    const Case cases[] = {
+        {"A3", [](ctl::Printer &p) { p.setPaperSize(8); }, true, "842 x 1191"},
+        {"A2", [](ctl::Printer &p) { p.setPaperSize(66); }, true, "1191 x 1684"},
+        {"A1", [](ctl::Printer &p) { p.setUserPaper(8410, 5940); }, false, "1684 x 2384"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        c.paper(*printer);
+        ctl::Unattended::clearShown();
+        open();
+        if (c.previewed) {
+            EXPECT_TRUE(ctl::Unattended::shown().isEmpty());
+            EXPECT_TRUE(find("PicZ")->isVisibleTo(preview.get()));
+            EXPECT_EQ(visiblePictures(), QList<int>{4});
+            EXPECT_NEAR(picture(1)->height(), ctl::pixelsFromTwipsY(printer->ScaleHeight()), 1);
+        } else {
+            ASSERT_EQ(ctl::Unattended::shown().size(), 1);
+            EXPECT_EQ(ctl::Unattended::shown()[0].prompt, QStringLiteral("Erreur"));
+        }
+        const QStringList before = pdfFiles(folder.path());
+        click("cmdPrint");
+        const QStringList after = pdfFiles(folder.path());
+        ASSERT_EQ(after.size(), before.size() + 1);
+        const QString pdf = folder.filePath(after.last());
+        EXPECT_EQ(printingtest::pdfPageSize(pdf, 1), c.pdfSize);
+        if (c.previewed)
+            EXPECT_EQ(pdfPageCount(pdf), preview->pageCount());
+        else
+            EXPECT_GE(pdfPageCount(pdf), 1);
+    }
 }
 
 TEST_F(PreviewWindow, ResizingLaysOutOrLeavesTooSmallWindowsAlone)

@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QKeySequence>
 #include <QMenu>
@@ -14,6 +15,7 @@
 #include <QTimer>
 #include <QWidget>
 #include <algorithm>
+#include <cerrno>
 
 #include "automation/classlibrary.h"
 #include "automation/dispatch.h"
@@ -439,7 +441,7 @@ void Driver::After(int ms, const QString &tag)
     QTimer::singleShot(ms, this, [this, tag] { emit Due(tag); });
 }
 
-void Driver::Fail(const QString &operation, const QString &pathPart)
+void Driver::Fail(const QString &operation, const QString &pathPart, const QString &reason)
 {
     if (pathPart.isEmpty()) {
         ctl::FileLayer::setFaultHook({});
@@ -456,15 +458,45 @@ void Driver::Fail(const QString &operation, const QString &pathPart)
     });
     if (found == std::end(kOperations))
         ctl::raiseError(5, QStringLiteral("Opération inconnue : %1").arg(operation));
+    static const struct {
+        const char *name;
+        int number;
+    } kReasons[] = {{"ENOSPC", ENOSPC}, {"EIO", EIO}, {"EDQUOT", EDQUOT}, {"EROFS", EROFS}};
+    int errorNumber = 0;
+    if (!reason.isEmpty()) {
+        const auto *r = std::find_if(std::begin(kReasons), std::end(kReasons), [&](auto &k) {
+            return reason.compare(QLatin1String(k.name), Qt::CaseInsensitive) == 0;
+        });
+        if (r == std::end(kReasons))
+            ctl::raiseError(5, QStringLiteral("Raison inconnue : %1").arg(reason));
+        errorNumber = r->number;
+    }
     const Op failing = found->op;
-    ctl::FileLayer::setFaultHook([failing, pathPart](Op op, const QString &path) {
-        return op == failing && path.contains(pathPart);
-    });
+    ctl::FileLayer::setFaultHook(
+        [failing, pathPart](Op op, const QString &path) {
+            return op == failing && path.contains(pathPart);
+        },
+        errorNumber);
 }
 
 bool Driver::SetReadOnly(const QString &path, bool readOnly)
 {
     return ctl::FileLayer::setReadOnly(path, readOnly);
+}
+
+bool Driver::IsReadOnly(const QString &path) const
+{
+    return ctl::FileLayer::isReadOnly(path);
+}
+
+QStringList Driver::Entries(const QString &folder, const QString &prefix) const
+{
+    QStringList found;
+    for (const QString &name : QDir(folder).entryList(
+             QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System, QDir::Name))
+        if (name.startsWith(prefix))
+            found << name;
+    return found;
 }
 
 CTL_DEFINE_LIBRARY("Uidriver", CTL_CLASS("Uidriver", Driver))

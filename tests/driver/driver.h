@@ -83,10 +83,16 @@ public:
     // Raises Due(tag) once `ms` milliseconds have passed on the event loop.
     Q_INVOKABLE void After(int ms, const QString &tag);
     // Makes every file operation of a kind ("write", "remove", "rename", "copy") on a path that
-    // contains `pathPart` fail; an empty part ends that.
-    Q_INVOKABLE void Fail(const QString &operation, const QString &pathPart);
+    // contains `pathPart` fail; an empty part ends that. With a `reason` ("ENOSPC", "EIO",
+    // "EDQUOT", "EROFS") the failure reports that system error, as a full disk would.
+    Q_INVOKABLE void Fail(const QString &operation, const QString &pathPart,
+                          const QString &reason = QString());
     // Sets or clears a file's read-only attribute.
     Q_INVOKABLE bool SetReadOnly(const QString &path, bool readOnly);
+    // Whether a file's read-only attribute is set (no write bit in its mode).
+    Q_INVOKABLE bool IsReadOnly(const QString &path) const;
+    // The names in a folder whose name starts with `prefix`, sorted (what a control left there).
+    Q_INVOKABLE QStringList Entries(const QString &folder, const QString &prefix) const;
     // The text on the clipboard.
     Q_INVOKABLE QString Clipboard() const;
 

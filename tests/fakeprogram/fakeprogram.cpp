@@ -4,8 +4,11 @@
 //   saveas FILE EXT TEXT     writes TEXT to FILE with its last three characters replaced by EXT
 //   savenotes FOLDER EXT TEXT  writes TEXT to FOLDER/SavNotes.EXT
 //   quit ...                 ends at once, having written nothing
-//   wait STOPFILE ...        runs until STOPFILE exists (two minutes at most)
+//   wait STOPFILE ...        runs until STOPFILE exists (two minutes at most), then does what
+//                            the arguments after it say when they name one of these commands
 //   age FILE HOURS ...       sets FILE's last-written time HOURS hours back (a file from earlier)
+//   readonly FILE ...        takes every write bit off FILE, then does what the arguments after
+//                            it say when they name one of these commands
 // Arguments after those it needs are left alone (the file an entry adds at the end).
 #include <chrono>
 #include <cstdio>
@@ -30,9 +33,7 @@ std::string readAll(const std::string &path)
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-} // namespace
-
-int main(int argc, char **argv)
+int run(int argc, char **argv)
 {
     const std::string mode = argc > 1 ? argv[1] : "";
     if (mode == "edit" && argc > 3) {
@@ -61,12 +62,38 @@ int main(int argc, char **argv)
                                          error);
         return error ? 1 : 0;
     }
+    if (mode == "readonly" && argc > 2) {
+        std::error_code error;
+        std::filesystem::permissions(argv[2],
+                                     std::filesystem::perms::owner_write |
+                                         std::filesystem::perms::group_write |
+                                         std::filesystem::perms::others_write,
+                                     std::filesystem::perm_options::remove, error);
+        if (error)
+            return 1;
+        const std::string next = argc > 3 ? argv[3] : "";
+        for (const char *command : {"edit", "saveas", "savenotes", "age"})
+            if (next == command)
+                return run(argc - 2, argv + 2);
+        return 0;
+    }
     if (mode == "wait" && argc > 2) {
         const auto until = std::chrono::steady_clock::now() + std::chrono::minutes(2);
         while (!std::filesystem::exists(argv[2]) && std::chrono::steady_clock::now() < until)
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        const std::string next = argc > 3 ? argv[3] : "";
+        for (const char *command : {"edit", "saveas", "savenotes", "age"})
+            if (next == command)
+                return run(argc - 2, argv + 2);
         return 0;
     }
     std::fprintf(stderr, "fakeprogram: unknown arguments\n");
     return 2;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    return run(argc, argv);
 }

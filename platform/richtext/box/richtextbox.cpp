@@ -776,9 +776,11 @@ void RichTextBox::SaveFile(const QString &Path, const QVariant &FileType)
         invalidValue();
     const QByteArray bytes =
         type == RtfFile ? RtfWriter::write(document()) : TextFile::encode(Text(), m_textEncoding);
-    // Through the file layer: the old file stays whole when the write fails.
-    if (!FileLayer::writeFile(Path, bytes))
-        raiseError(75, QStringLiteral("Path/File access error"));
+    // Through the file layer: the old file stays whole when the write fails, and the error
+    // tells the system's reason (a full disk, a read-only file).
+    QString reason;
+    if (!FileLayer::writeFile(Path, bytes, &reason))
+        raiseError(75, reason);
 }
 
 void RichTextBox::Refresh()

@@ -76,6 +76,23 @@ TEST_F(FilesTest, TextThatWindows1252CannotHoldIsSavedAsUtf8)
     }
 }
 
+// Windows-1252 bytes that happen to be valid UTF-8 would read back as other letters: such a
+// text is saved as UTF-8 behind a mark, and reads back as written.
+TEST_F(FilesTest, TextWhoseCodePageBytesReadAsUtf8IsSavedWithAMark)
+{
+    const QString ansi = write("ansi.txt", QByteArray("caf\xE9"));
+    const QString path = dir.filePath("saved.txt");
+    for (const QString &text : {QStringLiteral("Ã©tÃ©"), QStringLiteral("Lâ€™Ã©tÃ©")}) {
+        box->LoadFile(ansi, RichTextBox::TextFile);
+        box->setText(text);
+        box->SaveFile(path, RichTextBox::TextFile);
+        EXPECT_EQ(read(path), QByteArray("\xEF\xBB\xBF") + text.toUtf8()) << text.toStdString();
+        box->setText("other");
+        box->LoadFile(path, RichTextBox::TextFile);
+        EXPECT_EQ(box->Text(), text);
+    }
+}
+
 // A FIFO or a device where a file is expected is refused at once, and the text stays.
 TEST_F(FilesTest, OnlyRegularFilesLoad)
 {

@@ -41,10 +41,12 @@ TEST(TextPieces, DecodeAsTheWholeFile)
         "\xEF\xBB\xBF"
         "ascii after the mark",
         "caf\xE9 \x80 Windows-1252", // not UTF-8
-        "caf\xC3\xA9 then \xC3",     // UTF-8 cut at the end
-        "\xC3\xA9\xE9",              // valid, then not
-        "\xE2\x82",                  // only a cut sequence
-        "\xED\xA0\x80 surrogate",    // no UTF-8
+        "\xEF\xBB\xBF"
+        "caf\xE9 behind a mark",
+        "caf\xC3\xA9 then \xC3",  // UTF-8 cut at the end
+        "\xC3\xA9\xE9",           // valid, then not
+        "\xE2\x82",               // only a cut sequence
+        "\xED\xA0\x80 surrogate", // no UTF-8
     };
     for (const QByteArray &bytes : cases) {
         const TextFile::Decoded whole = TextFile::decode(bytes);

@@ -139,9 +139,11 @@ TEST(RtfWriter, pageSetupBlockFitsBetweenTablesAndBody)
 
         const QByteArray saved = insertPageBlock(rtf, pageBlock);
         EXPECT_TRUE(headOf(saved).contains("\\margl1800")) << saved.data();
-        // The saved file reads as the RTF it was made from.
+        // The saved file reads as the RTF it was made from, with the block's default tab grid.
+        QByteArray sameGrid = rtf;
+        sameGrid.insert(sameGrid.indexOf("{\\fonttbl"), "\\deftab570");
         EXPECT_EQ(test::dumpDocument(*test::readRtf(saved)),
-                  test::dumpDocument(*test::readRtf(rtf)));
+                  test::dumpDocument(*test::readRtf(sameGrid)));
     }
 }
 

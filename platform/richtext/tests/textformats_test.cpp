@@ -121,6 +121,48 @@ TEST(TextFormats, tabStopsKeepKindAndLeader)
     EXPECT_TRUE(f.tabPositions().isEmpty());
 }
 
+TEST(TextFormats, tabsCountFromTheMarginWhereTheFirstLineStarts)
+{
+    test::ensureApplication();
+    // Qt measures a tab from where the line's text starts: it gets the stops right of that start
+    // less the start, then the default grid's stops from the margin.
+    struct Case {
+        const char *what;
+        int left;
+        int firstLine;
+        bool listItem;
+        int grid; // 0: none given, RTF's 720
+        QList<int> stops;
+        QList<int> qtTwips; // the first of Qt's tabs, from the line's start
+    };
+    const Case cases[] = {
+        {"no indent: the stops, Qt's own grid after them", 0, 0, false, 0, {2268}, {2268}},
+        {"left indent", 1134, 0, false, 0, {2268, 3969}, {1134, 2835, 3186, 3906}},
+        {"hanging", 1134, -567, false, 0, {2268}, {1701, 2313}},
+        {"a list item's text starts at its indent", 1134, -567, true, 0, {2268}, {1134, 1746}},
+        {"a stop at the start or left of it is skipped", 2268, 0, false, 0, {567, 2268}, {612}},
+        {"the document's grid", 1134, 0, false, 567, {}, {567, 1134}},
+        {"a first line in the margin", 0, -300, false, 0, {}, {300, 1020}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        QTextBlockFormat f;
+        if (c.grid)
+            f.setProperty(TextProperty::DefaultTabTwips, c.grid);
+        setBlockTwips(f, TextProperty::LeftIndentTwips, c.left, c.listItem);
+        setBlockTwips(f, TextProperty::FirstLineIndentTwips, c.firstLine, c.listItem);
+        QList<TabStop> stops;
+        for (int at : c.stops)
+            stops.append({at, TabStop::Kind::Left, TabStop::Leader::None});
+        setTabStops(f, stops, c.listItem);
+        const QList<QTextOption::Tab> qt = f.tabPositions();
+        ASSERT_GE(qt.size(), c.qtTwips.size());
+        for (qsizetype i = 0; i < c.qtTwips.size(); ++i)
+            EXPECT_NEAR(qt[i].position, layoutFromTwips(c.qtTwips[i]), 1e-6) << i;
+        EXPECT_EQ(tabStops(f), stops) << "the grid is no stop of the paragraph";
+    }
+}
+
 TEST(TextFormats, formatsMadeByQtReadAsTwips)
 {
     test::ensureApplication();

@@ -147,3 +147,23 @@ TEST_F(ChildProcessesTest, AChildOutlivesTheObjectThatStartedIt)
     EXPECT_EQ(ChildProcesses::title(child), "Atlantis");
     EXPECT_TRUE(ChildProcesses::end(child));
 }
+
+TEST_F(ChildProcessesTest, WhatWaitsForTheEndRunsOnceAtTheEnd)
+{
+    const QString stop = m_dir.filePath("stop");
+    const auto waiting = script("while [ ! -e \"$0\" ]; do sleep 0.02; done", stop);
+    int calls = 0;
+    ChildProcesses::whenEnded(waiting, [&] { ++calls; });
+    EXPECT_EQ(calls, 0) << "not while it runs";
+    ASSERT_TRUE(QFile(stop).open(QIODevice::WriteOnly));
+    ASSERT_TRUE(ChildProcesses::waitForExit(waiting, 20000));
+    EXPECT_EQ(calls, 1);
+    EXPECT_FALSE(ChildProcesses::isRunning(waiting));
+    EXPECT_EQ(calls, 1) << "once";
+
+    // A child that has already ended, or a handle never given: at once.
+    int late = 0;
+    ChildProcesses::whenEnded(waiting, [&] { ++late; });
+    ChildProcesses::whenEnded(987654, [&] { ++late; });
+    EXPECT_EQ(late, 2);
+}

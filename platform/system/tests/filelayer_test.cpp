@@ -3,11 +3,14 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <cerrno>
+#include <climits>
 #include <fcntl.h>
+#include <functional>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
 #include "childprocess.h"
+#include "interruptedwrite.h"
 #include "system/filefaults.h"
 #include "system/folders.h"
 
@@ -61,6 +64,45 @@ TEST(FileLayer, ReadOnlyComesFromTheModeBits)
     EXPECT_TRUE(QFile::exists(path));
     EXPECT_TRUE(FileLayer::removeFile(path, true));
     EXPECT_FALSE(QFile::exists(path));
+}
+
+// A read-only file is neither written over nor removed, even by the superuser: each refusal
+// gives the reason and leaves the bytes and the mode as they were. Only a forced removal goes.
+TEST(FileLayer, ReadOnlyFilesAreNeverReplaced)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("ro.txt");
+    const QString link = dir.filePath("link.txt");
+    ASSERT_TRUE(QFile::link(path, link));
+    const auto mode = [&] {
+        struct stat st {};
+        EXPECT_EQ(::stat(QFile::encodeName(path).constData(), &st), 0);
+        return st.st_mode & 07777;
+    };
+    struct Case {
+        const char *name;
+        std::function<bool(QString *)> attempt;
+    };
+    const Case cases[] = {
+        {"write", [&](QString *e) { return FileLayer::writeFile(path, "new", e); }},
+        {"replace", [&](QString *e) { return FileLayer::replaceFile(path, "new", e); }},
+        {"write through a link", [&](QString *e) { return FileLayer::writeFile(link, "new", e); }},
+        {"remove", [&](QString *e) { return FileLayer::removeFile(path, false, e); }},
+    };
+    for (const Case &c : cases) {
+        ASSERT_TRUE(FileLayer::writeFile(path, "old"));
+        ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), 0444), 0);
+        QString error;
+        EXPECT_FALSE(c.attempt(&error)) << c.name;
+        EXPECT_EQ(error, FileLayer::systemReason(EACCES)) << c.name;
+        EXPECT_EQ(contents(path), "old") << c.name;
+        EXPECT_EQ(mode(), 0444u) << c.name;
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), 2) << c.name << ": no temporary";
+        ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), 0644), 0);
+    }
+    ASSERT_TRUE(FileLayer::setReadOnly(path, true));
+    EXPECT_TRUE(FileLayer::removeFile(path, true));
+    EXPECT_FALSE(QFileInfo::exists(path));
 }
 
 namespace {
@@ -170,33 +212,136 @@ TEST(FileLayer, OnlyRegularFilesAreRead)
     }
 }
 
-// An interrupted write leaves "NAME.XXXXXX" beside the file; only such leftovers of the
-// user's go, and not one a write elsewhere may still be filling.
+// An interrupted write leaves a temporary beside the file; only such leftovers of the user's
+// go, not one a write elsewhere may still be filling, and never a file of the user's own.
 TEST(FileLayer, LeftoversOfInterruptedWritesAreRemoved)
 {
     QTemporaryDir dir;
     const QString path = dir.filePath("settings.json");
-    const auto plant = [&](const QString &name, qint64 ageSeconds) {
+    const auto userFile = [&](const QString &name) {
         const QString p = dir.filePath(name);
         EXPECT_TRUE(FileLayer::writeFile(p, "{"));
-        const timespec when[2] = {{time(nullptr) - ageSeconds, 0}, {time(nullptr) - ageSeconds, 0}};
+        const timespec when[2] = {{time(nullptr) - 3600, 0}, {time(nullptr) - 3600, 0}};
         EXPECT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(p).constData(), when, 0), 0);
         return p;
     };
+    const QString foreign = interruptedWrite(path, 3600);
+    ASSERT_EQ(::chown(QFile::encodeName(foreign).constData(), childprocess::kOtherUser,
+                      childprocess::kOtherUser),
+              0);
     struct Case {
-        const char *name;
-        qint64 ageSeconds;
+        QString path;
         bool removed;
     };
     const Case cases[] = {
-        {"settings.json.a1B2c3", 3600, true},   {"settings.json.Zz9yX8", 3600, true},
-        {"settings.json.a1B2c3d", 3600, false}, {"settings.json.corrupt-2024", 3600, false},
-        {"classes.json.a1B2c3", 3600, false},   {"settings.json.q1w2e3", 0, false}};
+        {interruptedWrite(path, 3600), true},
+        {interruptedWrite(path, 0), false}, // may still be written
+        {interruptedWrite(dir.filePath("classes.json"), 3600), false},
+        {foreign, false},
+        {userFile("settings.json.backup"), false},
+        {userFile("settings.json.a1B2c3"), false},
+        {userFile("settings.json.corrupt-2024"), false},
+    };
     for (const Case &c : cases)
-        plant(c.name, c.ageSeconds);
+        ASSERT_FALSE(c.path.isEmpty()) << &c - cases;
     FileLayer::removeLeftovers(path);
     for (const Case &c : cases)
-        EXPECT_EQ(QFileInfo::exists(dir.filePath(c.name)), !c.removed) << c.name;
+        EXPECT_EQ(QFileInfo::exists(c.path), !c.removed) << c.path.toStdString();
+
+    // A document's next save removes its own leftovers too.
+    const QString note = dir.filePath("note.txt");
+    const QString leftover = interruptedWrite(note, 3600);
+    ASSERT_FALSE(leftover.isEmpty());
+    ASSERT_TRUE(FileLayer::writeFile(note, "saved"));
+    EXPECT_FALSE(QFileInfo::exists(leftover));
+    EXPECT_EQ(contents(note), "saved");
+}
+
+namespace {
+
+struct stat statOf(const QString &path)
+{
+    struct stat st {};
+    EXPECT_EQ(::stat(QFile::encodeName(path).constData(), &st), 0) << path.toStdString();
+    return st;
+}
+
+} // namespace
+
+// While it is written, the temporary is the saver's alone: nobody reads a private document
+// through it. Once complete it takes the document's mode, and its owner and group where the
+// saver may give them.
+TEST(FileLayer, ATemporaryStaysPrivateUntilItIsComplete)
+{
+    QTemporaryDir dir;
+    const QString secret = dir.filePath("secret.txt");
+    const QString shared = dir.filePath("shared.txt");
+    const QString fresh = dir.filePath("new.txt");
+    ASSERT_TRUE(FileLayer::writeFile(secret, "old"));
+    ASSERT_TRUE(FileLayer::writeFile(shared, "old"));
+    ASSERT_EQ(::chmod(QFile::encodeName(secret).constData(), 0600), 0);
+    ASSERT_EQ(::chmod(QFile::encodeName(shared).constData(), 0664), 0);
+    const bool mayChown = ::geteuid() == 0;
+    if (mayChown) {
+        ASSERT_EQ(::chown(QFile::encodeName(shared).constData(), 12345, 23456), 0);
+    }
+    const mode_t umask = ::umask(022);
+    ::umask(umask);
+
+    struct Case {
+        QString path;
+        mode_t mode;
+    };
+    const Case cases[] = {{secret, 0600}, {shared, 0664}, {fresh, 0666 & ~umask}};
+    for (const Case &c : cases) {
+        struct stat before {};
+        if (QFileInfo::exists(c.path))
+            before = statOf(c.path);
+        QList<mode_t> modesWhileWritten;
+        FileLayer::setFaultHook([&](FileLayer::Operation op, const QString &p) {
+            if (op == FileLayer::Operation::Commit) {
+                EXPECT_EQ(contents(p), "new") << "complete";
+                modesWhileWritten << (statOf(p).st_mode & 07777);
+            }
+            return false;
+        });
+        ASSERT_TRUE(FileLayer::writeFile(c.path, "new"));
+        FileLayer::setFaultHook({});
+        EXPECT_EQ(modesWhileWritten, QList<mode_t>{0600}) << c.path.toStdString();
+        EXPECT_EQ(contents(c.path), "new");
+        const struct stat after = statOf(c.path);
+        EXPECT_EQ(after.st_mode & 07777, c.mode) << c.path.toStdString();
+        if (c.path != fresh) {
+            EXPECT_EQ(after.st_uid, before.st_uid) << c.path.toStdString();
+            EXPECT_EQ(after.st_gid, before.st_gid) << c.path.toStdString();
+        }
+    }
+    if (mayChown) {
+        EXPECT_EQ(statOf(shared).st_uid, 12345u);
+        EXPECT_EQ(statOf(shared).st_gid, 23456u);
+    }
+
+    // A failure at that point leaves the old file and no temporary.
+    FileLayer::setFaultHook(
+        [](FileLayer::Operation op, const QString &) { return op == FileLayer::Operation::Commit; },
+        ENOSPC);
+    QString error;
+    EXPECT_FALSE(FileLayer::writeFile(secret, "newer", &error));
+    FileLayer::setFaultHook({});
+    EXPECT_EQ(error, FileLayer::systemReason(ENOSPC));
+    EXPECT_EQ(contents(secret), "new");
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 3);
+}
+
+// A name as long as the system allows is saved like any other.
+TEST(FileLayer, ALongNameIsSaved)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QString(NAME_MAX, QLatin1Char('n')));
+    ASSERT_TRUE(FileLayer::writeFile(path, "old"));
+    ASSERT_TRUE(FileLayer::writeFile(path, "new"));
+    EXPECT_EQ(contents(path), "new");
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 1);
 }
 
 // A reader says how much it takes: a larger file is refused before a byte of it is read, and a

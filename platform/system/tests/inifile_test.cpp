@@ -159,6 +159,13 @@ TEST_F(IniFileTest, NewFilesTakeCrLfAndLfFilesKeepLf)
     EXPECT_TRUE(unix.write("U", "x", "y"));
     EXPECT_EQ(contents(unix.path()), "[S]\nk=v\nn=w\n[U]\nx=y\n");
 
+    // Lines that end in a CR alone (old Mac files) are lines too, and keep their CR.
+    const IniFile mac(write("mac.ini", "[S]\rk=v\r[T]\ra=b"));
+    EXPECT_EQ(mac.read("S", "k", "d"), "v");
+    EXPECT_EQ(mac.read("T", "a", "d"), "b");
+    EXPECT_TRUE(mac.write("S", "n", "w"));
+    EXPECT_EQ(contents(mac.path()), "[S]\rk=v\rn=w\r[T]\ra=b");
+
     // The file is created, its folder never.
     const IniFile orphan(m_dir.filePath("absent/app.ini"));
     QString error;

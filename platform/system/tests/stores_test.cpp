@@ -11,6 +11,7 @@
 #include "automation/formfile.h"
 #include "automation/registry.h"
 #include "core/automationerror.h"
+#include "interruptedwrite.h"
 #include "system/filefaults.h"
 #include "system/helpwindow.h"
 #include "system/inifile.h"
@@ -127,16 +128,20 @@ TEST(Stores, ChangesToTheFileAreSeen)
     EXPECT_EQ(Settings::GetSetting("Quorvin", "Fenêtre", "Haut", "none"), "none");
 }
 
-// The next write removes what an interrupted one left behind.
+// The next write removes what an interrupted one left behind, and nothing of the user's.
 TEST(Stores, LeftoversGoWithTheNextWrite)
 {
     ScratchHome home;
-    const QString leftover = Settings::storeFile() + ".Xy12Zw";
-    ASSERT_TRUE(FileLayer::writeFile(leftover, "{\"half"));
+    Settings::SaveSetting("Quorvin", "Fenêtre", "Haut", "100");
+    const QString leftover = interruptedWrite(Settings::storeFile(), 3600);
+    ASSERT_FALSE(leftover.isEmpty());
+    const QString backup = Settings::storeFile() + ".backup";
+    ASSERT_TRUE(FileLayer::writeFile(backup, "{}"));
     const timespec old[2] = {{time(nullptr) - 3600, 0}, {time(nullptr) - 3600, 0}};
-    ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(leftover).constData(), old, 0), 0);
+    ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(backup).constData(), old, 0), 0);
     Settings::SaveSetting("Quorvin", "Fenêtre", "Haut", "250");
     EXPECT_FALSE(QFile::exists(leftover));
+    EXPECT_EQ(contents(backup), "{}");
 }
 
 // Every other reader of the run time refuses a FIFO or a device at the path it is given.

@@ -1,0 +1,109 @@
+#include "handofffiles.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <cerrno>
+#include <ctime>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+std::int64_t nanoseconds(const timespec &t)
+{
+    return std::int64_t(t.tv_sec) * 1000000000 + t.tv_nsec;
+}
+
+bool statEntry(const QString &path, struct stat *st)
+{
+    return ::lstat(QFile::encodeName(path).constData(), st) == 0;
+}
+
+} // namespace
+
+std::int64_t writtenAt(const QString &path)
+{
+    struct stat st {};
+    return statEntry(path, &st) ? nanoseconds(st.st_mtim) : 0;
+}
+
+std::int64_t timeNow()
+{
+    timespec now{};
+    ::clock_gettime(CLOCK_REALTIME, &now);
+    return nanoseconds(now);
+}
+
+QString fileWithExtension(const QString &stem, const QString &extension)
+{
+    const QFileInfo stemInfo(stem);
+    const QString name = stemInfo.fileName();
+    const QDir folder = stemInfo.dir();
+    QString found;
+    std::int64_t foundAt = 0;
+    for (const QString &entry : folder.entryList(QDir::Files | QDir::Hidden | QDir::NoSymLinks)) {
+        if (entry.size() != name.size() + extension.size() || !entry.startsWith(name) ||
+            entry.mid(name.size()).compare(extension, Qt::CaseInsensitive) != 0)
+            continue;
+        const QString path = folder.filePath(entry);
+        const std::int64_t at = writtenAt(path);
+        if (found.isEmpty() || at > foundAt) {
+            found = path;
+            foundAt = at;
+        }
+    }
+    return found;
+}
+
+bool readHandedBackFile(const QString &path, std::int64_t from, std::int64_t until,
+                        QByteArray *bytes)
+{
+    // The checks are made on the file opened, so that nothing swapped in between is read.
+    const int fd =
+        ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    struct stat st {};
+    const std::int64_t written = ::fstat(fd, &st) == 0 ? nanoseconds(st.st_mtim) : -1;
+    bool taken = written >= 0 && S_ISREG(st.st_mode) && st.st_uid == ::geteuid() &&
+                 written >= from && written <= until;
+    QByteArray content;
+    char buffer[65536];
+    while (taken) {
+        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n == 0)
+            break;
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            taken = false;
+        else
+            content.append(buffer, qsizetype(n));
+    }
+    ::close(fd);
+    if (taken)
+        *bytes = content;
+    return taken;
+}
+
+bool sameFile(const QString &a, const QString &b)
+{
+    struct stat sa {
+    }, sb{};
+    return ::stat(QFile::encodeName(a).constData(), &sa) == 0 &&
+           ::stat(QFile::encodeName(b).constData(), &sb) == 0 && sa.st_dev == sb.st_dev &&
+           sa.st_ino == sb.st_ino;
+}
+
+bool holdsFileSince(const QString &folder, std::int64_t since, const QString &except)
+{
+    const QDir dir(folder);
+    for (const QString &entry : dir.entryList(QDir::Files | QDir::Hidden | QDir::NoSymLinks)) {
+        const QString path = dir.filePath(entry);
+        if (writtenAt(path) >= since && !(!except.isEmpty() && sameFile(path, except)))
+            return true;
+    }
+    return false;
+}
