@@ -200,6 +200,8 @@ public:
     // FileType: 0 RTF (the default), 1 text.
     Q_INVOKABLE void LoadFile(const QString &Path, const QVariant &FileType = QVariant());
     Q_INVOKABLE void SaveFile(const QString &Path, const QVariant &FileType = QVariant());
+    // The encoding of the text file loaded last, which a save as text writes again.
+    TextFile::Encoding textEncoding() const { return m_textEncoding; }
     Q_INVOKABLE void Refresh();
 
     // --- Window messages ---
@@ -294,6 +296,7 @@ private:
     QVariant paraField(std::uint32_t bit, int ParaFormat::*field) const;
     void setParaField(std::uint32_t bit, int ParaFormat::*field, const QVariant &twips);
     void replaceAll(const QString &documentText);
+    void loadTextFile(const QString &path);
     void applyFont();
     void applyPalette();
     void applyEditable();
