@@ -116,8 +116,17 @@ ContainerWindow::ContainerWindow(QWidget *parent)
         if (o == m_selected)
             refreshPropertiesSoon();
     });
+    followScript(m_script);
     refreshClasses();
     resize(1280, 860);
+}
+
+void ContainerWindow::followScript(ScriptHost *script)
+{
+    connect(script, &ScriptHost::controlTouched, this, [this](QObject *o) {
+        if (o == m_selected)
+            refreshPropertiesSoon();
+    });
 }
 
 ContainerWindow::~ContainerWindow()

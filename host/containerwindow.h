@@ -24,6 +24,9 @@ public:
     Form *form() const { return m_form; }
     // Places a control of a class and selects it.
     QObject *place(const QString &className);
+    // Follows what a script host does to the selected control: the grid is read again after
+    // each of its writes and calls (the window's own call box is followed from the start).
+    void followScript(ScriptHost *script);
 
 private:
     void refreshClasses();

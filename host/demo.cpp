@@ -274,6 +274,7 @@ int runDemo(const QString &screenshotDir, bool headless)
     ctl::pump(50);
 
     ScriptHost script;
+    window.followScript(&script);
     auto *demo = new DemoApi(&script, form, shots);
     script.engine().globalObject().setProperty("Demo", script.engine().newQObject(demo));
     const QDir demoDir(QCoreApplication::applicationDirPath() + QStringLiteral("/../demo"));

@@ -7,6 +7,7 @@
 #include "automation/registry.h"
 #include "containerwindow.h"
 #include "forms/modal.h"
+#include "scripthost.h"
 
 namespace {
 
@@ -45,6 +46,16 @@ TEST(ContainerWindow, PropertyGridFollowsTheSelectedControlsReports)
         ctl::Dispatch::call(probe, QStringLiteral("Type"), {QStringLiteral("a")});
         ctl::pump(0);
         EXPECT_EQ(shown(window, QStringLiteral("EstCorrigé")), QStringLiteral("True"));
+
+        // The same through a script the window follows: no event needed.
+        ScriptHost script;
+        window.followScript(&script);
+        script.engine().globalObject().setProperty(QStringLiteral("probe"), script.wrap(probe));
+        ASSERT_EQ(script.runSource(QStringLiteral("probe.EstCorrigé = false;"),
+                                   QStringLiteral("follow.js")),
+                  0);
+        ctl::pump(0);
+        EXPECT_EQ(shown(window, QStringLiteral("EstCorrigé")), QStringLiteral("False"));
     }
     qunsetenv("CONTROLRT_HOME");
 }
