@@ -206,7 +206,7 @@ public:
     bool INIDeleteItem(QString &section, QString &key, QString &file, QString *error = nullptr);
     bool INIDeleteSection(QString &section, QString &file, QString *error = nullptr);
     // Replaces `list` by a new list of the user style names of a style file (error 53 when it
-    // is missing, 75 when it cannot be read).
+    // is missing, 75 when it cannot be read, 7 when it is larger than a settings file can be).
     void INIReadStyCollect(QString &file, ctl::Collection *&list);
 
     // A twips value rounded to the horizontal or vertical grid: towards zero unless the

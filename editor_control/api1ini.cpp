@@ -1,4 +1,3 @@
-#include <QFile>
 #include <QFileInfo>
 
 #include "api1.h"
@@ -7,6 +6,7 @@
 #include "richtext/textfile.h"
 #include "stylesettings.h"
 #include "system/inifile.h"
+#include "system/settingsfiles.h"
 
 namespace {
 
@@ -46,9 +46,9 @@ void Api1::INIReadStyCollect(QString &file, ctl::Collection *&list)
     list = styleSettings().newList();
     if (!QFileInfo(file).isFile())
         ctl::raiseError(53, QStringLiteral("File not found"));
-    QFile f(file);
-    if (!f.open(QIODevice::ReadOnly))
+    QByteArray bytes;
+    if (!ctl::readSettingsFile(file, &bytes))
         ctl::raiseError(75, QStringLiteral("Path/File access error"));
-    for (const QString &name : styleNamesIn(ctl::TextFile::decode(f.readAll()).text))
+    for (const QString &name : styleNamesIn(ctl::TextFile::decode(bytes).text))
         list->Add(name);
 }

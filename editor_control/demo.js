@@ -34,12 +34,12 @@ if (editor) {
     Demo.later(50, shootPreview);
     editor.DocPrintPreview();
   } else {
-    // On a display, the preview of the letter is the last window to open, at the bottom right
-    // of the screen, below the letter: it holds every other window until it is closed.
+    // On a display, the preview of the letter is the last window to open, beside the others:
+    // it holds every other window until it is closed.
     Demo.whenReady(function () {
       var placing = 0;
       var placePreview = function () {
-        if (!Demo.placeWindow("PrintPreview", 8625, 6750) && ++placing < 200)
+        if (!Demo.placeWindow("PrintPreview") && ++placing < 200)
           Demo.later(50, placePreview);
       };
       Demo.later(0, placePreview);
@@ -51,7 +51,6 @@ if (editor) {
   editor.ApplyStyle(1);
   editor.ShowFrmPara({ value: 0 }, { value: 0 });
   Demo.shot("frmParagra", "frmParagra");
-  // At the top right of the screen, over the property list, clear of the letter and of where
-  // the preview first opens.
-  Demo.placeWindow("frmParagra", 13050, 450);
+  // Beside the other windows on the screen.
+  Demo.placeWindow("frmParagra");
 }

@@ -1,11 +1,11 @@
 #include "filesystem.h"
 
-#include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
 
 #include "core/automationerror.h"
 #include "richtext/textfile.h"
+#include "system/settingsfiles.h"
 
 QString FileSystem::GetFileName(const QString &path) const
 {
@@ -26,10 +26,10 @@ QStringList FileSystem::ReadLines(const QString &path) const
 {
     if (!FileExists(path))
         ctl::raiseError(53, QStringLiteral("File not found"));
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    QByteArray bytes;
+    if (!ctl::readSettingsFile(path, &bytes))
         ctl::raiseError(75, QStringLiteral("Path/File access error"));
-    const QString text = ctl::TextFile::decode(file.readAll()).text;
+    const QString text = ctl::TextFile::decode(bytes).text;
     static const QRegularExpression ends(QStringLiteral("\r\n|\n|\r"));
     QStringList lines = text.split(ends);
     if (!lines.isEmpty() && lines.last().isEmpty())

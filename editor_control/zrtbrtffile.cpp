@@ -1,5 +1,4 @@
 // RTF documents that carry their page setup, header and footer.
-#include <QFile>
 #include <QFileInfo>
 
 #include "core/automationerror.h"
@@ -48,16 +47,17 @@ bool isEmptyMargin(const QVariant &margin)
            (margin.typeId() == QMetaType::QString && margin.toString().isEmpty());
 }
 
-// A file's bytes; error 53 when there is no such file, 75 when it cannot be read.
+// A document's bytes; error 53 when there is no such file, 75 when it cannot be read: a FIFO or
+// device, or a file larger than the box can hold, refused before it is read.
 QByteArray fileBytes(const QString &path)
 {
     const QFileInfo info(path);
     if (!info.exists() || info.isDir())
         ctl::raiseError(53, QStringLiteral("File not found"));
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    QByteArray bytes;
+    if (!ctl::FileLayer::readFile(path, &bytes))
         ctl::raiseError(75, QStringLiteral("Path/File access error"));
-    return file.readAll();
+    return bytes;
 }
 
 // The position of the line break (CR LF, LF or CR) that starts the first line beginning with

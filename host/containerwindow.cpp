@@ -1,5 +1,6 @@
 #include "containerwindow.h"
 
+#include <QApplication>
 #include <QDockWidget>
 #include <QFileDialog>
 #include <QHeaderView>
@@ -11,6 +12,7 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QTableWidget>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include "automation/dispatch.h"
@@ -112,10 +114,19 @@ ContainerWindow::ContainerWindow(QWidget *parent)
     connect(m_form, &Form::controlPropertyChanged, this, [this](QObject *o, const QString &p) {
         log(QStringLiteral("%1: PropertyChanged \"%2\"").arg(o->objectName(), p));
         if (o == m_selected)
-            refreshProperties();
+            refreshPropertiesSoon();
     });
+    followScript(m_script);
     refreshClasses();
     resize(1280, 860);
+}
+
+void ContainerWindow::followScript(ScriptHost *script)
+{
+    connect(script, &ScriptHost::controlTouched, this, [this](QObject *o) {
+        if (o == m_selected)
+            refreshPropertiesSoon();
+    });
 }
 
 ContainerWindow::~ContainerWindow()
@@ -161,11 +172,14 @@ void ContainerWindow::watch(QObject *object, const QString &name)
 {
     auto *sink = new ctl::EventSink(
         object,
-        [this, name](const QString &event, QVariantList &args) {
+        [this, name, object](const QString &event, QVariantList &args) {
             QStringList values;
             for (const QVariant &v : args)
                 values << display(v);
             log(QStringLiteral("%1: %2(%3)").arg(name, event, values.join(QStringLiteral(", "))));
+            // An event reports a change too: one of the properties shown may have followed it.
+            if (object == m_selected)
+                refreshPropertiesSoon();
         },
         object);
     sink->subscribe();
@@ -209,6 +223,22 @@ void ContainerWindow::refreshProperties()
         }
     }
     m_filling = false;
+}
+
+void ContainerWindow::refreshPropertiesSoon()
+{
+    if (m_refreshPending)
+        return;
+    m_refreshPending = true;
+    QTimer::singleShot(0, this, [this] {
+        m_refreshPending = false;
+        // A value being typed into the grid (its editor, a child of the viewport, has the
+        // focus) is not overwritten; its own edit refreshes the grid.
+        const QWidget *focus = QApplication::focusWidget();
+        const QWidget *cells = m_properties->viewport();
+        if (!(focus && focus != cells && cells->isAncestorOf(focus)))
+            refreshProperties();
+    });
 }
 
 void ContainerWindow::propertyEdited(int row, int column)

@@ -24,12 +24,18 @@ public:
     Form *form() const { return m_form; }
     // Places a control of a class and selects it.
     QObject *place(const QString &className);
+    // Follows what a script host does to the selected control: the grid is read again after
+    // each of its writes and calls (the window's own call box is followed from the start).
+    void followScript(ScriptHost *script);
 
 private:
     void refreshClasses();
     void refreshControls();
     void select(QObject *object);
     void refreshProperties();
+    // Refreshes the property grid once the events queued meanwhile have run: the selected
+    // control reported a change (a property's, or an event), maybe one of many in a row.
+    void refreshPropertiesSoon();
     void propertyEdited(int row, int column);
     void runCall();
     void log(const QString &line);
@@ -49,4 +55,5 @@ private:
     QPlainTextEdit *m_log;
     QPointer<QObject> m_selected;
     bool m_filling = false;
+    bool m_refreshPending = false;
 };

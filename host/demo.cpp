@@ -8,7 +8,10 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPixmap>
+#include <QPointer>
+#include <QScreen>
 #include <QTimer>
+#include <QWindow>
 #include <cstdio>
 #include <utility>
 
@@ -19,6 +22,7 @@
 #include "form.h"
 #include "forms/modal.h"
 #include "scripthost.h"
+#include "windowarrangement.h"
 
 namespace {
 
@@ -35,7 +39,8 @@ class DemoApi : public QObject {
     Q_OBJECT
 public:
     DemoApi(ScriptHost *script, Form *form, QString shots)
-        : m_script(script), m_form(form), m_shots(std::move(shots))
+        : m_script(script), m_form(form), m_shots(std::move(shots)),
+          m_mainSize(form->window()->size())
     {}
     // The demo's control of a class, or null.
     Q_INVOKABLE QJSValue control(const QString &className)
@@ -99,15 +104,21 @@ public:
         QWidget *w = shownWindow(objectName);
         return w && w->close();
     }
-    // Moves the shown top-level window of that object name so that its top left corner is at
-    // (x, y) twips of the screen; false when there is none.
-    Q_INVOKABLE bool placeWindow(const QString &objectName, double x, double y)
+    // Places the shown top-level window of that object name on the screen with the container
+    // window and the other windows placed so far: all of them are arranged again, each wholly
+    // on the screen's available area and clear of the others where it has room, and raised in
+    // the order they came, a window kept `inFront` above the rest. False when there is no such
+    // window. Without a display nothing moves.
+    Q_INVOKABLE bool placeWindow(const QString &objectName, bool inFront = false)
     {
         QWidget *w = shownWindow(objectName);
         if (!w)
             return false;
-        w->move(ctl::pixelsFromTwipsX(x), ctl::pixelsFromTwipsY(y));
-        ctl::DoEvents();
+        if (!m_shots.isEmpty())
+            return true;
+        m_placed.removeIf([w](const Placed &p) { return !p.window || p.window == w; });
+        m_placed << Placed{w, inFront};
+        arrange();
         return true;
     }
     // Chooses the menu item of that object name in the shown top-level window `objectName`,
@@ -161,10 +172,73 @@ private:
         return nullptr;
     }
 
+    struct Placed {
+        QPointer<QWidget> window;
+        bool inFront;
+    };
+
+    // Lets a window just shown be mapped, so that its frame (the window manager's) is known.
+    static void settle(QWidget *w)
+    {
+        for (int i = 0; i < 100 && !(w->windowHandle() && w->windowHandle()->isExposed()); ++i)
+            ctl::pump(20);
+        ctl::pump(20);
+    }
+
+    void arrange()
+    {
+        QWidget *main = m_form->window();
+        QList<QWidget *> windows{main};
+        for (const Placed &p : m_placed)
+            if (p.window && p.window->isVisible())
+                windows << p.window;
+        QList<QSize> sizes;
+        for (QWidget *w : windows) {
+            settle(w);
+            sizes << w->frameGeometry().size();
+        }
+        // The container window's own size is what it shrinks from.
+        const QSize frame = main->frameGeometry().size() - main->size();
+        sizes[0] = m_mainSize + frame;
+        const QRect screen = main->screen()->availableGeometry();
+        const QList<QRect> rects = arrangeWindows(screen, sizes, kMainMinimum + frame);
+        main->resize(rects[0].size() - frame);
+        // What a display check compares with where the windows are: the last lines stand.
+        for (qsizetype i = 0; i < windows.size(); ++i) {
+            windows[i]->move(rects[i].topLeft());
+            std::printf("arranged %d %d %d %d %s\n", rects[i].x(), rects[i].y(), rects[i].width(),
+                        rects[i].height(), qUtf8Printable(windows[i]->windowTitle()));
+        }
+        std::fflush(stdout);
+        for (bool front : {false, true})
+            for (const Placed &p : m_placed)
+                if (p.window && p.window->isVisible() && p.inFront == front)
+                    p.window->raise();
+        // A window manager may still place a window it was mapping as it sees fit: such a
+        // window is moved again.
+        for (int round = 0; round < 5; ++round) {
+            ctl::pump(20);
+            bool placed = true;
+            for (qsizetype i = 0; i < windows.size(); ++i) {
+                if (windows[i]->frameGeometry().topLeft() != rects[i].topLeft()) {
+                    windows[i]->move(rects[i].topLeft());
+                    placed = false;
+                }
+            }
+            if (placed)
+                break;
+        }
+    }
+
+    // The smallest the container window shrinks to, to make room for the others.
+    static constexpr QSize kMainMinimum{760, 520};
+
     ScriptHost *m_script;
     Form *m_form;
     QString m_shots;
     QList<QJSValue> m_ready;
+    QList<Placed> m_placed;
+    QSize m_mainSize; // the container window's own size, before any arrangement
 };
 
 } // namespace
@@ -200,6 +274,7 @@ int runDemo(const QString &screenshotDir, bool headless)
     ctl::pump(50);
 
     ScriptHost script;
+    window.followScript(&script);
     auto *demo = new DemoApi(&script, form, shots);
     script.engine().globalObject().setProperty("Demo", script.engine().newQObject(demo));
     const QDir demoDir(QCoreApplication::applicationDirPath() + QStringLiteral("/../demo"));

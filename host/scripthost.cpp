@@ -265,6 +265,7 @@ QJSValue ScriptObject::let(const QString &name, const QJSValue &args, const QJSV
         if (!m_target)
             targetGone();
         ctl::Dispatch::let(m_target, name, argList(m_host, args), m_host->toVariant(value));
+        emit m_host->controlTouched(m_target);
         return {};
     } catch (...) {
         return m_host->currentErrorRecord();
@@ -281,6 +282,8 @@ QJSValue ScriptObject::call(const QString &name, const QJSValue &args)
         const QVariant result = ctl::Dispatch::call(m_target, name, list);
         for (quint32 i : boxes)
             args.property(i).setProperty(QStringLiteral("value"), m_host->toScript(list[i]));
+        if (m_target)
+            emit m_host->controlTouched(m_target);
         return m_host->toScript(result);
     } catch (...) {
         return m_host->currentErrorRecord();

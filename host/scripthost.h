@@ -171,6 +171,11 @@ public:
     // Keeps a window the script opened until it closes or the host ends.
     void keepWindow(QWidget *window);
 
+signals:
+    // A script set a property of `object` or called one of its methods: what a window showing
+    // the object's properties may need to read again, reported or not by the control.
+    void controlTouched(QObject *object);
+
 private:
     QJSEngine m_engine;
     QStringList m_args;

@@ -19,7 +19,7 @@
 })();
 
 // The message box: a question with its icon, three buttons, the details pane and the
-// "do not show again" box, left open at the top right of the screen.
+// "do not show again" box, left open in front of the other windows.
 (function () {
   var m = Demo.control("Tessaly.msg");
   if (!m) return;
@@ -30,7 +30,7 @@
            "Tessaly : message de d\u00e9monstration", "", 0, 4 + 2,
            "Modifi\u00e9 aujourd'hui \u00e0 18 h 40.\r\nTaille : 12 Ko.");
   if (!Demo.headless()) {
-    Demo.placeWindow("frmMsgBoxIe", 14175, 4500);
+    Demo.placeWindow("frmMsgBoxIe", true);
     return;
   }
   Host.answer("details");

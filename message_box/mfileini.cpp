@@ -5,6 +5,7 @@
 #include "system/filefaults.h"
 #include "system/folders.h"
 #include "system/inidocument.h"
+#include "system/settingsfiles.h"
 
 namespace mFileIni {
 
@@ -47,7 +48,7 @@ bool WriteIniSections(const QString &file, const QList<IniSection> &sections, QS
     if (info.exists()) {
         if (ctl::FileLayer::isReadOnly(path))
             return fail(QStringLiteral("Le fichier %1 est en lecture seule").arg(path));
-        if (!ctl::FileLayer::readFile(path, &before, error))
+        if (!ctl::readSettingsFile(path, &before, error))
             return false;
     }
     ctl::IniDocument doc = ctl::IniDocument::fromBytes(before);

@@ -18,9 +18,8 @@ if (q && !Demo.headless()) {
                 "Le bouton droit ouvre le menu : enregistrer, quitter, garder la fen\\'eatre " +
                 "au-dessus.\\par }";
   q.ShowPennot();
-  // At the left of the screen, below the form's controls, then the note's find dialog opened
-  // from its menu, below the note.
-  Demo.placeWindow("Fo_Rtf", 150, 7650);
+  // The note, then its find dialog opened from its menu, each beside the others on the screen.
+  Demo.placeWindow("Fo_Rtf");
   Demo.menu("Fo_Rtf", "mnuEdtTrouver");
-  Demo.placeWindow("Fo_Trouver", 150, 13650);
+  Demo.placeWindow("Fo_Trouver");
 }

@@ -10,14 +10,8 @@
 ctl::TextFile::Encoding loadNoteFile(ctl::RichTextBox *box, const QString &path, bool plain)
 {
     box->LoadFile(path, plain ? ctl::RichTextBox::TextFile : ctl::RichTextBox::RtfFile);
-    if (!plain)
-        return ctl::TextFile::Encoding::Windows1252;
-    // The box reads the encoding from the bytes; so does the save that writes them back.
-    QByteArray bytes;
-    QString error;
-    if (!ctl::FileLayer::readFile(path, &bytes, &error))
-        ctl::raiseError(75, error);
-    return ctl::TextFile::decode(bytes).encoding;
+    // The box reads the encoding from the bytes; the save writes them back in it.
+    return plain ? box->textEncoding() : ctl::TextFile::Encoding::Windows1252;
 }
 
 void saveNoteFile(ctl::RichTextBox *box, const QString &path, bool plain,

@@ -31,6 +31,7 @@
 #include "paragraphunits.h"
 #include "richtext/box/richtextbox.h"
 #include "textselection.h"
+#include "toolwindowflags.h"
 
 namespace {
 
@@ -170,7 +171,7 @@ void ParagraphDialog::unloadIfLoaded()
         dialog->close();
 }
 
-ParagraphDialog::ParagraphDialog(QWidget *editor) : QWidget(editor, Qt::Tool)
+ParagraphDialog::ParagraphDialog(QWidget *editor) : QWidget(editor, kFixedToolWindowFlags)
 {
     setObjectName(QString::fromLatin1(flavour().paraDialogName));
     setWindowTitle(QStringLiteral("  Format Paragraphe - Style"));

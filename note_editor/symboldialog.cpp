@@ -22,6 +22,7 @@
 #include "notewindow.h"
 #include "richtext/box/richtextbox.h"
 #include "richtext/fontobject.h"
+#include "toolwindowflags.h"
 
 namespace {
 
@@ -73,7 +74,7 @@ SymbolDialog::SymbolDialog(QWidget *owner) : QDialog(owner)
     setObjectName(QString::fromLatin1(flavour().symbolsName));
     setWindowTitle(QStringLiteral("   Insertion/Copie de Symboles"));
     setAttribute(Qt::WA_DeleteOnClose);
-    setWindowFlag(Qt::Tool);
+    setWindowFlags(kFixedToolWindowFlags);
     setFixedSize(ctl::pixelsFromTwipsX(6375), ctl::pixelsFromTwipsY(4845));
     QPalette p = palette();
     p.setColor(QPalette::Window, p.color(QPalette::Light));

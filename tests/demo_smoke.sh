@@ -2,10 +2,12 @@
 # The demo as scripts/demo runs it, both ways:
 # - without a display: every control library registered, one instance of each on the form, the
 #   demo scripts run, a screenshot of each control written;
-# - on a display of its own (Xvfb, no window manager), as a person sees it: the top-level windows
-#   mapped are the container window and the windows the demo scripts open, nothing else; each
-#   of them shows at least a quarter of itself and is drawn (what of it shows has more than one
-#   colour). The screenshots are kept in demo-display/ of the build folder.
+# - on displays of its own (Xvfb at 1366x768 and 1920x1080, under no window manager and under
+#   openbox), as a person sees it: the top-level windows mapped are the container window and the
+#   windows the demo scripts open, nothing else; each lies wholly on the screen where the demo
+#   placed it, is drawn (what of it shows has more than one colour) and shows at least a quarter
+#   of itself, the message box all of itself, and all of each when the screen has room. The
+#   screenshots are kept in demo-display/ of the build folder.
 set -euo pipefail
 build=$(cd "$1" && pwd)
 home=$(mktemp -d)
@@ -32,65 +34,44 @@ echo "demo ok: $(echo $classes | wc -w) classes"
 # --- On a display ------------------------------------------------------------------------------
 
 # The windows the demo means to show, by title: the container window, the sample note and its
-# find dialog, the sample message box, the editor's paragraph dialog and its print preview.
+# find dialog, the sample message box, the editor's paragraph dialog and its print preview. The
+# message box asks a question: it stays in front of the others.
 expected=("controlhost" "Pennotel : note de démonstration" "Tessaly : message de démonstration"
   "  Format Paragraphe - Style" "Velmar [ SansNom ]" "Trouver / Remplacer")
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$home/display" \
-  2>"$home/xvfb.log" &
-pids+=($!)
-for _ in $(seq 100); do
-  [ -s "$home/display" ] && break
-  sleep 0.1
-done
-[ -s "$home/display" ] || { echo "Xvfb did not start:" >&2; cat "$home/xvfb.log" >&2; exit 1; }
-export DISPLAY=":$(head -n1 "$home/display")"
+in_front="Tessaly : message de démonstration"
 
-QT_QPA_PLATFORM=xcb "$build/bin/controlhost" demo >"$home/attended.log" 2>&1 &
-host=$!
-pids=("$host" "${pids[@]}")
+# The mapped top-level windows, from the top of the stack down, one a line: the outer rectangle
+# (the window manager's frame, when there is one: x, y, width, height), the rectangle of the
+# window inside it, and its title. The window manager's own windows are left out.
+geometry_of() {
+  printf '%s %s %s %s' "$(sed -n 's/.*Absolute upper-left X: *//p' <<<"$1")" \
+    "$(sed -n 's/.*Absolute upper-left Y: *//p' <<<"$1")" \
+    "$(sed -n 's/^ *Width: *//p' <<<"$1")" "$(sed -n 's/^ *Height: *//p' <<<"$1")"
+}
 
-# The mapped top-level windows, one a line: id, x, y, width, height, title.
 mapped_windows() {
-  local id info
+  local id info named client cinfo title
   for id in $(xwininfo -root -children | sed -n 's/^ *\(0x[0-9a-f]*\) .*/\1/p'); do
     info=$(xwininfo -id "$id") || continue
     grep -q 'Map State: IsViewable' <<<"$info" || continue
-    printf '%s %s %s %s %s %s\n' "$id" \
-      "$(sed -n 's/.*Absolute upper-left X: *//p' <<<"$info")" \
-      "$(sed -n 's/.*Absolute upper-left Y: *//p' <<<"$info")" \
-      "$(sed -n 's/^ *Width: *//p' <<<"$info")" \
-      "$(sed -n 's/^ *Height: *//p' <<<"$info")" \
-      "$(sed -n '1,3s/^xwininfo: Window id: 0x[0-9a-f]* "\(.*\)"$/\1/p' <<<"$info")"
+    # A frame holds the window it decorates: the first window of its tree with a name.
+    named=$(xwininfo -id "$id" -tree |
+      sed -n 's/^ *\(0x[0-9a-f]*\) "\(.*\)":.*/\1 \2/p;s/^xwininfo: Window id: \(0x[0-9a-f]*\) "\(.*\)"$/\1 \2/p' |
+      head -n1)
+    client=${named%% *}
+    title=${named#* }
+    [ -n "$client" ] && [ "$title" != "Openbox" ] || continue
+    cinfo=$(xwininfo -id "$client") || continue
+    printf '%s %s %s\n' "$(geometry_of "$info")" "$(geometry_of "$cinfo")" "$title"
   done
 }
 
 has_expected() {
   local list=$1 title
   for title in "${expected[@]}"; do
-    cut -d' ' -f6- <<<"$list" | grep -qxF "$title" || return 1
+    cut -d' ' -f9- <<<"$list" | grep -qxF "$title" || return 1
   done
 }
-
-# The demo runs its scripts before it waits for the user; a sanitized build takes a while. Once
-# the expected windows are there, a few seconds more let every other window appear and paint.
-windows=""
-for _ in $(seq 600); do
-  kill -0 "$host" 2>/dev/null || { echo "the demo ended:" >&2; cat "$home/attended.log" >&2; exit 1; }
-  windows=$(mapped_windows)
-  has_expected "$windows" && break
-  sleep 0.1
-done
-sleep 3
-kill -0 "$host" 2>/dev/null || { echo "the demo ended:" >&2; cat "$home/attended.log" >&2; exit 1; }
-windows=$(mapped_windows)
-
-# The screen, and each window as the screen shows it. A window counts as drawn when the part of
-# it that no window above covers has more than one colour: a window that never paints, or is
-# left blank once another moved off it, shows one colour there (or the other window's picture).
-shots="$build/demo-display"
-rm -rf "$shots"
-mkdir -p "$shots"
-xwd -root -silent | xwdtopnm 2>/dev/null | pnmtopng >"$shots/screen.png" 2>/dev/null
 
 # The number of colours (0, 1 or 2 for more) of a picture outside rectangles given as
 # "left top right bottom ..." in its own pixels.
@@ -116,56 +97,144 @@ uncovered_colours() {
     END { print colours + 0 }'
 }
 
-failed=0
-# Each expected window once, and no other (a stray form has the host's title too).
-if [ "$(cut -d' ' -f6- <<<"$windows" | sort)" != "$(printf '%s\n' "${expected[@]}" | sort)" ]; then
-  echo "the top-level windows are not just: ${expected[*]}" >&2
-  failed=1
-fi
-above=()
-while read -r id x y w h title; do
-  [ -n "$id" ] || continue
-  xwd -id "$id" -silent | xwdtopnm 2>/dev/null >"$home/window.ppm"
-  pnmtopng "$home/window.ppm" >"$shots/window-$id.png" 2>/dev/null
-  rects=""
-  for a in "${above[@]}"; do
-    read -r ax ay aw ah <<<"$a"
-    rects+=" $((ax - x)) $((ay - y)) $((ax + aw - x)) $((ay + ah - y))"
+# Runs the attended demo on a screen of that size (WIDTHxHEIGHT), under openbox or under no
+# window manager, and checks what a person sees: the expected windows and no other, each wholly
+# on the screen, where the demo placed it, drawn, and at least a quarter of it in sight (the
+# window kept in front wholly); on a screen with room for them all, none over another. The
+# screenshot is kept in demo-display/ of the build folder.
+on_display() {
+  local size=$1 wm=$2 roomy=$3 label="$1-$2" display_pids=() failed=0
+  local sw=${size%x*} sh=${size#*x}
+  : >"$home/display"
+  Xvfb -displayfd 3 -screen 0 "${size}x24" -nolisten tcp 3>"$home/display" \
+    2>"$home/xvfb.log" &
+  display_pids+=($!)
+  pids+=($!)
+  for _ in $(seq 100); do
+    [ -s "$home/display" ] && break
+    sleep 0.1
   done
-  if (($(uncovered_colours "$home/window.ppm" "$rects") < 2)); then
-    echo "window $id \"$title\" ${w}x${h}+${x}+${y} is blank on the screen" >&2
+  [ -s "$home/display" ] || { echo "Xvfb did not start:" >&2; cat "$home/xvfb.log" >&2; return 1; }
+  export DISPLAY=":$(head -n1 "$home/display")"
+  if [ "$wm" = openbox ]; then
+    HOME="$home" openbox --sm-disable >"$home/openbox.log" 2>&1 &
+    display_pids+=($!)
+    pids+=($!)
+    for _ in $(seq 100); do
+      xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
+      sleep 0.1
+    done
+  fi
+
+  QT_QPA_PLATFORM=xcb "$build/bin/controlhost" demo >"$home/attended.log" 2>&1 &
+  local host=$!
+  display_pids=("$host" "${display_pids[@]}")
+  pids+=("$host")
+
+  # The demo runs its scripts before it waits for the user; a sanitized build takes a while.
+  # Once the expected windows are there, a few seconds more let every other window appear and
+  # paint.
+  local windows=""
+  for _ in $(seq 600); do
+    kill -0 "$host" 2>/dev/null || { echo "the demo ended:" >&2; cat "$home/attended.log" >&2; return 1; }
+    windows=$(mapped_windows)
+    has_expected "$windows" && break
+    sleep 0.1
+  done
+  sleep 3
+  kill -0 "$host" 2>/dev/null || { echo "the demo ended:" >&2; cat "$home/attended.log" >&2; return 1; }
+  windows=$(mapped_windows)
+
+  # The screen as a person sees it: windows inside another top-level window come out as they
+  # show, which a capture of each window alone does not guarantee on Xvfb.
+  import -window root "$shots/screen-$label.png"
+
+  # Each expected window once, and no other (a stray form has the host's title too).
+  if [ "$(cut -d' ' -f9- <<<"$windows" | sort)" != "$(printf '%s\n' "${expected[@]}" | sort)" ]; then
+    echo "$label: the top-level windows are not just: ${expected[*]}" >&2
     failed=1
   fi
-  above+=("$x $y $w $h")
-done <<<"$windows"
-# Each window shows at least a quarter of itself: the windows above it (listed before it, the
-# list runs from the top of the stack down) leave that much of it uncovered.
-hidden=$(awk '
-  { x[NR] = $2; y[NR] = $3; w[NR] = $4; h[NR] = $5; line[NR] = $0 }
-  END {
-    for (i = 1; i <= NR; i++) {
-      seen = 0; all = 0
-      for (px = x[i]; px < x[i] + w[i]; px += 4)
-        for (py = y[i]; py < y[i] + h[i]; py += 4) {
-          all++
-          covered = 0
-          for (j = 1; j < i && !covered; j++)
-            covered = px >= x[j] && px < x[j] + w[j] && py >= y[j] && py < y[j] + h[j]
-          seen += !covered
-        }
-      if (all == 0 || seen * 4 < all)
-        printf "%s (%d%% of it shows)\n", line[i], all ? 100 * seen / all : 0
+  local above=() line x y w h cx cy cw ch title a ax ay aw ah rects asked
+  while IFS= read -r line; do
+    [ -n "$line" ] || continue
+    read -r x y w h cx cy cw ch _ <<<"$line"
+    title=$(cut -d' ' -f9- <<<"$line")
+    if ((x < 0 || y < 0 || x + w > sw || y + h > sh)); then
+      echo "$label: \"$title\" ${w}x${h}+${x}+${y} is not wholly on the screen" >&2
+      failed=1
+    fi
+    # Where the demo placed it: the last place the demo printed for it.
+    asked=$(sed -n "s/^arranged \([-0-9]* [-0-9]* [0-9]* [0-9]*\) $(sed 's/[][\.*^$/]/\\&/g' <<<"$title")\$/\1/p" \
+      "$home/attended.log" | tail -n1)
+    if [ -n "$asked" ] && [ "$asked" != "$x $y $w $h" ]; then
+      echo "$label: \"$title\" is at $x $y $w $h, not where the demo placed it ($asked)" >&2
+      failed=1
+    fi
+    # Drawn: the part of it no window above covers has more than one colour.
+    convert "$shots/screen-$label.png" -crop "${cw}x${ch}+${cx}+${cy}" +repage \
+      "ppm:$home/window.ppm"
+    rects=""
+    for a in "${above[@]}"; do
+      read -r ax ay aw ah <<<"$a"
+      rects+=" $((ax - cx)) $((ay - cy)) $((ax + aw - cx)) $((ay + ah - cy))"
+    done
+    if (($(uncovered_colours "$home/window.ppm" "$rects") < 2)); then
+      echo "$label: \"$title\" ${cw}x${ch}+${cx}+${cy} is blank on the screen" >&2
+      failed=1
+    fi
+    above+=("$x $y $w $h")
+  done <<<"$windows"
+  # How much of each window shows: the windows above it (listed before it) leave at least a
+  # quarter of it uncovered, all of the window kept in front; with room, nothing covers any.
+  local hidden
+  hidden=$(awk -v front="$in_front" -v roomy="$roomy" '
+    {
+      x[NR] = $1; y[NR] = $2; w[NR] = $3; h[NR] = $4; line[NR] = $0
+      title[NR] = $0; for (f = 1; f <= 8; f++) sub(/^[^ ]* /, "", title[NR])
     }
-  }' <<<"$windows")
-if [ -n "$hidden" ]; then
-  echo "windows mostly hidden under others:" >&2
-  echo "$hidden" >&2
-  failed=1
-fi
-if [ "$failed" != 0 ]; then
-  echo "mapped top-level windows (id x y width height title):" >&2
-  echo "$windows" >&2
-  echo "screenshots: $shots" >&2
-  exit 1
-fi
-echo "demo on a display ok: $(wc -l <<<"$windows") windows, each drawn"
+    END {
+      for (i = 1; i <= NR; i++) {
+        seen = 0; all = 0
+        for (px = x[i]; px < x[i] + w[i]; px += 4)
+          for (py = y[i]; py < y[i] + h[i]; py += 4) {
+            all++
+            covered = 0
+            for (j = 1; j <= NR && !covered; j++)
+              if (j != i && (j < i || roomy))
+                covered = px >= x[j] && px < x[j] + w[j] && py >= y[j] && py < y[j] + h[j]
+            seen += !covered
+          }
+        need = (roomy || title[i] == front) ? all : all / 4
+        if (all == 0 || seen < need)
+          printf "%s (%d%% of it shows)\n", line[i], all ? 100 * seen / all : 0
+      }
+    }' <<<"$windows")
+  if [ -n "$hidden" ]; then
+    echo "$label: windows hidden under others:" >&2
+    echo "$hidden" >&2
+    failed=1
+  fi
+
+  local pid
+  for pid in "${display_pids[@]}"; do
+    kill "$pid" 2>/dev/null || true
+    wait "$pid" 2>/dev/null || true
+  done
+  if [ "$failed" != 0 ]; then
+    echo "$label: mapped top-level windows (outer x y width height, inner x y width height, title):" >&2
+    echo "$windows" >&2
+    echo "screenshot: $shots/screen-$label.png" >&2
+    return 1
+  fi
+  echo "demo on a display ok ($label): $(wc -l <<<"$windows") windows, each drawn"
+}
+
+shots="$build/demo-display"
+rm -rf "$shots"
+mkdir -p "$shots"
+status=0
+for wm in none openbox; do
+  on_display 1366x768 "$wm" 0 || status=1
+  on_display 1920x1080 "$wm" 1 || status=1
+done
+exit "$status"

@@ -7,6 +7,12 @@ host=$1
 script=$2
 libs=$3
 shift 3
+# A test run in a locale of its own (LC_ALL) proves nothing in another one: when the C library
+# cannot switch to it (not generated), the test fails rather than run in the C locale.
+if [ -n "${LC_ALL:-}" ] && complaint=$(locale 2>&1 >/dev/null) && [ -n "$complaint" ]; then
+  echo "the locale $LC_ALL is not active: $complaint" >&2
+  exit 1
+fi
 home=$(mktemp -d)
 trap 'rm -rf "$home"' EXIT
 export CONTROLRT_HOME="$home"

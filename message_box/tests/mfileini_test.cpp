@@ -4,10 +4,13 @@
 #include <QFile>
 #include <gtest/gtest.h>
 
+#include "../../tests/support/errornumber.h"
 #include "../../tests/support/scratchfolder.h"
 #include "mfileini.h"
 
+using mFileIni::IniSection;
 using mFileIni::ReadIniString;
+using mFileIni::WriteIniSections;
 using mFileIni::WriteIniString;
 
 class MFileIniTest : public ScratchFolderTest {};
@@ -66,4 +69,16 @@ TEST_F(MFileIniTest, AWriteReplacesInPlaceAndAFailedOneChangesNothing)
     EXPECT_FALSE(WriteIniString(m_dir.filePath("folder.ini"), "S", "k", "v", &error));
     EXPECT_FALSE(error.isEmpty());
     EXPECT_TRUE(QFileInfo(m_dir.filePath("folder.ini")).isDir());
+}
+
+// A look file larger than any settings file is neither read nor written: error 7 at once, and the
+// file as it was (read whole, a gigabyte costs several in memory, and a load reads it per key).
+TEST_F(MFileIniTest, AFileTooLargeIsRefusedUnread)
+{
+    const QString path = sparse("look.ini", qint64(1) << 30);
+    const QList<IniSection> sections{{"STRING", {{"strOk", QStringLiteral("Valider")}}}};
+    EXPECT_EQ(errorNumber([&] { (void)ReadIniString(path, "STRING", "strOk"); }), 7);
+    EXPECT_EQ(errorNumber([&] { (void)WriteIniSections(path, sections); }), 7);
+    EXPECT_EQ(QFileInfo(path).size(), qint64(1) << 30);
+    EXPECT_EQ(QDir(m_dir.path()).entryList(QDir::Files), QStringList("look.ini"));
 }

@@ -10,6 +10,7 @@
 
 #include "core/automationerror.h"
 #include "system/filefaults.h"
+#include "system/settingsfiles.h"
 
 namespace ctl {
 
@@ -67,7 +68,7 @@ QList<FormControl> FormFile::load(const QString &path)
 {
     QByteArray bytes;
     QString error;
-    if (!FileLayer::readFile(path, &bytes, &error)) {
+    if (!readSettingsFile(path, &bytes, &error)) {
         if (!QFile::exists(path))
             raiseError(53);
         raiseError(75, QStringLiteral("%1 : %2").arg(path, error));

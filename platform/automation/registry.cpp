@@ -68,11 +68,6 @@ QJsonObject readRegistry()
     return readJsonFile(ClassRegistry::registryFile());
 }
 
-void writeRegistry(const QJsonObject &root)
-{
-    writeJsonFile(ClassRegistry::registryFile(), root);
-}
-
 } // namespace
 
 QString ClassRegistry::registryFile()
@@ -90,22 +85,23 @@ QStringList ClassRegistry::registerLibrary(const QString &file)
     const LibraryEntry *entry = loadLibrary(path, &error);
     if (!entry)
         raiseError(48, QStringLiteral("Error in loading DLL: %1").arg(error));
-    QJsonObject root = readRegistry();
-    QJsonObject classes = root.value("classes").toObject();
-    QJsonObject pages = root.value("pages").toObject();
     QStringList names;
-    for (int i = 0; i < entry->classCount; ++i) {
-        const QString name = QString::fromUtf8(entry->classes[i].className);
-        if (entry->classes[i].propertyPage) {
-            pages.insert(name, path);
-        } else {
-            classes.insert(name, path);
-            names << name;
+    updateJsonFile(registryFile(), [&](QJsonObject &root) {
+        QJsonObject classes = root.value("classes").toObject();
+        QJsonObject pages = root.value("pages").toObject();
+        names.clear();
+        for (int i = 0; i < entry->classCount; ++i) {
+            const QString name = QString::fromUtf8(entry->classes[i].className);
+            if (entry->classes[i].propertyPage) {
+                pages.insert(name, path);
+            } else {
+                classes.insert(name, path);
+                names << name;
+            }
         }
-    }
-    root.insert("classes", classes);
-    root.insert("pages", pages);
-    writeRegistry(root);
+        root.insert("classes", classes);
+        root.insert("pages", pages);
+    });
     return names;
 }
 
@@ -113,20 +109,21 @@ QStringList ClassRegistry::unregisterLibrary(const QString &file)
 {
     const QString path = QFileInfo(file).absoluteFilePath();
     QMutexLocker lock(&registryMutex);
-    QJsonObject root = readRegistry();
     QStringList removed;
-    for (const char *kind : {"classes", "pages"}) {
-        QJsonObject entries = root.value(QLatin1String(kind)).toObject();
-        for (const QString &name : entries.keys()) {
-            if (entries.value(name).toString() == path) {
-                entries.remove(name);
-                if (QLatin1String(kind) == QLatin1String("classes"))
-                    removed << name;
+    updateJsonFile(registryFile(), [&](QJsonObject &root) {
+        removed.clear();
+        for (const char *kind : {"classes", "pages"}) {
+            QJsonObject entries = root.value(QLatin1String(kind)).toObject();
+            for (const QString &name : entries.keys()) {
+                if (entries.value(name).toString() == path) {
+                    entries.remove(name);
+                    if (QLatin1String(kind) == QLatin1String("classes"))
+                        removed << name;
+                }
             }
+            root.insert(QLatin1String(kind), entries);
         }
-        root.insert(QLatin1String(kind), entries);
-    }
-    writeRegistry(root);
+    });
     return removed;
 }
 

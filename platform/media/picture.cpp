@@ -13,6 +13,7 @@
 
 #include "core/automationerror.h"
 #include "core/conversions.h"
+#include "system/settingsfiles.h"
 
 namespace ctl {
 
@@ -78,10 +79,18 @@ Picture *Picture::decode(const QByteArray &data, QObject *parent)
 
 Picture *Picture::load(const QString &path, QObject *parent)
 {
-    QFile f(path);
-    if (!QFileInfo(path).isFile() || !f.open(QIODevice::ReadOnly))
+    QByteArray data;
+    if (path.startsWith(QLatin1Char(':'))) {
+        // A resource built into a library.
+        QFile f(path);
+        if (!f.open(QIODevice::ReadOnly))
+            raiseError(53);
+        data = f.readAll();
+    } else if (!QFileInfo(path).isFile() || !readSettingsFile(path, &data)) {
+        // A picture lives on in its control's property bag and form file: it is bounded as
+        // they are (error 7 when larger).
         raiseError(53);
-    const QByteArray data = f.readAll();
+    }
     if (data.isEmpty())
         invalidPicture();
     return decode(data, parent);

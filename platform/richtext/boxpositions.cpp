@@ -73,23 +73,29 @@ QString BoxPositions::text(const QTextDocument *document)
 
 QString BoxPositions::fromBoxText(const QString &text)
 {
-    QString result;
-    result.reserve(text.size());
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const QChar ch = text.at(i);
-        if (ch == u'\r') {
-            if (i + 1 < text.size() && text.at(i + 1) == u'\n')
-                ++i;
-            result += QChar::ParagraphSeparator;
-        } else if (ch == u'\n') {
-            result += QChar::ParagraphSeparator;
-        } else if (ch == kVerticalTab) {
-            result += kLineSeparator;
-        } else {
-            result += ch;
-        }
-    }
+    QString result = text;
+    bool afterCr = false;
+    result.truncate(fromBoxTextInPlace(result.data(), result.size(), &afterCr));
     return result;
+}
+
+qsizetype BoxPositions::fromBoxTextInPlace(QChar *text, qsizetype length, bool *afterCr)
+{
+    qsizetype out = 0;
+    for (qsizetype i = 0; i < length; ++i) {
+        const QChar ch = text[i];
+        const bool lfOfCrLf = *afterCr && ch == u'\n';
+        *afterCr = ch == u'\r';
+        if (lfOfCrLf)
+            continue;
+        if (ch == u'\r' || ch == u'\n')
+            text[out++] = QChar::ParagraphSeparator;
+        else if (ch == kVerticalTab)
+            text[out++] = kLineSeparator;
+        else
+            text[out++] = ch;
+    }
+    return out;
 }
 
 } // namespace ctl

@@ -31,6 +31,9 @@ public:
     // Text as the box takes it in: CR LF, CR and LF each break a paragraph, a vertical tab is a
     // manual line break.
     static QString fromBoxText(const QString &text);
+    // The same, in place, for a text that comes in parts: `afterCr` carries a CR that ended the
+    // part before, so that an LF starting this one ends no second paragraph. The new length.
+    static qsizetype fromBoxTextInPlace(QChar *text, qsizetype length, bool *afterCr);
 };
 
 } // namespace ctl

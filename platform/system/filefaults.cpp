@@ -292,41 +292,140 @@ bool FileLayer::removeFile(const QString &path, bool force, QString *error)
     return true;
 }
 
-bool FileLayer::readFile(const QString &path, QByteArray *bytes, QString *error)
+namespace {
+
+// A file open for reading, closed with its scope.
+struct OpenFile {
+    int fd = -1;
+    qint64 size = 0;
+    ~OpenFile()
+    {
+        if (fd >= 0)
+            ::close(fd);
+    }
+};
+
+// Opens a regular file of at most `limit` bytes. A folder, FIFO, device or socket is refused
+// without waiting on it, a larger file before anything is read.
+FileLayer::ReadResult openForReading(const QString &path, qint64 limit, OpenFile *file,
+                                     QString *error)
 {
     // Opening without blocking: a FIFO with no writer must not hold the caller.
-    const int fd =
+    file->fd =
         ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (fd < 0)
-        return failWith(error, errno);
-    struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        const int reason = errno;
-        ::close(fd);
-        setError(error, S_ISDIR(st.st_mode)   ? systemReason(EISDIR)
-                        : S_ISREG(st.st_mode) ? systemReason(reason)
-                                              : kNotRegular);
-        return false;
+    if (file->fd < 0) {
+        failWith(error, errno);
+        return FileLayer::ReadResult::Unreadable;
     }
-    QByteArray out;
-    out.reserve(qsizetype(st.st_size));
-    char buffer[65536];
+    struct stat st {};
+    if (::fstat(file->fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        setError(error, S_ISDIR(st.st_mode)   ? FileLayer::systemReason(EISDIR)
+                        : S_ISREG(st.st_mode) ? FileLayer::systemReason(errno)
+                                              : kNotRegular);
+        return FileLayer::ReadResult::Unreadable;
+    }
+    if (st.st_size > limit) {
+        failWith(error, EFBIG);
+        return FileLayer::ReadResult::TooLarge;
+    }
+    file->size = st.st_size;
+    return FileLayer::ReadResult::Read;
+}
+
+// Reads up to `length` bytes; the count read (0 at the end), or -1 with errno.
+ssize_t readSome(int fd, char *into, qint64 length)
+{
     for (;;) {
-        const ssize_t n = ::read(fd, buffer, sizeof buffer);
-        if (n < 0 && errno == EINTR)
-            continue;
+        const ssize_t n = ::read(fd, into, size_t(length));
+        if (n >= 0 || errno != EINTR)
+            return n;
+    }
+}
+
+constexpr qint64 kPieceSize = qint64(1) << 20;
+
+} // namespace
+
+FileLayer::ReadResult FileLayer::readBounded(const QString &path, QByteArray *bytes, qint64 limit,
+                                             QString *error)
+{
+    OpenFile file;
+    if (const ReadResult opened = openForReading(path, limit, &file, error);
+        opened != ReadResult::Read)
+        return opened;
+    // Read straight into one buffer of the file's size and a byte more, which tells its end: the
+    // file costs its size once. A file that grows meanwhile is read on up to the limit, and a
+    // byte past it refuses the file.
+    QByteArray out(qsizetype(file.size + 1), Qt::Uninitialized);
+    qint64 used = 0;
+    for (;;) {
+        if (used == out.size()) {
+            if (used > limit)
+                break;
+            out.resize(qsizetype(std::min(limit + 1, std::max<qint64>(used * 2, 65536))));
+        }
+        const ssize_t n = readSome(file.fd, out.data() + used, out.size() - used);
         if (n < 0) {
-            const int reason = errno;
-            ::close(fd);
-            return failWith(error, reason);
+            failWith(error, errno);
+            return ReadResult::Unreadable;
         }
         if (n == 0)
             break;
-        out.append(buffer, qsizetype(n));
+        used += n;
     }
-    ::close(fd);
+    if (used > limit) {
+        failWith(error, EFBIG);
+        return ReadResult::TooLarge;
+    }
+    out.truncate(qsizetype(used));
     *bytes = std::move(out);
-    return true;
+    return ReadResult::Read;
+}
+
+FileLayer::ReadResult
+FileLayer::readPieces(const QString &path, qint64 limit, int passes,
+                      const std::function<void(int pass, QByteArrayView piece)> &take,
+                      QString *error)
+{
+    OpenFile file;
+    if (const ReadResult opened = openForReading(path, limit, &file, error);
+        opened != ReadResult::Read)
+        return opened;
+    QByteArray buffer(qsizetype(std::min(kPieceSize, std::max<qint64>(file.size, 1))),
+                      Qt::Uninitialized);
+    qint64 length = -1; // what the first pass read, which every later pass reads again
+    for (int pass = 0; pass < passes; ++pass) {
+        if (pass > 0 && ::lseek(file.fd, 0, SEEK_SET) != 0) {
+            failWith(error, errno);
+            return ReadResult::Unreadable;
+        }
+        qint64 done = 0;
+        for (;;) {
+            const qint64 want =
+                length < 0 ? buffer.size() : std::min<qint64>(buffer.size(), length - done);
+            const ssize_t n = want > 0 ? readSome(file.fd, buffer.data(), want) : 0;
+            if (n < 0) {
+                failWith(error, errno);
+                return ReadResult::Unreadable;
+            }
+            if (n == 0)
+                break;
+            done += n;
+            if (done > limit) {
+                failWith(error, EFBIG);
+                return ReadResult::TooLarge;
+            }
+            take(pass, QByteArrayView(buffer.constData(), qsizetype(n)));
+        }
+        if (length < 0)
+            length = done;
+    }
+    return ReadResult::Read;
+}
+
+bool FileLayer::readFile(const QString &path, QByteArray *bytes, QString *error)
+{
+    return readBounded(path, bytes, kDocumentSizeLimit, error) == ReadResult::Read;
 }
 
 bool FileLayer::isRegularFile(const QString &path)

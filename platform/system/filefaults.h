@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
 #include <functional>
 
@@ -42,8 +43,29 @@ public:
     // Removes a file; `force` also removes one whose read-only attribute is set.
     static bool removeFile(const QString &path, bool force = false, QString *error = nullptr);
 
-    // Reads a whole regular file. A folder, FIFO, device or socket is refused at once, without
-    // waiting on it or reading it. False with the reason in `error` when it cannot be read.
+    // The largest settings-sized file (INI, style, look, form and settings files) a reader takes.
+    static constexpr qint64 kSettingsSizeLimit = qint64(16) << 20;
+    // The largest document: a rich text box holds at most 2^31 - 1 characters, and every byte of
+    // a file gives at least one character once read as text.
+    static constexpr qint64 kDocumentSizeLimit = 0x7fffffff;
+
+    enum class ReadResult { Read, Unreadable, TooLarge };
+    // Reads a whole regular file of at most `limit` bytes. A folder, FIFO, device or socket is
+    // refused at once, without waiting on it or reading it; so is a larger file, before anything
+    // is read (TooLarge), and one that grows past `limit` while it is read. The reason in `error`
+    // when it cannot be read; `bytes` is left as it was then.
+    static ReadResult readBounded(const QString &path, QByteArray *bytes, qint64 limit,
+                                  QString *error = nullptr);
+    // Reads a regular file of at most `limit` bytes piece by piece, so that it is never held
+    // whole: `take(pass, piece)` gets every piece in order, `passes` times over from the start
+    // (pass 0, 1, ...), each pass reading the bytes the first one read, from one open file (a file
+    // replaced meanwhile is read as it was when opened). Refused as `readBounded` refuses; a read
+    // that fails on the way stops there, after the pieces already taken.
+    static ReadResult readPieces(const QString &path, qint64 limit, int passes,
+                                 const std::function<void(int pass, QByteArrayView piece)> &take,
+                                 QString *error = nullptr);
+    // Reads a whole document: `readBounded` up to kDocumentSizeLimit. False with the reason in
+    // `error` when it cannot be read.
     static bool readFile(const QString &path, QByteArray *bytes, QString *error = nullptr);
     // True when `path` (after its links) is a regular file; nothing is opened.
     static bool isRegularFile(const QString &path);

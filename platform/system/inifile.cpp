@@ -5,6 +5,7 @@
 
 #include "filefaults.h"
 #include "inidocument.h"
+#include "settingsfiles.h"
 
 namespace ctl {
 
@@ -36,7 +37,7 @@ QString IniFile::read(const QString &section, const QString &key, const QString 
 {
     QByteArray bytes;
     std::optional<QString> value;
-    if (FileLayer::readFile(m_path, &bytes))
+    if (readSettingsFile(m_path, &bytes))
         value = IniDocument::fromBytes(bytes).value(section, key);
     return cut(value.value_or(defaultValue), maxLength);
 }
@@ -55,7 +56,7 @@ template <typename Edit> bool IniFile::edit(Edit &&apply, QString *error) const
             setError(error, QStringLiteral("Le fichier %1 est en lecture seule").arg(m_path));
             return false;
         }
-        if (!FileLayer::readFile(m_path, &before, error))
+        if (!readSettingsFile(m_path, &before, error))
             return false;
     }
     IniDocument doc = IniDocument::fromBytes(before);

@@ -18,7 +18,8 @@ struct IniEntry {
 
 // An INI file read and written with private-profile semantics (see `IniDocument`). Nothing stays
 // open between calls: each read reads the file, each write is one atomic replacement through
-// `FileLayer` (and its fault hook), which creates the file but never its folder.
+// `FileLayer` (and its fault hook), which creates the file but never its folder. A file larger
+// than a settings file can be is neither read nor written: error 7 (`readSettingsFile`).
 class CONTROLRT_EXPORT IniFile {
 public:
     explicit IniFile(const QString &path);

@@ -2,6 +2,7 @@
 
 #include <QJsonObject>
 #include <QString>
+#include <functional>
 
 #include "controlrt_export.h"
 
@@ -17,5 +18,11 @@ CONTROLRT_EXPORT QJsonObject readJsonFile(const QString &path);
 // Written atomically; error 75 with the reason when it cannot be, the old file left as it was.
 // Temporaries an interrupted earlier write left beside the store are removed first.
 CONTROLRT_EXPORT void writeJsonFile(const QString &path, const QJsonObject &root);
+// One read-change-write of a store that other processes may be changing too: an advisory lock
+// (`flock` on "NAME.lock" beside it) is held from the read to the write, and the store is read
+// anew inside it, so that every writer sees the changes of the one before and none is lost.
+// Error 75 with the reason when the lock cannot be taken; what the reads and writes raise.
+CONTROLRT_EXPORT void updateJsonFile(const QString &path,
+                                     const std::function<void(QJsonObject &root)> &change);
 
 } // namespace ctl

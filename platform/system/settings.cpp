@@ -20,11 +20,6 @@ QJsonObject load()
     return readJsonFile(Settings::storeFile());
 }
 
-void save(const QJsonObject &root)
-{
-    writeJsonFile(Settings::storeFile(), root);
-}
-
 // The stored spelling of a name that matches `name` without regard to case.
 QString findKey(const QJsonObject &object, const QString &name)
 {
@@ -62,34 +57,34 @@ void Settings::SaveSettings(const QString &application, const QString &section,
                             const QList<QPair<QString, QString>> &values)
 {
     QMutexLocker lock(&storeMutex);
-    QJsonObject root = load();
-    const QString appKey = findKey(root, application);
-    QJsonObject app = root.value(appKey).toObject();
-    const QString secKey = findKey(app, section);
-    QJsonObject sec = app.value(secKey).toObject();
-    for (const auto &[key, value] : values)
-        sec.insert(findKey(sec, key), value);
-    app.insert(secKey, sec);
-    root.insert(appKey, app);
-    save(root);
+    updateJsonFile(storeFile(), [&](QJsonObject &root) {
+        const QString appKey = findKey(root, application);
+        QJsonObject app = root.value(appKey).toObject();
+        const QString secKey = findKey(app, section);
+        QJsonObject sec = app.value(secKey).toObject();
+        for (const auto &[key, value] : values)
+            sec.insert(findKey(sec, key), value);
+        app.insert(secKey, sec);
+        root.insert(appKey, app);
+    });
 }
 
 void Settings::DeleteSetting(const QString &application, const QString &section, const QString &key)
 {
     QMutexLocker lock(&storeMutex);
-    QJsonObject root = load();
-    const QString appKey = findKey(root, application);
-    QJsonObject app = root.value(appKey).toObject();
-    const QString secKey = findKey(app, section);
-    if (key.isEmpty()) {
-        app.remove(secKey);
-    } else {
-        QJsonObject sec = app.value(secKey).toObject();
-        sec.remove(findKey(sec, key));
-        app.insert(secKey, sec);
-    }
-    root.insert(appKey, app);
-    save(root);
+    updateJsonFile(storeFile(), [&](QJsonObject &root) {
+        const QString appKey = findKey(root, application);
+        QJsonObject app = root.value(appKey).toObject();
+        const QString secKey = findKey(app, section);
+        if (key.isEmpty()) {
+            app.remove(secKey);
+        } else {
+            QJsonObject sec = app.value(secKey).toObject();
+            sec.remove(findKey(sec, key));
+            app.insert(secKey, sec);
+        }
+        root.insert(appKey, app);
+    });
 }
 
 QStringList Settings::keys(const QString &application, const QString &section)

@@ -372,37 +372,45 @@ public:
     }
 };
 
+struct PdfWord {
+    QString text;
+    double left = 0;
+    double top = 0;
+};
+
+// The words of the first page of a PDF with their left and top edges, in points, in page order.
+QList<PdfWord> firstPageWords(const QString &pdf)
+{
+    const QString html =
+        runTool(QStringLiteral("pdftotext"),
+                {QStringLiteral("-bbox"), QStringLiteral("-f"), QStringLiteral("1"),
+                 QStringLiteral("-l"), QStringLiteral("1"), pdf, QStringLiteral("-")});
+    QList<PdfWord> words;
+    const QRegularExpression word(
+        QStringLiteral("<word xMin=\"([^\"]*)\" yMin=\"([^\"]*)\" [^>]*>([^<]*)</word>"));
+    for (auto it = word.globalMatch(html); it.hasNext();) {
+        const auto m = it.next();
+        words.append({m.captured(3), m.captured(1).toDouble(), m.captured(2).toDouble()});
+    }
+    return words;
+}
+
 // The top of the first word of each text on the first page of a PDF, in points.
 QMap<QString, double> wordTops(const QString &pdf)
 {
-    const QString html =
-        runTool(QStringLiteral("pdftotext"),
-                {QStringLiteral("-bbox"), QStringLiteral("-f"), QStringLiteral("1"),
-                 QStringLiteral("-l"), QStringLiteral("1"), pdf, QStringLiteral("-")});
     QMap<QString, double> tops;
-    const QRegularExpression word(
-        QStringLiteral("<word xMin=\"[^\"]*\" yMin=\"([^\"]*)\" [^>]*>([^<]*)</word>"));
-    for (auto it = word.globalMatch(html); it.hasNext();) {
-        const auto m = it.next();
-        if (!tops.contains(m.captured(2)))
-            tops.insert(m.captured(2), m.captured(1).toDouble());
-    }
+    for (const PdfWord &w : firstPageWords(pdf))
+        if (!tops.contains(w.text))
+            tops.insert(w.text, w.top);
     return tops;
 }
 
-// The left edge of each word on the first page of a PDF, in points.
+// The left edge of each word on the first page of a PDF (its last place), in points.
 QMap<QString, double> wordLefts(const QString &pdf)
 {
-    const QString html =
-        runTool(QStringLiteral("pdftotext"),
-                {QStringLiteral("-bbox"), QStringLiteral("-f"), QStringLiteral("1"),
-                 QStringLiteral("-l"), QStringLiteral("1"), pdf, QStringLiteral("-")});
     QMap<QString, double> lefts;
-    const QRegularExpression word(QStringLiteral("<word xMin=\"([^\"]*)\"[^>]*>([^<]*)</word>"));
-    for (auto it = word.globalMatch(html); it.hasNext();) {
-        const auto m = it.next();
-        lefts.insert(m.captured(2), m.captured(1).toDouble());
-    }
+    for (const PdfWord &w : firstPageWords(pdf))
+        lefts.insert(w.text, w.left);
     return lefts;
 }
 

@@ -11,6 +11,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QTest>
 #include <QTimer>
 #include <QWidget>
@@ -390,7 +391,23 @@ void Driver::Menu(const QVariant &window, const QString &item)
 
 void Driver::Type(const QVariant &target, const QString &text)
 {
-    QTest::keyClicks(keyTarget(widgetOf(target)), text);
+    const QPointer<QWidget> w = keyTarget(widgetOf(target));
+    // ASCII goes through QTest, which knows the key of each character. Any other character (a
+    // surrogate pair is one) comes as a keyboard layout gives it: the key of its capital, with
+    // the character as the event's text.
+    for (qsizetype i = 0; i < text.size() && w;) {
+        const qsizetype n =
+            text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate() ? 2
+                                                                                             : 1;
+        const QString character = text.mid(i, n);
+        i += n;
+        const char32_t code = character.toUcs4().constFirst();
+        if (code < 0x80)
+            QTest::keyClick(w, char(code));
+        else
+            QTest::sendKeyEvent(QTest::Click, w, Qt::Key(QChar::toUpper(code)), character,
+                                Qt::NoModifier);
+    }
 }
 
 void Driver::Key(const QVariant &target, const QVariant &key, const QVariant &shift)

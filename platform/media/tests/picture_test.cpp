@@ -59,9 +59,16 @@ TEST_F(PictureTest, RefusesWhatIsNoPicture)
         int error;
     };
     const Case cases[] = {
-        {m_dir.filePath("missing.bmp"), 53}, {m_dir.filePath("folder.bmp"), 53},
-        {write("empty.bmp", {}), 481},       {write("text.bmp", "not a picture at all"), 481},
-        {write("placeable.wmf", wmf), 481},  {write("picture.emf", emf), 481},
+        {m_dir.filePath("missing.bmp"), 53},
+        {m_dir.filePath("folder.bmp"), 53},
+        {write("empty.bmp", {}), 481},
+        {write("text.bmp", "not a picture at all"), 481},
+        {write("placeable.wmf", wmf), 481},
+        {write("picture.emf", emf), 481},
+        {fifo("fifo.bmp"), 53},
+        {"/dev/zero", 53},
+        // A picture lives on in a property bag and a form file, and is bounded as they are.
+        {sparse("huge.bmp", qint64(1) << 30), 7},
     };
     for (const Case &c : cases)
         EXPECT_EQ(errorNumber([&] { delete ctl::Picture::load(c.path); }), c.error)

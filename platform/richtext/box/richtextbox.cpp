@@ -29,6 +29,7 @@
 #include "richtext/rtfreader.h"
 #include "richtext/rtfwriter.h"
 #include "richtext/selectionformats.h"
+#include "richtext/textpieces.h"
 #include "richtext/textsearch.h"
 #include "richtext/virtualkeys.h"
 #include "system/filefaults.h"
@@ -692,19 +693,17 @@ void RichTextBox::LoadFile(const QString &Path, const QVariant &FileType)
         invalidValue();
     if (!QFileInfo::exists(Path))
         raiseError(53, QStringLiteral("File not found"));
-    QByteArray bytes;
-    if (!FileLayer::readFile(Path, &bytes))
-        raiseError(75, QStringLiteral("Path/File access error"));
-    if (type == RtfFile) {
-        if (!readRtf(bytes))
-            raiseError(321, QStringLiteral("Invalid file format"));
-        m_textEncoding = TextFile::Encoding::Windows1252;
+    if (type == TextFile) {
+        loadTextFile(Path);
         m_fileName = Path;
         return;
     }
-    const TextFile::Decoded decoded = TextFile::decode(bytes);
-    replaceAll(BoxPositions::fromBoxText(decoded.text));
-    m_textEncoding = decoded.encoding;
+    QByteArray bytes;
+    if (!FileLayer::readFile(Path, &bytes))
+        raiseError(75, QStringLiteral("Path/File access error"));
+    if (!readRtf(bytes))
+        raiseError(321, QStringLiteral("Invalid file format"));
+    m_textEncoding = TextFile::Encoding::Windows1252;
     m_fileName = Path;
 }
 
@@ -728,6 +727,62 @@ bool RichTextBox::readRtf(QByteArrayView rtf)
     RtfReader::read(rtf, doc);
     m_undoFloor = 0;
     return true;
+}
+
+// A text file goes into the document piece by piece: read whole, its bytes, its text and the
+// document's copy of it would all be alive at once, several times the file's size. A first pass
+// over the file chooses its encoding, the second decodes each piece and adds it to the document.
+// The document is emptied rather than its text replaced, so that the new text is laid out step by
+// step as it is shown rather than all at once here.
+void RichTextBox::loadTextFile(const QString &path)
+{
+    QTextDocument *doc = document();
+    QTextCursor first(doc);
+    first.setPosition(std::min(1, doc->characterCount() - 1));
+    const QTextCharFormat format = first.charFormat();
+    const QTextBlockFormat blockFormat = first.blockFormat();
+
+    TextPieceDecoder decoder;
+    QString text;
+    bool afterCr = false;
+    QTextCursor at;
+    const auto startReplacing = [&] {
+        if (!at.isNull())
+            return;
+        doc->setUndoRedoEnabled(false);
+        at = QTextCursor(doc);
+        // Emptied inside the edit: the whole text then counts as new, which Qt lays out lazily.
+        at.beginEditBlock();
+        doc->clear();
+        at.setBlockFormat(blockFormat);
+    };
+    const FileLayer::ReadResult read = FileLayer::readPieces(
+        path, FileLayer::kDocumentSizeLimit, 2, [&](int pass, QByteArrayView piece) {
+            if (pass == 0) {
+                decoder.scan(piece);
+                return;
+            }
+            startReplacing();
+            text.truncate(0);
+            decoder.decode(piece, &text);
+            text.truncate(BoxPositions::fromBoxTextInPlace(text.data(), text.size(), &afterCr));
+            at.insertText(text, format);
+        });
+    if (read == FileLayer::ReadResult::Read)
+        startReplacing(); // an empty file empties the box
+    if (!at.isNull()) {
+        // The caret goes to the start before the edit ends: until then nothing of the new text
+        // is laid out, and moving the caret from the end would lay all of it out at once.
+        setCursor(QTextCursor(doc));
+        at.endEditBlock();
+        doc->setUndoRedoEnabled(true);
+        m_undoFloor = 0;
+        m_textEncoding = decoder.encoding();
+    }
+    // A file that cannot be opened, or larger than a box can hold, is refused before the
+    // document changes; one whose reading fails part way (a failing disk) leaves what was read.
+    if (read != FileLayer::ReadResult::Read)
+        raiseError(75, QStringLiteral("Path/File access error"));
 }
 
 void RichTextBox::SaveFile(const QString &Path, const QVariant &FileType)

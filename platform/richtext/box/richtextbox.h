@@ -201,6 +201,8 @@ public:
     // FileType: 0 RTF (the default), 1 text.
     Q_INVOKABLE void LoadFile(const QString &Path, const QVariant &FileType = QVariant());
     Q_INVOKABLE void SaveFile(const QString &Path, const QVariant &FileType = QVariant());
+    // The encoding of the text file loaded last, which a save as text writes again.
+    TextFile::Encoding textEncoding() const { return m_textEncoding; }
     Q_INVOKABLE void Refresh();
 
     // --- Window messages ---
@@ -297,6 +299,7 @@ private:
     void replaceAll(const QString &documentText);
     // Replaces the document with the RTF, the cursor at the start; false when it is not RTF.
     bool readRtf(QByteArrayView rtf);
+    void loadTextFile(const QString &path);
     void applyFont();
     void applyPalette();
     void applyEditable();

@@ -343,3 +343,45 @@ TEST(FileLayer, ALongNameIsSaved)
     EXPECT_EQ(contents(path), "new");
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 1);
 }
+
+// A reader says how much it takes: a larger file is refused before a byte of it is read, and a
+// document larger than a text box can hold is refused by every document reader.
+TEST(FileLayer, ReadsAreBoundedBeforeAnythingIsRead)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("sparse");
+    const auto sized = [&](off_t size) {
+        const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT, 0644);
+        EXPECT_GE(fd, 0);
+        EXPECT_EQ(::ftruncate(fd, size), 0);
+        ::close(fd);
+    };
+    struct Case {
+        off_t size;
+        qint64 limit;
+        FileLayer::ReadResult result;
+    };
+    const Case cases[] = {
+        {0, 0, FileLayer::ReadResult::Read},
+        {1, 0, FileLayer::ReadResult::TooLarge},
+        {100000, 100000, FileLayer::ReadResult::Read},
+        {100001, 100000, FileLayer::ReadResult::TooLarge},
+        {off_t(1) << 30, FileLayer::kSettingsSizeLimit, FileLayer::ReadResult::TooLarge},
+        {off_t(4) << 30, FileLayer::kDocumentSizeLimit, FileLayer::ReadResult::TooLarge},
+    };
+    for (const Case &c : cases) {
+        sized(c.size);
+        QByteArray bytes = "before";
+        QString error;
+        EXPECT_EQ(FileLayer::readBounded(path, &bytes, c.limit, &error), c.result) << c.size;
+        if (c.result == FileLayer::ReadResult::Read) {
+            EXPECT_EQ(bytes, QByteArray(qsizetype(c.size), '\0')) << c.size;
+        } else {
+            EXPECT_EQ(bytes, "before") << c.size;
+            EXPECT_EQ(error, FileLayer::systemReason(EFBIG)) << c.size;
+        }
+    }
+    sized(off_t(FileLayer::kDocumentSizeLimit) + 1);
+    QByteArray bytes;
+    EXPECT_FALSE(FileLayer::readFile(path, &bytes));
+}

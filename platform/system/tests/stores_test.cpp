@@ -5,6 +5,8 @@
 #include <functional>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "automation/formfile.h"
 #include "automation/registry.h"
@@ -162,4 +164,116 @@ TEST(Stores, ReadersRefuseSpecialFiles)
     ASSERT_TRUE(FileLayer::writeFile(ClassRegistry::registryFile(),
                                      "{\"classes\": {\"Some.Thing\": \"" + fifo.toUtf8() + "\"}}"));
     EXPECT_EQ(raised([] { delete ClassRegistry::createObject("Some.Thing"); }).first, 429);
+}
+
+namespace {
+
+// A sparse file of `size` bytes: it costs no disk, and reading it costs its size.
+void makeSparse(const QString &path, off_t size)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    ASSERT_GE(fd, 0);
+    EXPECT_EQ(::ftruncate(fd, size), 0);
+    ::close(fd);
+}
+
+struct Stamp {
+    off_t size;
+    timespec modified;
+    bool operator==(const Stamp &o) const
+    {
+        return size == o.size && modified.tv_sec == o.modified.tv_sec &&
+               modified.tv_nsec == o.modified.tv_nsec;
+    }
+};
+
+Stamp stampOf(const QString &path)
+{
+    struct stat st {};
+    EXPECT_EQ(::stat(QFile::encodeName(path).constData(), &st), 0);
+    return {st.st_size, st.st_mtim};
+}
+
+} // namespace
+
+// A settings-sized file far larger than any settings file is refused with error 7 before it is
+// read, and whatever was to be written is not: the file stays as it was, with no temporary
+// beside it. (Read whole, a gigabyte of text costs several gigabytes of memory.)
+TEST(Stores, SettingsSizedFilesTooLargeAreRefusedUnread)
+{
+    ScratchHome home;
+    const QString ini = home.dir.filePath("grand.ini");
+    const QString form = home.dir.filePath("grand.frm");
+    struct Case {
+        const char *what;
+        QString file;
+        std::function<void()> use;
+    };
+    const Case cases[] = {
+        {"settings read", Settings::storeFile(), [] { (void)Settings::GetSetting("A", "B", "C"); }},
+        {"settings write", Settings::storeFile(),
+         [] { Settings::SaveSetting("A", "B", "C", "v"); }},
+        {"settings delete", Settings::storeFile(), [] { Settings::DeleteSetting("A", "B"); }},
+        {"classes read", ClassRegistry::registryFile(), [] { (void)ClassRegistry::classes(); }},
+        {"classes write", ClassRegistry::registryFile(),
+         [] { (void)ClassRegistry::unregisterLibrary("/nowhere/libNone.so"); }},
+        {"form", form, [&] { (void)FormFile::load(form); }},
+        {"ini read", ini, [&] { (void)IniFile(ini).read("Section", "Clé", "défaut"); }},
+        {"ini write", ini,
+         [&] { (void)IniFile(ini).write("Section", "Clé", QStringLiteral("v")); }},
+        {"ini section", ini, [&] { (void)IniFile(ini).removeSection("Section"); }},
+    };
+    for (const Case &c : cases) {
+        makeSparse(c.file, off_t(1) << 30);
+        const Stamp before = stampOf(c.file);
+        EXPECT_EQ(raised(c.use), std::make_pair(7, QStringLiteral("Out of memory"))) << c.what;
+        EXPECT_EQ(stampOf(c.file), before) << c.what;
+        const QString name = QFileInfo(c.file).fileName();
+        QStringList beside = QDir(QFileInfo(c.file).path()).entryList({name + ".*"}, QDir::Files);
+        beside.removeAll(name + ".lock");
+        EXPECT_TRUE(beside.isEmpty()) << c.what << ": " << beside.join(' ').toStdString();
+        ASSERT_TRUE(QFile::remove(c.file));
+    }
+    // Up to the limit, a settings file is read.
+    makeSparse(ini, FileLayer::kSettingsSizeLimit);
+    EXPECT_EQ(IniFile(ini).read("Section", "Clé", "défaut"), "défaut");
+}
+
+// Hosts closing their windows at the same time each write the store: every writer sees the
+// entries of the ones before, so none is lost.
+TEST(Stores, WritersInSeveralProcessesLoseNoEntry)
+{
+    ScratchHome home;
+    constexpr int kWriters = 3;
+    constexpr int kEntries = 40;
+    int start[2];
+    ASSERT_EQ(::pipe(start), 0);
+    pid_t writers[kWriters];
+    for (int w = 0; w < kWriters; ++w) {
+        writers[w] = ::fork();
+        ASSERT_GE(writers[w], 0);
+        if (writers[w] == 0) {
+            ::close(start[1]);
+            char go;
+            // All start together, when the test closes the pipe.
+            (void)!::read(start[0], &go, 1);
+            int status = 0;
+            try {
+                for (int e = 0; e < kEntries; ++e)
+                    Settings::SaveSetting("Quorvin", "Fenêtres",
+                                          QStringLiteral("%1-%2").arg(w).arg(e), "10,20,300,400");
+            } catch (const AutomationError &) {
+                status = 3;
+            }
+            ::_exit(status);
+        }
+    }
+    ::close(start[0]);
+    ::close(start[1]);
+    for (pid_t pid : writers) {
+        int status = -1;
+        ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    }
+    EXPECT_EQ(Settings::keys("Quorvin", "Fenêtres").size(), kWriters * kEntries);
 }

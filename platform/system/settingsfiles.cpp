@@ -1,0 +1,21 @@
+#include "settingsfiles.h"
+
+#include "core/automationerror.h"
+#include "filefaults.h"
+
+namespace ctl {
+
+bool readSettingsFile(const QString &path, QByteArray *bytes, QString *error)
+{
+    switch (FileLayer::readBounded(path, bytes, FileLayer::kSettingsSizeLimit, error)) {
+    case FileLayer::ReadResult::Read:
+        return true;
+    case FileLayer::ReadResult::TooLarge:
+        raiseError(7);
+    case FileLayer::ReadResult::Unreadable:
+        break;
+    }
+    return false;
+}
+
+} // namespace ctl

@@ -1,0 +1,61 @@
+// The host's container window keeps its property grid up to date with the selected control.
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include "automation/dispatch.h"
+#include "automation/registry.h"
+#include "containerwindow.h"
+#include "forms/modal.h"
+#include "scripthost.h"
+
+namespace {
+
+// The value the grid shows for a property, or "(none)" when it has no row for it.
+QString shown(const ContainerWindow &window, const QString &property)
+{
+    const auto *grid = window.findChild<QTableWidget *>();
+    for (int row = 0; grid && row < grid->rowCount(); ++row)
+        if (grid->item(row, 0)->text() == property)
+            return grid->item(row, 1)->text();
+    return QStringLiteral("(none)");
+}
+
+} // namespace
+
+TEST(ContainerWindow, PropertyGridFollowsTheSelectedControlsReports)
+{
+    QTemporaryDir home;
+    qputenv("CONTROLRT_HOME", home.path().toUtf8());
+    ctl::ClassRegistry::registerLibrary(QStringLiteral(TESTLIB_PATH));
+    {
+        ContainerWindow window;
+        QObject *probe = window.place(QStringLiteral("Testlib.Probe"));
+        ASSERT_NE(probe, nullptr);
+        ASSERT_EQ(shown(window, QStringLiteral("Count")), QStringLiteral("0"));
+        ASSERT_EQ(shown(window, QStringLiteral("EstCorrigé")), QStringLiteral("False"));
+
+        // A property the control reports as changed.
+        ctl::Dispatch::let(probe, QStringLiteral("Count"), 7);
+        ctl::pump(0);
+        EXPECT_EQ(shown(window, QStringLiteral("Count")), QStringLiteral("7"));
+
+        // A property the control does not report, changed by a script: the control's next event
+        // brings the grid up to date.
+        ctl::Dispatch::let(probe, QStringLiteral("EstCorrigé"), true);
+        ctl::Dispatch::call(probe, QStringLiteral("Type"), {QStringLiteral("a")});
+        ctl::pump(0);
+        EXPECT_EQ(shown(window, QStringLiteral("EstCorrigé")), QStringLiteral("True"));
+
+        // The same through a script the window follows: no event needed.
+        ScriptHost script;
+        window.followScript(&script);
+        script.engine().globalObject().setProperty(QStringLiteral("probe"), script.wrap(probe));
+        ASSERT_EQ(script.runSource(QStringLiteral("probe.EstCorrigé = false;"),
+                                   QStringLiteral("follow.js")),
+                  0);
+        ctl::pump(0);
+        EXPECT_EQ(shown(window, QStringLiteral("EstCorrigé")), QStringLiteral("False"));
+    }
+    qunsetenv("CONTROLRT_HOME");
+}
