@@ -27,11 +27,15 @@ QByteArray bytesIn(const QString &text, TextFile::Encoding encoding)
     case TextFile::Encoding::Utf8WithMark:
         return kByteOrderMark + text.toUtf8();
     case TextFile::Encoding::Windows1252:
+    case TextFile::Encoding::Windows1252WithMark:
         break;
     }
     const bool fits = std::all_of(text.begin(), text.end(),
                                   [](QChar c) { return unicodeToCp1252(c.unicode()) >= 0; });
-    return fits ? toCp1252(text) : text.toUtf8();
+    if (!fits)
+        return text.toUtf8();
+    return encoding == TextFile::Encoding::Windows1252WithMark ? kByteOrderMark + toCp1252(text)
+                                                               : toCp1252(text);
 }
 
 } // namespace
@@ -50,7 +54,7 @@ TextFile::Decoded TextFile::decode(const QByteArray &bytes)
         if (!utf8.hasError())
             return {text, marked ? Encoding::Utf8WithMark : Encoding::Utf8};
     }
-    return {fromCp1252(body), Encoding::Windows1252};
+    return {fromCp1252(body), marked ? Encoding::Windows1252WithMark : Encoding::Windows1252};
 }
 
 QByteArray TextFile::encode(const QString &text, Encoding encoding)

@@ -9,10 +9,11 @@ namespace ctl {
 // characters outside ASCII, which is read as UTF-8 and written back the same way. A byte-order
 // mark is dropped before the rest is read. A text read as Windows-1252 that has since gained
 // characters the code page lacks is written as UTF-8; whatever would not read back as the text
-// is written as UTF-8 behind a mark.
+// is written as UTF-8 behind a mark. A marked file whose rest is no UTF-8 is Windows-1252 behind
+// a mark, and is written back the same way.
 class TextFile {
 public:
-    enum class Encoding { Windows1252, Utf8, Utf8WithMark };
+    enum class Encoding { Windows1252, Utf8, Utf8WithMark, Windows1252WithMark };
     struct Decoded {
         QString text;
         Encoding encoding = Encoding::Windows1252;

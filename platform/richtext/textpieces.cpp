@@ -76,9 +76,10 @@ TextFile::Encoding TextPieceDecoder::encoding() const
 TextFile::Encoding TextPieceDecoder::scanned() const
 {
     // A sequence still cut at the end of the file is no UTF-8.
+    const bool marked = m_head == kByteOrderMark;
     if (m_ascii || !m_validUtf8 || !m_carry.isEmpty())
-        return TextFile::Encoding::Windows1252;
-    return m_head == kByteOrderMark ? TextFile::Encoding::Utf8WithMark : TextFile::Encoding::Utf8;
+        return marked ? TextFile::Encoding::Windows1252WithMark : TextFile::Encoding::Windows1252;
+    return marked ? TextFile::Encoding::Utf8WithMark : TextFile::Encoding::Utf8;
 }
 
 QByteArrayView TextPieceDecoder::afterMark(QByteArrayView piece)
@@ -97,7 +98,8 @@ void TextPieceDecoder::decode(QByteArrayView piece, QString *out)
         m_carry.clear();
     }
     piece = afterMark(piece);
-    if (*m_decoding == TextFile::Encoding::Windows1252) {
+    if (*m_decoding == TextFile::Encoding::Windows1252 ||
+        *m_decoding == TextFile::Encoding::Windows1252WithMark) {
         const qsizetype start = out->size();
         out->resize(start + piece.size());
         QChar *to = out->data() + start;

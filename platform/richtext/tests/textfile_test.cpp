@@ -22,7 +22,8 @@ const QString kTexts[] = {
 
 TEST(TextFile, EveryTextReadsBackAsWrittenInEveryEncoding)
 {
-    for (const Encoding encoding : {Encoding::Windows1252, Encoding::Utf8, Encoding::Utf8WithMark})
+    for (const Encoding encoding : {Encoding::Windows1252, Encoding::Utf8, Encoding::Utf8WithMark,
+                                    Encoding::Windows1252WithMark})
         for (const QString &text : kTexts)
             EXPECT_EQ(TextFile::decode(TextFile::encode(text, encoding)).text, text)
                 << text.toStdString() << " in encoding " << int(encoding);
@@ -46,7 +47,8 @@ TEST(TextFile, Windows1252IsKeptWhereItReadsBack)
 }
 
 // A mark is taken off before the encoding is chosen: the rest decides between UTF-8 and the
-// code page, and no mark is left at the head of the text.
+// code page, and no mark is left at the head of the text. Written back unchanged, the text
+// gives the file's own bytes, its mark included.
 TEST(TextFile, AMarkIsDroppedBeforeTheEncodingIsChosen)
 {
     struct Case {
@@ -55,7 +57,7 @@ TEST(TextFile, AMarkIsDroppedBeforeTheEncodingIsChosen)
         Encoding encoding;
     } cases[] = {
         {kMark + "[STRING]\r\nstrOk=Valid\xE9", QStringLiteral("[STRING]\r\nstrOk=Validé"),
-         Encoding::Windows1252},
+         Encoding::Windows1252WithMark},
         {kMark + "\xC3\xA9t\xC3\xA9", QStringLiteral("été"), Encoding::Utf8WithMark},
         {kMark + "[STRING]", QStringLiteral("[STRING]"), Encoding::Utf8WithMark},
         {kMark, QString(), Encoding::Utf8WithMark},
@@ -66,6 +68,7 @@ TEST(TextFile, AMarkIsDroppedBeforeTheEncodingIsChosen)
         const TextFile::Decoded d = TextFile::decode(c.bytes);
         EXPECT_EQ(d.text, c.text) << c.bytes.toHex().toStdString();
         EXPECT_EQ(d.encoding, c.encoding) << c.bytes.toHex().toStdString();
+        EXPECT_EQ(TextFile::encode(d.text, d.encoding), c.bytes) << c.bytes.toHex().toStdString();
     }
 }
 
