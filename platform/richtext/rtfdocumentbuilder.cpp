@@ -62,19 +62,11 @@ RtfDocumentBuilder::RtfDocumentBuilder(QTextCursor &cursor, bool inserting, cons
 
 void RtfDocumentBuilder::ensureBlock(const CharState &state)
 {
-    if (m_breakPending) {
-        // Read afresh, a paragraph mostly has the format of the one before: made with it, the
-        // paragraph needs no change of format when its mark comes.
-        const bool guess = !m_inserting && m_haveLastBlockFormat;
-        m_cursor.insertBlock(m_inserting ? m_insertFormat
-                                         : (guess ? m_lastBlockFormat : QTextBlockFormat()),
-                             charFormat(state));
-        m_blockMadeWithLast = guess;
-        m_breakPending = false;
-    } else if (!m_blockStarted && !m_inserting) {
-        m_cursor.setBlockCharFormat(charFormat(state));
-    }
     if (!m_blockStarted) {
+        // The paragraph goes into the document when its mark gives its format.
+        m_newBlock = m_breakPending;
+        m_breakPending = false;
+        m_blockCharState = state;
         m_blockStarted = true;
         m_blockPageBreak = m_pageBreakNext;
         m_pageBreakNext = false;
@@ -124,8 +116,40 @@ void RtfDocumentBuilder::flushText()
         replaceInvalidUtf16(m_text);
         m_checkText = false;
     }
-    m_cursor.insertText(m_text, charFormat(m_textState));
+    addRun(charFormat(m_textState));
+}
+
+void RtfDocumentBuilder::addRun(const QTextCharFormat &format)
+{
+    if (m_runCount == m_runs.size())
+        m_runs.emplace_back();
+    Run &run = m_runs[m_runCount++];
+    std::swap(run.text, m_text);
     m_text.resize(0);
+    run.format = format;
+}
+
+void RtfDocumentBuilder::writeParagraph(const QTextBlockFormat *format)
+{
+    if (m_newBlock) {
+        // Inserting, a new paragraph starts as the one at the cursor, so that it keeps the
+        // cursor paragraph's list when its RTF format is set.
+        m_cursor.insertBlock(m_inserting || !format ? m_insertFormat : *format,
+                             charFormat(m_blockCharState));
+    } else if (!m_inserting) {
+        m_cursor.setBlockCharFormat(charFormat(m_blockCharState));
+    }
+    if (format && (m_inserting || !m_newBlock))
+        m_cursor.setBlockFormat(*format);
+    m_newBlock = false;
+    for (size_t i = 0; i < m_runCount; ++i) {
+        const Run &run = m_runs[i];
+        if (run.format.isImageFormat())
+            m_cursor.insertImage(run.format.toImageFormat());
+        else
+            m_cursor.insertText(run.text, run.format);
+    }
+    m_runCount = 0;
 }
 
 const QTextCharFormat &RtfDocumentBuilder::charFormat(const CharState &s)
@@ -211,6 +235,29 @@ QTextBlockFormat RtfDocumentBuilder::blockFormat(const ParaState &p, bool listIt
         pageBreak == m_lastPageBreak)
         return m_lastBlockFormat;
 
+    BlockKey key;
+    key.lengths = p.lengths;
+    key.alignment = p.alignment;
+    key.tabCount = p.tabCount;
+    key.listItem = listItem;
+    key.pageBreak = pageBreak;
+    std::copy_n(p.tabs.begin(), p.tabCount, key.tabs.begin());
+    auto known = m_blockFormats.constFind(key);
+    const QTextBlockFormat f = known != m_blockFormats.cend() ? *known : makeBlockFormat(key);
+    if (known == m_blockFormats.cend())
+        m_blockFormats.insert(key, f);
+
+    m_lastPara = p;
+    m_lastListItem = listItem;
+    m_lastPageBreak = pageBreak;
+    m_lastBlockFormat = f;
+    m_haveLastBlockFormat = true;
+    return f;
+}
+
+QTextBlockFormat RtfDocumentBuilder::makeBlockFormat(const BlockKey &p) const
+{
+    const bool listItem = p.listItem;
     QTextBlockFormat f;
     for (int i = 0; i <= RtfKeyword::LineSpacing; ++i)
         if (p.lengths[i] != 0)
@@ -229,17 +276,11 @@ QTextBlockFormat RtfDocumentBuilder::blockFormat(const ParaState &p, bool listIt
                           TabStop::Leader(p.tabs[i].leader)});
         f.setProperty(TextProperty::TabStops, QVariant::fromValue(stops));
     }
-    if (pageBreak)
+    if (p.pageBreak)
         f.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
     if (m_defaultTabTwips > 0)
         f.setProperty(TextProperty::DefaultTabTwips, m_defaultTabTwips);
     applyBlockLayout(f, listItem);
-
-    m_lastPara = p;
-    m_lastListItem = listItem;
-    m_lastPageBreak = pageBreak;
-    m_lastBlockFormat = f;
-    m_haveLastBlockFormat = true;
     return f;
 }
 
@@ -315,12 +356,8 @@ void RtfDocumentBuilder::applyParagraph(const ParaState &p)
         const std::optional<ListDefinition::Level> level = m_tables.levelOf(p);
         listItem = level && level->format != kUnnumberedLevel;
     }
-    const bool madeWithLast = m_blockMadeWithLast;
-    m_blockMadeWithLast = false;
-    const QTextBlockFormat lastFormat = m_lastBlockFormat;
     const QTextBlockFormat format = blockFormat(p, listItem, p.pageBreakBefore || m_blockPageBreak);
-    if (!madeWithLast || !(format == lastFormat))
-        m_cursor.setBlockFormat(format);
+    writeParagraph(&format);
     m_previousList = listItem ? listOf(p) : nullptr;
 }
 
@@ -358,18 +395,21 @@ void RtfDocumentBuilder::picture(const Picture &pic, const CharState &state)
 
     beginContent(state);
     flushText();
-    m_cursor.insertImage(image);
+    m_text = QString(QChar::ObjectReplacementCharacter);
+    addRun(image);
 }
 
 void RtfDocumentBuilder::finish(const ParaState &para, const CharState &state, int defaultTabTwips)
 {
     flushText();
     if (m_inserting) {
-        if (m_breakPending)
+        if (m_blockStarted)
+            writeParagraph(nullptr);
+        else if (m_breakPending)
             m_cursor.insertBlock(m_insertFormat, charFormat(state));
         return;
     }
-    if (m_blockStarted && !m_breakPending)
+    if (m_blockStarted)
         applyParagraph(para);
     // Tab stops every half inch unless the document says otherwise, as RTF has it.
     QTextOption option = m_document->defaultTextOption();

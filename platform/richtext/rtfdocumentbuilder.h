@@ -6,6 +6,7 @@
 #include <QStringView>
 #include <QTextBlockFormat>
 #include <QTextCharFormat>
+#include <vector>
 
 #include "rtfstate.h"
 
@@ -48,6 +49,7 @@ public:
     {
         m_defaultTabTwips = twips;
         m_haveLastBlockFormat = false;
+        m_blockFormats.clear();
     }
 
 private:
@@ -55,8 +57,12 @@ private:
     void ensureBlock(const CharState &state);
     void beginContent(const CharState &state);
     void flushText();
+    void addRun(const QTextCharFormat &format);
+    // Puts the paragraph read so far into the document, with its format when its mark gave one.
+    void writeParagraph(const QTextBlockFormat *format);
     const QTextCharFormat &charFormat(const CharState &s);
     QTextBlockFormat blockFormat(const ParaState &p, bool listItem, bool pageBreak);
+    QTextBlockFormat makeBlockFormat(const BlockKey &key) const;
     QTextList *listOf(const ParaState &p);
     void applyParagraph(const ParaState &p);
 
@@ -71,6 +77,18 @@ private:
     bool m_checkText = false;
     CharState m_textState;
     QHash<CharState, QTextCharFormat> m_charFormats;
+
+    // The paragraph being read, held until its mark gives its format: its runs (a picture is a
+    // run of one object character in its image format), whether it is a new paragraph rather
+    // than the one the document or the cursor is in, and the character state it started in.
+    struct Run {
+        QString text;
+        QTextCharFormat format;
+    };
+    std::vector<Run> m_runs;
+    size_t m_runCount = 0;
+    bool m_newBlock = false;
+    CharState m_blockCharState;
 
     // Paragraph progress.
     QTextBlockFormat m_insertFormat;
@@ -89,7 +107,9 @@ private:
     bool m_lastPageBreak = false;
     QTextBlockFormat m_lastBlockFormat;
     bool m_haveLastBlockFormat = false;
-    bool m_blockMadeWithLast = false; // the current block was made with m_lastBlockFormat
+    // Every paragraph format made so far: a document mostly repeats a few. One object per format
+    // also lets the document find it again by identity rather than by comparing its properties.
+    QHash<BlockKey, QTextBlockFormat> m_blockFormats;
     QTextList *m_previousList = nullptr;
     QTextList *m_numberingList = nullptr;
     struct NumberingKey {

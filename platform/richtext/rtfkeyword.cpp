@@ -149,27 +149,47 @@ constexpr RtfKeyword kKeywords[] = {
 
 constexpr std::size_t kCount = sizeof(kKeywords) / sizeof(kKeywords[0]);
 
-const std::array<RtfKeyword, kCount> &sortedKeywords()
+// An open-addressed hash table of the keywords: a control word is looked up for every keyword of
+// the document, so the lookup hashes the name once and mostly compares a single entry.
+constexpr std::size_t kSlots = [] {
+    std::size_t n = 1;
+    while (n < 4 * kCount)
+        n *= 2;
+    return n;
+}();
+
+std::size_t hashName(std::string_view name)
 {
-    static const std::array<RtfKeyword, kCount> sorted = [] {
-        std::array<RtfKeyword, kCount> a;
-        std::copy(std::begin(kKeywords), std::end(kKeywords), a.begin());
-        std::sort(a.begin(), a.end(),
-                  [](const RtfKeyword &x, const RtfKeyword &y) { return x.name < y.name; });
+    std::size_t h = 2166136261u;
+    for (const char c : name)
+        h = (h ^ static_cast<unsigned char>(c)) * 16777619u;
+    return h;
+}
+
+const std::array<const RtfKeyword *, kSlots> &keywordSlots()
+{
+    static const std::array<const RtfKeyword *, kSlots> table = [] {
+        std::array<const RtfKeyword *, kSlots> a{};
+        for (const RtfKeyword &k : kKeywords) {
+            std::size_t i = hashName(k.name) & (kSlots - 1);
+            while (a[i])
+                i = (i + 1) & (kSlots - 1);
+            a[i] = &k;
+        }
         return a;
     }();
-    return sorted;
+    return table;
 }
 
 } // namespace
 
 const RtfKeyword *findRtfKeyword(std::string_view name)
 {
-    const auto &table = sortedKeywords();
-    const auto it =
-        std::lower_bound(table.begin(), table.end(), name,
-                         [](const RtfKeyword &k, std::string_view n) { return k.name < n; });
-    return it != table.end() && it->name == name ? &*it : nullptr;
+    const auto &table = keywordSlots();
+    for (std::size_t i = hashName(name) & (kSlots - 1); table[i]; i = (i + 1) & (kSlots - 1))
+        if (table[i]->name == name)
+            return table[i];
+    return nullptr;
 }
 
 } // namespace ctl

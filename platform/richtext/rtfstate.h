@@ -83,6 +83,24 @@ struct ParaState {
     bool operator==(const ParaState &) const = default;
 };
 
+// What a paragraph's format is made of: its lengths, alignment and tab stops, whether it is a list
+// item and whether a page break comes before it.
+struct BlockKey {
+    std::array<int, 7> lengths{};
+    int alignment = 0;
+    int tabCount = 0;
+    int listItem = 0;
+    int pageBreak = 0;
+    std::array<PackedTab, kMaxTabs> tabs{}; // the unused ones zero
+    bool operator==(const BlockKey &) const = default;
+};
+static_assert(sizeof(BlockKey) == 11 * sizeof(int) + kMaxTabs * sizeof(PackedTab),
+              "hashed as raw bytes: no padding");
+inline size_t qHash(const BlockKey &k, size_t seed = 0)
+{
+    return qHashBits(&k, sizeof k, seed);
+}
+
 struct FontEntry {
     QString name;
     int charset = 0;
