@@ -7,6 +7,9 @@
 // against unrtf --text on the same file: at most 0.7 times unrtf's time. Without unrtf that
 // line is skipped.
 //
+// Also each read against building the same runs and paragraphs through QTextCursor, one insertion
+// a run, in the same run: the whole read may take at most 0.4 times as long.
+//
 // Also reading a 1 MB Japanese document in Shift-JIS ("\'hh" pairs, as word processors write
 // it) against a Latin document of the same size, interleaved in one run: the Japanese one may
 // take at most 1.5 times as long.
@@ -205,28 +208,30 @@ struct Paragraph {
     QList<std::pair<QString, QTextCharFormat>> runs;
 };
 
-const QList<Paragraph> &readParagraphs()
+const QList<Paragraph> &readParagraphs(const QByteArray &data)
 {
-    static const QList<Paragraph> paragraphs = [] {
-        QTextDocument read;
-        ctl::RtfReader::read(rtf(), &read);
-        QList<Paragraph> out;
-        for (QTextBlock block = read.begin(); block.isValid(); block = block.next()) {
-            Paragraph p{block.blockFormat(), block.charFormat(), {}};
-            for (auto it = block.begin(); !it.atEnd(); ++it)
-                p.runs.append({it.fragment().text(), it.fragment().charFormat()});
-            out.append(p);
-        }
-        return out;
-    }();
-    return paragraphs;
+    static std::map<const QByteArray *, QList<Paragraph>> known;
+    auto it = known.find(&data);
+    if (it != known.end())
+        return it->second;
+    QTextDocument read;
+    ctl::RtfReader::read(data, &read);
+    QList<Paragraph> out;
+    for (QTextBlock block = read.begin(); block.isValid(); block = block.next()) {
+        Paragraph p{block.blockFormat(), block.charFormat(), {}};
+        for (auto it = block.begin(); !it.atEnd(); ++it)
+            p.runs.append({it.fragment().text(), it.fragment().charFormat()});
+        out.append(p);
+    }
+    return known.emplace(&data, out).first->second;
 }
 
-// Those runs and paragraphs built through QTextCursor, one insertion a run, with nothing to
-// parse or convert: the least a reader that builds through QTextCursor can cost.
-void buildReadRunsBare(benchmark::State &state)
+// Those runs and paragraphs built through QTextCursor, one insertion a run and one a paragraph
+// mark, with nothing to parse or convert: the way of building a reader through QTextCursor
+// takes, and the reference the read is measured against.
+void buildRunsBare(benchmark::State &state, const QByteArray &data)
 {
-    const QList<Paragraph> &paragraphs = readParagraphs();
+    const QList<Paragraph> &paragraphs = readParagraphs(data);
     for (auto _ : state) {
         state.PauseTiming();
         auto target = std::make_unique<QTextDocument>();
@@ -251,7 +256,12 @@ void buildReadRunsBare(benchmark::State &state)
         target.reset();
         state.ResumeTiming();
     }
-    state.SetBytesProcessed(state.iterations() * rtf().size());
+    state.SetBytesProcessed(state.iterations() * data.size());
+}
+
+void buildReadRunsBare(benchmark::State &state)
+{
+    buildRunsBare(state, rtf());
 }
 BENCHMARK(buildReadRunsBare)->Unit(benchmark::kMillisecond);
 
@@ -385,6 +395,9 @@ int main(int argc, char **argv)
         benchmark::RegisterBenchmark("readShiftJis1MB", [](benchmark::State &s) {
             readSameSize(s, japaneseRtf());
         })->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark("buildShiftJisRunsBare", [](benchmark::State &s) {
+            buildRunsBare(s, japaneseRtf());
+        })->Unit(benchmark::kMillisecond);
     }
     for (int round = 0; round < 3; ++round) {
         benchmark::RegisterBenchmark("LoadAndSaveAsText", LoadAndSaveAsText)
@@ -409,12 +422,22 @@ int main(int argc, char **argv)
                     (long long)latinRtf().size(), latin->second * 1e3, ratio,
                     ratio <= 1.5 ? "met" : "MISSED");
     }
-    const auto read = reporter.best.find("readDocument");
-    const auto bare = reporter.best.find("buildReadRunsBare");
-    if (read != reporter.best.end() && bare != reporter.best.end())
-        std::printf("Building the read document's runs alone %.1f ms, reading it %.1f ms: %.2fx "
-                    "of the read\n",
-                    bare->second * 1e3, read->second * 1e3, bare->second / read->second);
+    // Reading a document against building its runs and paragraphs through QTextCursor.
+    const struct {
+        const char *label, *read, *reference;
+    } kReads[] = {{"240-page document", "readDocument", "buildReadRunsBare"},
+                  {"Shift-JIS document", "readShiftJis1MB", "buildShiftJisRunsBare"}};
+    for (const auto &r : kReads) {
+        const auto read = reporter.best.find(r.read);
+        const auto bare = reporter.best.find(r.reference);
+        if (read == reporter.best.end() || bare == reporter.best.end())
+            continue;
+        const double ratio = read->second / bare->second;
+        std::printf("Reading the %s %.1f ms, building its runs through QTextCursor %.1f ms: %.2fx "
+                    "(target at most 0.40x) %s\n",
+                    r.label, read->second * 1e3, bare->second * 1e3, ratio,
+                    ratio <= 0.4 ? "met" : "MISSED");
+    }
     const auto whole = reporter.best.find("LoadAndSaveAsText");
     const auto unrtf = reporter.best.find("UnrtfText");
     if (whole != reporter.best.end() && unrtf != reporter.best.end()) {
