@@ -38,6 +38,17 @@ constexpr int kParaProperties[] = {
     TextProperty::SpaceAfterTwips,      TextProperty::LineSpacingTwips,
 };
 
+// A format keeps its hash once computed, and the copies the document takes of it (one for every
+// insertion) carry it along. Comparing it with a format of other content computes it, so that
+// the document's lookup of the format does not compute it again for every copy.
+template <typename Format> Format withHash(Format f)
+{
+    Format other = f;
+    other.setProperty(QTextFormat::UserProperty, true);
+    (void)(f == other);
+    return f;
+}
+
 } // namespace
 
 void replaceInvalidUtf16(QString &text)
@@ -192,7 +203,7 @@ const QTextCharFormat &RtfDocumentBuilder::charFormat(const CharState &s)
     }
     if (s.hidden)
         f.setProperty(TextProperty::Hidden, true);
-    return *m_charFormats.insert(s, f);
+    return *m_charFormats.insert(s, withHash(f));
 }
 
 void RtfDocumentBuilder::paragraphMark(const ParaState &para, const CharState &state)
@@ -243,7 +254,8 @@ QTextBlockFormat RtfDocumentBuilder::blockFormat(const ParaState &p, bool listIt
     key.pageBreak = pageBreak;
     std::copy_n(p.tabs.begin(), p.tabCount, key.tabs.begin());
     auto known = m_blockFormats.constFind(key);
-    const QTextBlockFormat f = known != m_blockFormats.cend() ? *known : makeBlockFormat(key);
+    const QTextBlockFormat f =
+        known != m_blockFormats.cend() ? *known : withHash(makeBlockFormat(key));
     if (known == m_blockFormats.cend())
         m_blockFormats.insert(key, f);
 
