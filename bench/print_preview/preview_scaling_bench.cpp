@@ -21,6 +21,7 @@
 
 #include "benchreport.h"
 #include "docparam.h"
+#include "inchmargins.h"
 #include "pageloops.h"
 #include "previewpicture.h"
 #include "printing/printer.h"
@@ -72,13 +73,7 @@ Printer *pdfPrinter()
 
 docParam inchMargins()
 {
-    docParam dp;
-    dp.LeftMargin = dp.TopMargin = dp.RightMargin = dp.BottomMargin = 1440;
-    dp.DocFileName = QStringLiteral("report.rtf");
-    dp.FontName = QStringLiteral("Liberation Sans");
-    dp.Header = {10, 0, QStringLiteral("&f  &d"), QStringLiteral("Liberation Sans"), {}};
-    dp.Footer = {10, 2, QStringLiteral("Page &p"), {}, {}};
-    return dp;
+    return inchMargins(QStringLiteral("report.rtf"));
 }
 
 // A preview window opened on a box, with a page-sized picture, as the editor opens it.

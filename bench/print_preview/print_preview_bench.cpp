@@ -11,6 +11,7 @@
 
 #include "benchreport.h"
 #include "docparam.h"
+#include "inchmargins.h"
 #include "longdocument.h"
 #include "pageloops.h"
 #include "previewpicture.h"
@@ -42,13 +43,7 @@ Printer *pdfPrinter()
 
 docParam inchMargins()
 {
-    docParam dp;
-    dp.LeftMargin = dp.TopMargin = dp.RightMargin = dp.BottomMargin = 1440;
-    dp.DocFileName = QStringLiteral("long.rtf");
-    dp.FontName = QStringLiteral("Liberation Sans");
-    dp.Header = {10, 0, QStringLiteral("&f  &d"), QStringLiteral("Liberation Sans"), {}};
-    dp.Footer = {10, 2, QStringLiteral("Page &p"), {}, {}};
-    return dp;
+    return inchMargins(QStringLiteral("long.rtf"));
 }
 
 // The preview window, its record and a page-sized picture.
