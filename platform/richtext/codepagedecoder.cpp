@@ -214,32 +214,34 @@ void CodePageDecoder::appendHigh(const Table &t, unsigned char byte, QString &ou
 
 void CodePageDecoder::decode(unsigned char byte, int codePage, QString &out)
 {
+    const char c = char(byte);
+    decode(QByteArrayView(&c, 1), codePage, out);
+}
+
+void CodePageDecoder::decode(QByteArrayView bytes, int codePage, QString &out)
+{
     if (codePage == kWindowsLatin) {
         m_lead = 0;
-        out.append(QChar(cp1252ToUnicode(byte)));
+        for (const char c : bytes)
+            out.append(QChar(cp1252ToUnicode(static_cast<unsigned char>(c))));
         return;
     }
     Table &t = table(codePage);
-    if (!t.info || !t.info->doubleByte()) {
-        m_lead = 0;
-        if (byte < 0x80)
-            out.append(QChar(byte));
-        else
-            appendHigh(t, byte, out);
-        return;
+    const bool doubleByte = t.info && t.info->doubleByte();
+    for (const char c : bytes) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (doubleByte && m_lead) {
+            decodePair(t, byte, out);
+        } else if (doubleByte && t.info->isLead(byte)) {
+            m_lead = byte;
+        } else {
+            m_lead = 0;
+            if (byte < 0x80)
+                out.append(QChar(byte));
+            else
+                appendHigh(t, byte, out);
+        }
     }
-    if (m_lead) {
-        decodePair(t, byte, out);
-        return;
-    }
-    if (t.info->isLead(byte)) {
-        m_lead = byte;
-        return;
-    }
-    if (byte < 0x80)
-        out.append(QChar(byte));
-    else
-        appendHigh(t, byte, out);
 }
 
 } // namespace ctl

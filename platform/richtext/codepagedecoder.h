@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArrayView>
 #include <QString>
 #include <array>
 #include <memory>
@@ -22,6 +23,8 @@ public:
     // Appends the character of one byte to out. A lead byte of a double-byte code page is held
     // until its trail byte comes.
     void decode(unsigned char byte, int codePage, QString &out);
+    // The same for bytes that follow one another, the code page's table found once.
+    void decode(QByteArrayView bytes, int codePage, QString &out);
 
     // Whether a lead byte waits for its trail byte, which may be a plain ASCII character.
     bool holdsLeadByte() const { return m_lead != 0; }

@@ -4,6 +4,7 @@
 #include <QTextDocument>
 #include <climits>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "codepagedecoder.h"
@@ -136,6 +137,7 @@ private:
     Picture m_picture;
     int m_overrideStart = 1; // the \levelstartat of the override level being read
     CodePageDecoder m_decoder;
+    std::string m_bytes; // escaped bytes that follow one another, decoded in one go
     QString m_decoded;
 };
 
@@ -844,8 +846,8 @@ void Parser::emitByte(unsigned char byte)
     }
     if (dest == Keyword::Text) {
         m_decoded.resize(0);
-        const int codePage = codePageOfFont(top().ch.font);
-        m_decoder.decode(byte, codePage, m_decoded);
+        m_bytes.clear();
+        m_bytes.push_back(char(byte));
         // The "\'hh" that follow at once are text in the same state: decoded in the same go,
         // as one run (text in a double-byte code page is mostly written this way).
         while (m_fallbackSkip == 0 && m_end - m_p >= 4 && m_p[0] == '\\' && m_p[1] == '\'') {
@@ -854,8 +856,10 @@ void Parser::emitByte(unsigned char byte)
             if (hi < 0 || lo < 0 || hi < 2)
                 break; // not a byte, or a control character: left to the main loop
             m_p += 4;
-            m_decoder.decode(static_cast<unsigned char>(hi * 16 + lo), codePage, m_decoded);
+            m_bytes.push_back(char(hi * 16 + lo));
         }
+        m_decoder.decode(QByteArrayView(m_bytes.data(), qsizetype(m_bytes.size())),
+                         codePageOfFont(top().ch.font), m_decoded);
         m_decoded.removeIf([](QChar c) { return !isTextChar(c.unicode()); });
         if (!m_decoded.isEmpty())
             m_builder.text(QStringView(m_decoded), top().ch);
