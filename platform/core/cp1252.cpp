@@ -32,11 +32,18 @@ int unicodeToCp1252(char16_t ch)
 
 QString fromCp1252(QByteArrayView bytes)
 {
-    QString out(bytes.size(), Qt::Uninitialized);
-    QChar *dst = out.data();
+    QString out;
+    appendCp1252(bytes, &out);
+    return out;
+}
+
+void appendCp1252(QByteArrayView bytes, QString *out)
+{
+    const qsizetype start = out->size();
+    out->resize(start + bytes.size());
+    QChar *dst = out->data() + start;
     for (char c : bytes)
         *dst++ = QChar(cp1252ToUnicode(static_cast<unsigned char>(c)));
-    return out;
 }
 
 QByteArray toCp1252(QStringView text)

@@ -16,6 +16,8 @@ CONTROLRT_EXPORT int unicodeToCp1252(char16_t ch);
 
 // Decodes Windows-1252 bytes.
 CONTROLRT_EXPORT QString fromCp1252(QByteArrayView bytes);
+// Decodes Windows-1252 bytes onto the end of `out`.
+CONTROLRT_EXPORT void appendCp1252(QByteArrayView bytes, QString *out);
 
 // Encodes to Windows-1252; a character the code page lacks becomes "?".
 CONTROLRT_EXPORT QByteArray toCp1252(QStringView text);

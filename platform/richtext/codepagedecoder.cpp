@@ -222,8 +222,7 @@ void CodePageDecoder::decode(QByteArrayView bytes, int codePage, QString &out)
 {
     if (codePage == kWindowsLatin) {
         m_lead = 0;
-        for (const char c : bytes)
-            out.append(QChar(cp1252ToUnicode(static_cast<unsigned char>(c))));
+        appendCp1252(bytes, &out);
         return;
     }
     Table &t = table(codePage);

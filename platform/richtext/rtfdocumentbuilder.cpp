@@ -411,7 +411,7 @@ void RtfDocumentBuilder::picture(const Picture &pic, const CharState &state)
     addRun(image);
 }
 
-void RtfDocumentBuilder::finish(const ParaState &para, const CharState &state, int defaultTabTwips)
+void RtfDocumentBuilder::finish(const ParaState &para, const CharState &state)
 {
     flushText();
     if (m_inserting) {
@@ -425,7 +425,7 @@ void RtfDocumentBuilder::finish(const ParaState &para, const CharState &state, i
         applyParagraph(para);
     // Tab stops every half inch unless the document says otherwise, as RTF has it.
     QTextOption option = m_document->defaultTextOption();
-    option.setTabStopDistance(layoutFromTwips(defaultTabTwips > 0 ? defaultTabTwips : 720));
+    option.setTabStopDistance(layoutFromTwips(m_defaultTabTwips > 0 ? m_defaultTabTwips : 720));
     m_document->setDefaultTextOption(option);
 }
 

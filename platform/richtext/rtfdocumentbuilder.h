@@ -38,13 +38,13 @@ public:
     void cellEnd() { ++m_pendingCells; }
     void rowEnd(const ParaState &para, const CharState &state);
     void picture(const Picture &picture, const CharState &state);
-    // The end of the RTF; defaultTabTwips is the document's \deftab, 0 when it has none.
-    void finish(const ParaState &para, const CharState &state, int defaultTabTwips);
+    // The end of the RTF.
+    void finish(const ParaState &para, const CharState &state);
 
     // The font or colour tables changed: formats made from them are stale.
     void tablesChanged() { m_charFormats.clear(); }
 
-    // The document's \deftab, the grid its paragraphs' tabs continue on.
+    // The document's \deftab, the grid its paragraphs' tabs continue on; 0 when it has none.
     void setDefaultTab(int twips)
     {
         m_defaultTabTwips = twips;

@@ -123,7 +123,6 @@ private:
 
     // Document settings.
     int m_codePage = kWindowsLatin;
-    int m_defaultTabTwips = 0;
 
     // The font and colour table entries being read.
     bool m_fontOpen = false;
@@ -170,7 +169,7 @@ void Parser::run()
         }
     }
     m_decoder.reset();
-    m_builder.finish(top().para, top().ch, m_defaultTabTwips);
+    m_builder.finish(top().para, top().ch);
     m_cursor.endEditBlock();
 }
 
@@ -582,8 +581,7 @@ void Parser::keyword(const Keyword &k, bool hasParam, int param)
         tablesChanged();
         break;
     case Action::DefaultTab:
-        m_defaultTabTwips = std::clamp(param, 0, kMaxTwips);
-        m_builder.setDefaultTab(m_defaultTabTwips);
+        m_builder.setDefaultTab(std::clamp(param, 0, kMaxTwips));
         break;
     case Action::FontCharset:
         if (g.dest == Keyword::FontTable)

@@ -1,21 +1,15 @@
 #include "richtext/textfile.h"
 
-#include <QStringDecoder>
 #include <algorithm>
 
 #include "core/cp1252.h"
+#include "richtext/textpieces.h"
 
 namespace ctl {
 
 namespace {
 
 const QByteArray kByteOrderMark("\xEF\xBB\xBF");
-
-bool isAscii(QByteArrayView bytes)
-{
-    return std::all_of(bytes.begin(), bytes.end(),
-                       [](char c) { return static_cast<unsigned char>(c) < 0x80; });
-}
 
 // The bytes of `text` in `encoding`; a text Windows-1252 cannot hold is given in UTF-8, since
 // its characters would be saved as "?" and lost.
@@ -42,19 +36,13 @@ QByteArray bytesIn(const QString &text, TextFile::Encoding encoding)
 
 TextFile::Decoded TextFile::decode(const QByteArray &bytes)
 {
-    // The mark is taken off before the encoding is chosen, so that it never stays at the head
-    // of a text read in the code page; a second one is text and must stay.
-    const bool marked = bytes.startsWith(kByteOrderMark);
-    const QByteArrayView body =
-        marked ? QByteArrayView(bytes).sliced(kByteOrderMark.size()) : QByteArrayView(bytes);
-    if (marked || !isAscii(body)) {
-        QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless |
-                                                      QStringDecoder::Flag::ConvertInitialBom);
-        QString text = utf8.decode(body);
-        if (!utf8.hasError())
-            return {text, marked ? Encoding::Utf8WithMark : Encoding::Utf8};
-    }
-    return {fromCp1252(body), marked ? Encoding::Windows1252WithMark : Encoding::Windows1252};
+    // The whole file as the one piece of the piece decoder, which holds the rule.
+    TextPieceDecoder decoder;
+    decoder.scan(bytes);
+    Decoded decoded;
+    decoder.decode(bytes, &decoded.text);
+    decoded.encoding = decoder.encoding();
+    return decoded;
 }
 
 QByteArray TextFile::encode(const QString &text, Encoding encoding)

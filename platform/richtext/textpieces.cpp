@@ -100,11 +100,7 @@ void TextPieceDecoder::decode(QByteArrayView piece, QString *out)
     piece = afterMark(piece);
     if (*m_decoding == TextFile::Encoding::Windows1252 ||
         *m_decoding == TextFile::Encoding::Windows1252WithMark) {
-        const qsizetype start = out->size();
-        out->resize(start + piece.size());
-        QChar *to = out->data() + start;
-        for (char byte : piece)
-            *to++ = QChar(cp1252ToUnicode(static_cast<unsigned char>(byte)));
+        appendCp1252(piece, out);
         return;
     }
     wholeSequences(piece, [out](QByteArrayView run) {

@@ -10,10 +10,10 @@
 
 namespace ctl {
 
-// A text file decoded piece by piece, as `TextFile::decode` decodes it whole, so that the file is
-// never held whole: a first pass hands every piece to `scan`, which chooses the encoding; a second
-// hands them again to `decode`, which gives each piece's text. A character cut between two pieces
-// is decoded with the piece that ends it.
+// A text file decoded piece by piece by the rule of `TextFile` (which decodes a whole file as one
+// piece), so that the file is never held whole: a first pass hands every piece to `scan`, which
+// chooses the encoding; a second hands them again to `decode`, which gives each piece's text. A
+// character cut between two pieces is decoded with the piece that ends it.
 class CONTROLRT_EXPORT TextPieceDecoder {
 public:
     void scan(QByteArrayView piece);

@@ -134,7 +134,6 @@ QJsonObject readJsonFile(const QString &path)
 
 void writeJsonFile(const QString &path, const QJsonObject &root)
 {
-    FileLayer::removeLeftovers(path);
     QString error;
     if (!FileLayer::writeFile(path, QJsonDocument(root).toJson(QJsonDocument::Indented), &error))
         raiseStoreError(path, error);

@@ -16,7 +16,7 @@ namespace ctl {
 // time, size or identity changes.
 CONTROLRT_EXPORT QJsonObject readJsonFile(const QString &path);
 // Written atomically; error 75 with the reason when it cannot be, the old file left as it was.
-// Temporaries an interrupted earlier write left beside the store are removed first.
+// Temporaries an interrupted earlier write left beside the store go with it (`FileLayer`).
 CONTROLRT_EXPORT void writeJsonFile(const QString &path, const QJsonObject &root);
 // One read-change-write of a store that other processes may be changing too: an advisory lock
 // (`flock` on "NAME.lock" beside it) is held from the read to the write, and the store is read
