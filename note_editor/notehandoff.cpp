@@ -274,11 +274,11 @@ void NoteWindow::RapatriFch(const QString &RepOrg, const QString &ChmFDst)
             if (from.isEmpty() || sameFile(from, etatNote().CheminFch) ||
                 !readHandedBackFile(from, m_startedAt, m_endedAt, &bytes))
                 continue;
-            // The exchange copy may carry the note's read-only attribute: the old copy goes
-            // first, forced, as what the editor wrote replaces it.
+            // An editor may leave the exchange copy read-only: what it wrote replaces the copy
+            // all the same (a forced replacement), and a write that fails keeps the old copy.
             const QString target = destination + QLatin1String(ext);
-            if (QFileInfo::exists(target))
-                ctl::FileLayer::removeFile(target, true);
+            if (ctl::FileLayer::isReadOnly(target))
+                ctl::FileLayer::setReadOnly(target, false);
             ctl::FileLayer::writeFile(target, bytes);
         }
     }
