@@ -40,8 +40,9 @@ QTemporaryDir &folder()
 QString reportFile(int pages)
 {
     const QString path = folder().filePath(QStringLiteral("report-%1.rtf").arg(pages));
-    if (!QFile::exists(path)) {
-        const QString rtf = ctlbench::reportRtf(
+    if (!QFile::exists(path))
+        ctlbench::writeReportFile(
+            path,
             {QStringLiteral("{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl{\\f0\\fswiss Arial;}}"
                             "\r\n\\pard\\f0\\fs20 "),
              QStringLiteral("Paragraph"),
@@ -49,10 +50,6 @@ QString reportFile(int pages)
                             "while the {\\i farmer} watches.  "),
              QStringLiteral("\r\n\\par ")},
             pages * kParagraphsPerPage);
-        QFile out(path);
-        if (!out.open(QIODevice::WriteOnly) || out.write(rtf.toLatin1()) != rtf.size())
-            qFatal("cannot write the report");
-    }
     return path;
 }
 
