@@ -29,6 +29,7 @@
 #include "forms/windowhandles.h"
 #include "frmsty.h"
 #include "richtext/box/richtextbox.h"
+#include "skiponfailure.h"
 #include "stylenumbers.h"
 #include "stylesettings.h"
 #include "stylestore.h"
@@ -51,15 +52,6 @@ constexpr std::array<int, 4> kSpacingPresets{20, 24, 30, 40};
 QFont dialogFont(bool bold)
 {
     return ctl::designFont(kFontName, kFontPoints, bold);
-}
-
-// Runs one step; a failing step is skipped.
-template <class Step> void skipOnFailure(Step step)
-{
-    try {
-        step();
-    } catch (const std::exception &) {
-    }
 }
 
 // A widget that tells when a mouse button was released over it, after it has handled the
