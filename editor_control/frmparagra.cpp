@@ -702,7 +702,7 @@ void frmParagra::saveStyle(int index)
             if (WriteStyle(record, name, &error))
                 return true;
             report(QStringLiteral("Le style « %1 » n'a pas pu être enregistré dans %2 : %3")
-                       .arg(name, iniFileFor(QStringLiteral("Sty") + name, {}), error));
+                       .arg(name, iniFileFor(stylestore::sectionOf(name), {}), error));
         } catch (const ctl::AutomationError &e) {
             report(e.description());
         }
@@ -716,7 +716,7 @@ void frmParagra::saveStyle(int index)
         for (qsizetype i = 0; i < items.size(); ++i) {
             if (!sameStyleName(ctl::toText(items[i]), name))
                 continue;
-            QString section = QStringLiteral("Sty") + name;
+            QString section = stylestore::sectionOf(name);
             QString file;
             QString error;
             if (!api().INIDeleteSection(section, file, &error)) {
