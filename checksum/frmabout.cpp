@@ -7,6 +7,7 @@
 #include <QScreen>
 
 #include "core/conversions.h"
+#include "forms/twipsplacement.h"
 #include "makerlinks.h"
 #include "pictures.h"
 #include "system/opener.h"
@@ -16,8 +17,7 @@ namespace {
 // Places a child the way the form lays it out, in twips.
 template <class W> W *placed(W *widget, int left, int top, int width, int height)
 {
-    widget->setGeometry(ctl::pixelsFromTwipsX(left), ctl::pixelsFromTwipsY(top),
-                        ctl::pixelsFromTwipsX(width), ctl::pixelsFromTwipsY(height));
+    ctl::placeInTwips(widget, left, top, width, height);
     return widget;
 }
 

@@ -20,6 +20,7 @@
 #include "core/automationerror.h"
 #include "core/conversions.h"
 #include "core/variants.h"
+#include "errorbox.h"
 #include "form.h"
 #include "forms/messagebox.h"
 #include "propertypagesdialog.h"
@@ -162,8 +163,7 @@ QObject *ContainerWindow::place(const QString &className)
         select(o);
         return o;
     } catch (const ctl::AutomationError &e) {
-        ctl::MsgBox(QStringLiteral("Erreur %1 : %2").arg(e.number()).arg(e.description()),
-                    ctl::MsgBoxStyle::Critical, QStringLiteral("Erreur"));
+        showError(e, QStringLiteral("Erreur"));
     }
     return nullptr;
 }
@@ -249,7 +249,7 @@ void ContainerWindow::propertyEdited(int row, int column)
     try {
         ctl::Dispatch::let(m_selected, name, m_properties->item(row, 1)->text());
     } catch (const ctl::AutomationError &e) {
-        log(QStringLiteral("Erreur %1 : %2").arg(e.number()).arg(e.description()));
+        log(errorText(e));
     }
     refreshProperties();
 }
@@ -276,8 +276,7 @@ void ContainerWindow::openPropertyPages()
         connect(&dialog, &PropertyPagesDialog::applied, this, &ContainerWindow::refreshProperties);
         dialog.exec();
     } catch (const ctl::AutomationError &e) {
-        ctl::MsgBox(QStringLiteral("Erreur %1 : %2").arg(e.number()).arg(e.description()),
-                    ctl::MsgBoxStyle::Critical, QStringLiteral("Erreur"));
+        showError(e, QStringLiteral("Erreur"));
     }
 }
 

@@ -20,6 +20,7 @@
 #include "core/automationerror.h"
 #include "core/conversions.h"
 #include "form.h"
+#include "forms/menuchain.h"
 #include "forms/modal.h"
 #include "scripthost.h"
 #include "windowarrangement.h"
@@ -130,17 +131,7 @@ public:
         auto *action = w ? w->findChild<QAction *>(item) : nullptr;
         if (!action)
             return false;
-        QList<QMenu *> chain;
-        for (QAction *a = action; a;) {
-            QMenu *holder = nullptr;
-            for (QObject *o : a->associatedObjects())
-                if ((holder = qobject_cast<QMenu *>(o)))
-                    break;
-            if (!holder || chain.contains(holder))
-                break;
-            chain.prepend(holder);
-            a = holder->menuAction();
-        }
+        const QList<QMenu *> chain = ctl::menuChain(action);
         for (QMenu *m : chain)
             emit m->aboutToShow();
         const bool usable = action->isEnabled();

@@ -8,7 +8,7 @@
 #include "automation/propertypage.h"
 #include "automation/registry.h"
 #include "core/automationerror.h"
-#include "forms/messagebox.h"
+#include "errorbox.h"
 #include "standardpicture.h"
 
 namespace {
@@ -126,8 +126,7 @@ bool PropertyPagesDialog::applyShowingErrors()
         return true;
     } catch (const ctl::AutomationError &e) {
         emit applied();
-        ctl::MsgBox(QStringLiteral("Erreur %1 : %2").arg(e.number()).arg(e.description()),
-                    ctl::MsgBoxStyle::Critical, windowTitle());
+        showError(e, windowTitle());
     }
     return false;
 }

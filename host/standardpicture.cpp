@@ -9,8 +9,8 @@
 
 #include "automation/dispatch.h"
 #include "core/automationerror.h"
+#include "errorbox.h"
 #include "forms/filedialogs.h"
-#include "forms/messagebox.h"
 #include "media/picture.h"
 
 namespace {
@@ -115,8 +115,7 @@ void StandardPicture::load()
         m_pending[m_properties->currentItem()->text()] =
             std::shared_ptr<ctl::Picture>(ctl::Picture::load(choice->paths.first()));
     } catch (const ctl::AutomationError &e) {
-        ctl::MsgBox(QStringLiteral("Erreur %1 : %2").arg(e.number()).arg(e.description()),
-                    ctl::MsgBoxStyle::Critical, QStringLiteral("Image"));
+        showError(e, QStringLiteral("Image"));
         return;
     }
     showCurrent();

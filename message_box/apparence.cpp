@@ -7,16 +7,11 @@
 #include "automation/dispatch.h"
 #include "core/conversions.h"
 #include "forms/fontsubstitutes.h"
+#include "forms/twipsplacement.h"
 #include "iebutton.h"
 #include "resizer.h"
 
 namespace {
-
-void placeTwips(QWidget *w, int left, int top, int width, int height)
-{
-    w->setGeometry(ctl::pixelsFromTwipsX(left), ctl::pixelsFromTwipsY(top),
-                   ctl::pixelsFromTwipsX(width), ctl::pixelsFromTwipsY(height));
-}
 
 // A size as the designer sees it: pixels at 15 twips each, fraction dropped.
 QString pixelText(int width, int height)
@@ -72,11 +67,11 @@ Apparence::Apparence(QWidget *parent)
 
     Label1->setObjectName(QStringLiteral("Label1"));
     Label1->setText(QStringLiteral("Buttons Size :"));
-    placeTwips(Label1, 60, 60, 975, 195);
+    ctl::placeInTwips(Label1, 60, 60, 975, 195);
     Label1->adjustSize();
     Label2->setObjectName(QStringLiteral("Label2"));
     Label2->setText(QStringLiteral("Check Size :"));
-    placeTwips(Label2, 60, 2340, 900, 195);
+    ctl::placeInTwips(Label2, 60, 2340, 900, 195);
     Label2->adjustSize();
 
     QRadioButton **options[] = {&opStand, &opIm16, &opim32};
@@ -84,7 +79,7 @@ Apparence::Apparence(QWidget *parent)
         const Preset &p = kPresets[i];
         auto *option = new QRadioButton(QString::fromUtf8(p.caption), this);
         option->setObjectName(QString::fromUtf8(p.name));
-        placeTwips(option, p.left, 60, p.width, 195);
+        ctl::placeInTwips(option, p.left, 60, p.width, 195);
         *options[i] = option;
         connect(option, &QRadioButton::clicked, this,
                 [this, p] { preset(p.buttonWidth, p.buttonHeight); });
@@ -94,17 +89,17 @@ Apparence::Apparence(QWidget *parent)
     cmdIe->InitProperties();
     cmdIe->letCaption(QStringLiteral("OK"));
     cmdIe->letShowFocus(false);
-    placeTwips(cmdIe, 60, 300, 1755, 1035);
+    ctl::placeInTwips(cmdIe, 60, 300, 1755, 1035);
     Check1->setObjectName(QStringLiteral("Check1"));
     Check1->setText(QStringLiteral("Check1"));
-    placeTwips(Check1, 60, 2580, 2415, 435);
+    ctl::placeInTwips(Check1, 60, 2580, 2415, 435);
 
     rszCommand->setObjectName(QStringLiteral("rszCommand"));
-    placeTwips(rszCommand, 60, 300, 5775, 1875);
+    ctl::placeInTwips(rszCommand, 60, 300, 5775, 1875);
     rszCommand->InitProperties();
     rszCommand->hide();
     rszCheck->setObjectName(QStringLiteral("rszCheck"));
-    placeTwips(rszCheck, 60, 2580, 5775, 855);
+    ctl::placeInTwips(rszCheck, 60, 2580, 5775, 855);
     rszCheck->InitProperties();
     rszCheck->hide();
 

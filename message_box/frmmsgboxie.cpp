@@ -452,8 +452,14 @@ void frmMsgBoxIe::cmdDetailClick()
         cmdDetail->letCaption(Tag(txtDetail));
     }
     m_detailsOpen = !m_detailsOpen;
-    txtDetail->setVisible(m_detailsOpen);
-    cmdCopier->setVisible(m_detailsOpen);
+    showDetailElements();
+}
+
+void frmMsgBoxIe::showDetailElements()
+{
+    cmdDetail->setVisible(hasDetails);
+    txtDetail->setVisible(hasDetails && m_detailsOpen);
+    cmdCopier->setVisible(hasDetails && m_detailsOpen);
 }
 
 void frmMsgBoxIe::cmdCopierClick()

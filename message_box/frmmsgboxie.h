@@ -103,6 +103,9 @@ public:
 
     // This call has a details pane.
     bool hasDetails = false;
+    // Shows the details button with a details pane only, the details box and its copy button
+    // only while the pane is open.
+    void showDetailElements();
     // What a send or help request from this dialog passes to the host.
     mMain::Request request;
 

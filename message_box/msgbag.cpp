@@ -5,7 +5,6 @@
 
 #include "automation/propertybag.h"
 #include "core/automationerror.h"
-#include "core/conversions.h"
 #include "media/picture.h"
 #include "msg.h"
 #include "msgkeptorder.h"
@@ -46,18 +45,7 @@ void msg::ReadProperties(ctl::PropertyBag &bag)
                 m_pictures[id]->assign(*picture);
                 continue;
             }
-            const QVariant v = bag.ReadProperty(p.name, p.defaultValue);
-            switch (p.kind) {
-            case Kind::Number:
-                m_values[id] = ctl::toInt32(v);
-                break;
-            case Kind::Boolean:
-                m_values[id] = ctl::toBool(v);
-                break;
-            default:
-                m_values[id] = ctl::toText(v);
-                break;
-            }
+            m_values[id] = storedValue(p.kind, bag.ReadProperty(p.name, p.defaultValue));
         } catch (const ctl::AutomationError &e) {
             // That entry takes its default, so that the next save does not store a blank;
             // the first error still reaches the container.

@@ -340,12 +340,8 @@ qint32 msg::MsgBox(const QString &Prompt, const QVariant &buttons, const QVarian
         D().setWindowTitle(Title);
     });
     step([&] { // the details elements
-        // Their design places lie below a short prompt only: a long one reaches them. They
-        // show with a details pane only, the box and its button only while the pane is open.
-        frmMsgBoxIe &d = D();
-        d.cmdDetail->setVisible(false);
-        d.txtDetail->setVisible(false);
-        d.cmdCopier->setVisible(false);
+        // Their design places lie below a short prompt only: a long one reaches them.
+        D().showDetailElements();
     });
     if (!Details.isEmpty())
         step([&] { // the details pane
@@ -354,7 +350,7 @@ qint32 msg::MsgBox(const QString &Prompt, const QVariant &buttons, const QVarian
             frmMsgBoxIe::setTwips(d.txtDetail, placed.detailBox);
             frmMsgBoxIe::setTwips(d.cmdCopier, placed.copyButton);
             d.hasDetails = true;
-            d.cmdDetail->setVisible(true);
+            d.showDetailElements();
             d.cmdDetail->letCaption(strMoreOpen());
             frmMsgBoxIe::setTag(d.cmdDetail, strMoreClose());
             frmMsgBoxIe::setTag(d.txtDetail, strMoreOpen());

@@ -67,18 +67,8 @@ void msg::LoadProperties(QString &FileIniName, const QVariant &LoadString,
         for (Id id : section.keys) {
             const QString text =
                 mFileIni::ReadIniString(FileIniName, section.name, msgprops::property(id).name);
-            switch (msgprops::property(id).kind) {
-            case Kind::Number:
-            case Kind::SendMode:
-                loaded.emplace_back(id, ctl::toInt32(QVariant(text)));
-                break;
-            case Kind::Boolean:
-                loaded.emplace_back(id, ctl::toBool(QVariant(text)));
-                break;
-            default:
-                loaded.emplace_back(id, isSound(id) ? mMain::MakeFullPath(text, AppPath()) : text);
-                break;
-            }
+            loaded.emplace_back(id, isSound(id) ? QVariant(mMain::MakeFullPath(text, AppPath()))
+                                                : storedValue(msgprops::property(id).kind, text));
         }
     }
     // Stored without change reports, but for the send mode, whose let reports it.

@@ -1,5 +1,7 @@
 #include "msgproperties.h"
 
+#include "core/conversions.h"
+
 namespace msgprops {
 
 namespace {
@@ -129,6 +131,19 @@ const std::array<Property, Count> &table()
 {
     static const std::array<Property, Count> t = build();
     return t;
+}
+
+QVariant storedValue(Kind kind, const QVariant &value)
+{
+    switch (kind) {
+    case Kind::Number:
+    case Kind::SendMode:
+        return ctl::toInt32(value);
+    case Kind::Boolean:
+        return ctl::toBool(value);
+    default:
+        return ctl::toText(value);
+    }
 }
 
 } // namespace msgprops

@@ -120,4 +120,8 @@ inline const Property &property(Id id)
     return table()[size_t(id)];
 }
 
+// A value read for a property of `kind` (other than a picture), in the type the control stores
+// it in; a value that does not convert raises its conversion error.
+QVariant storedValue(Kind kind, const QVariant &value);
+
 } // namespace msgprops

@@ -14,6 +14,7 @@
 #include "etatnote.h"
 #include "flavour.h"
 #include "forms/messagebox.h"
+#include "forms/twipsplacement.h"
 #include "keepontop.h"
 #include "notemessage.h"
 #include "notewindow.h"
@@ -26,12 +27,6 @@ thread_local QPointer<FindDialog> currentDialog;
 
 const QString kFind = QStringLiteral("&Trouver");
 const QString kNext = QStringLiteral("&Suivant");
-
-void place(QWidget *w, int left, int top, int width, int height)
-{
-    w->setGeometry(ctl::pixelsFromTwipsX(left), ctl::pixelsFromTwipsY(top),
-                   ctl::pixelsFromTwipsX(width), ctl::pixelsFromTwipsY(height));
-}
 
 template <typename W> W *named(W *w, const char *name)
 {
@@ -61,24 +56,24 @@ FindDialog::FindDialog(NoteWindow *window) : QDialog(window), m_window(window)
     setModal(false);
 
     m_lblFind = named(new QLabel(QStringLiteral("Trouver:"), this), "lblFind");
-    place(m_lblFind, 120, 135, 800, 255);
+    ctl::placeInTwips(m_lblFind, 120, 135, 800, 255);
     m_cboFind = named(new QComboBox(this), "cboFind");
     m_cboFind->setEditable(true);
-    place(m_cboFind, 960, 90, 3135, 315);
+    ctl::placeInTwips(m_cboFind, 960, 90, 3135, 315);
     m_lblReplace = named(new QLabel(QStringLiteral("Rpl. par:"), this), "lblReplace");
-    place(m_lblReplace, 120, 495, 800, 255);
+    ctl::placeInTwips(m_lblReplace, 120, 495, 800, 255);
     m_cboReplace = named(new QComboBox(this), "cboReplace");
     m_cboReplace->setEditable(true);
-    place(m_cboReplace, 960, 450, 3135, 315);
+    ctl::placeInTwips(m_cboReplace, 960, 450, 3135, 315);
     m_frame = named(new QGroupBox(QStringLiteral("Options de recherche"), this), "Frame1");
     m_chkWholeWord =
         named(new QCheckBox(QStringLiteral("&Mots entier seulement"), m_frame), "chkWholeWord");
-    place(m_chkWholeWord, 120, 240, 2800, 255);
+    ctl::placeInTwips(m_chkWholeWord, 120, 240, 2800, 255);
     m_chkMatchCase =
         named(new QCheckBox(QStringLiteral("&Sensible à la casse"), m_frame), "chkMatchCase");
-    place(m_chkMatchCase, 120, 540, 2800, 255);
+    ctl::placeInTwips(m_chkMatchCase, 120, 540, 2800, 255);
     m_cmdFind = named(new QPushButton(kFind, this), "cmdFind");
-    place(m_cmdFind, 4260, 90, 1335, 375);
+    ctl::placeInTwips(m_cmdFind, 4260, 90, 1335, 375);
     m_cmdReplace = named(new QPushButton(QStringLiteral("&Remplace..."), this), "cmdReplace");
     m_cmdReplaceAll = named(new QPushButton(QStringLiteral("Rpl. &Tout"), this), "cmdReplaceAll");
     m_cmdCancel = named(new QPushButton(QStringLiteral("&Annuler"), this), "cmdCancel");
@@ -99,10 +94,10 @@ void FindDialog::setExpanded(bool expanded)
 {
     const int height = expanded ? 2070 : 1700;
     setFixedSize(ctl::pixelsFromTwipsX(5760), ctl::pixelsFromTwipsY(height - 400));
-    place(m_frame, 120, expanded ? 840 : 480, 3975, 855);
-    place(m_cmdReplace, 4260, 945, 1335, 375);
-    place(m_cmdReplaceAll, 4260, 1350, 1335, 375);
-    place(m_cmdCancel, 4260, 525, 1335, 375);
+    ctl::placeInTwips(m_frame, 120, expanded ? 840 : 480, 3975, 855);
+    ctl::placeInTwips(m_cmdReplace, 4260, 945, 1335, 375);
+    ctl::placeInTwips(m_cmdReplaceAll, 4260, 1350, 1335, 375);
+    ctl::placeInTwips(m_cmdCancel, 4260, 525, 1335, 375);
     m_lblReplace->setVisible(expanded);
     m_cboReplace->setVisible(expanded);
     m_cmdReplaceAll->setVisible(expanded);

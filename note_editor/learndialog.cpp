@@ -10,17 +10,12 @@
 #include "forms/messagebox.h"
 #include "forms/modal.h"
 #include "forms/popupmenu.h"
+#include "forms/twipsplacement.h"
 #include "notemessage.h"
 #include "notewindow.h"
 #include "richtext/box/richtextbox.h"
 
 namespace {
-
-void place(QWidget *w, int left, int top, int width, int height)
-{
-    w->setGeometry(ctl::pixelsFromTwipsX(left), ctl::pixelsFromTwipsY(top),
-                   ctl::pixelsFromTwipsX(width), ctl::pixelsFromTwipsY(height));
-}
 
 QPushButton *button(QWidget *parent, const char *name, const char *caption)
 {
@@ -40,26 +35,26 @@ LearnDialog::LearnDialog(QWidget *owner) : QDialog(owner)
 
     auto *lbErr = new QLabel(QStringLiteral("Texte erroné"), this);
     lbErr->setObjectName(QStringLiteral("Lb_TextErro"));
-    place(lbErr, 120, 60, 2500, 255);
+    ctl::placeInTwips(lbErr, 120, 60, 2500, 255);
     m_erroneous = new ctl::RichTextBox(this);
     m_erroneous->setObjectName(QStringLiteral("Bx_TextErroné"));
-    place(m_erroneous, 120, 330, 5700, 900);
+    ctl::placeInTwips(m_erroneous, 120, 330, 5700, 900);
     auto *lbCorr = new QLabel(QStringLiteral("Faire corrections"), this);
     lbCorr->setObjectName(QStringLiteral("Lb_SaisirCorr"));
-    place(lbCorr, 120, 1290, 2500, 255);
+    ctl::placeInTwips(lbCorr, 120, 1290, 2500, 255);
     m_corrected = new ctl::RichTextBox(this);
     m_corrected->setObjectName(QStringLiteral("Bx_Saisircorr"));
-    place(m_corrected, 120, 1560, 5700, 900);
+    ctl::placeInTwips(m_corrected, 120, 1560, 5700, 900);
     for (ctl::RichTextBox *box : {m_erroneous, m_corrected})
         box->setTextMode(ctl::RichTextBox::RichText | ctl::RichTextBox::MultiLevelUndo |
                          ctl::RichTextBox::MultiCodePage);
 
     QPushButton *apply = button(this, "Bt_Valider", "Appliquer");
-    place(apply, 120, 2640, 1800, 400);
+    ctl::placeInTwips(apply, 120, 2640, 1800, 400);
     QPushButton *save = button(this, "Bt_Enregistrer", "Enregistrer");
-    place(save, 2100, 2640, 1800, 400);
+    ctl::placeInTwips(save, 2100, 2640, 1800, 400);
     QPushButton *quit = button(this, "Bt_Quitter", "Quitter");
-    place(quit, 4020, 2640, 1800, 400);
+    ctl::placeInTwips(quit, 4020, 2640, 1800, 400);
 
     connect(m_erroneous, &ctl::RichTextBox::Change, this, [this] {
         if (m_filled)

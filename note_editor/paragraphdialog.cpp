@@ -21,6 +21,7 @@
 #include "flavour.h"
 #include "forms/fontsubstitutes.h"
 #include "forms/messagebox.h"
+#include "forms/twipsplacement.h"
 #include "forms/updown.h"
 #include "indentsteps.h"
 #include "notemessage.h"
@@ -46,8 +47,7 @@ struct Place {
 
 void placeIn(QWidget *w, const Place &p)
 {
-    w->setGeometry(ctl::pixelsFromTwipsX(p.left), ctl::pixelsFromTwipsY(p.top),
-                   ctl::pixelsFromTwipsX(p.width), ctl::pixelsFromTwipsY(p.height));
+    ctl::placeInTwips(w, p.left, p.top, p.width, p.height);
 }
 
 // The frames: index, container (-1 the window), caption, place.

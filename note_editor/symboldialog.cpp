@@ -18,6 +18,7 @@
 #include "etatnote.h"
 #include "flavour.h"
 #include "forms/modal.h"
+#include "forms/twipsplacement.h"
 #include "keepontop.h"
 #include "notewindow.h"
 #include "richtext/box/richtextbox.h"
@@ -35,8 +36,7 @@ constexpr int kHolderHeight = 3735;
 // Places a widget in twips and keeps its twips where a script can read them.
 void place(QWidget *w, double left, double top, double width, double height)
 {
-    w->setGeometry(ctl::pixelsFromTwipsX(left), ctl::pixelsFromTwipsY(top),
-                   ctl::pixelsFromTwipsX(width), ctl::pixelsFromTwipsY(height));
+    ctl::placeInTwips(w, left, top, width, height);
     w->setProperty("Left", left);
     w->setProperty("Top", top);
 }

@@ -4,9 +4,9 @@
 #include <QFile>
 #include <gtest/gtest.h>
 
-#include "../../tests/support/errornumber.h"
-#include "../../tests/support/scratchfolder.h"
+#include "errornumber.h"
 #include "mfileini.h"
+#include "scratchfolder.h"
 
 using mFileIni::IniSection;
 using mFileIni::ReadIniString;

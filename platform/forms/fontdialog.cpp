@@ -3,7 +3,6 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QDialog>
-#include <QDialogButtonBox>
 #include <QDoubleSpinBox>
 #include <QFontComboBox>
 #include <QFormLayout>
@@ -13,6 +12,7 @@
 
 #include "colordialog.h"
 #include "core/conversions.h"
+#include "dialogbuttons.h"
 #include "unattended.h"
 
 namespace ctl {
@@ -89,11 +89,7 @@ public:
             }
         });
         form->addRow(QStringLiteral("Couleur :"), m_colorButton);
-        auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-        buttons->button(QDialogButtonBox::Cancel)->setText(QStringLiteral("Annuler"));
-        connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-        connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
-        form->addRow(buttons);
+        addOkCancelRow(this, form);
     }
 
     FontChoice choice() const

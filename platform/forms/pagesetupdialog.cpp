@@ -3,7 +3,6 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDialog>
-#include <QDialogButtonBox>
 #include <QDoubleSpinBox>
 #include <QFormLayout>
 #include <QPushButton>
@@ -12,6 +11,7 @@
 #include <array>
 
 #include "core/conversions.h"
+#include "dialogbuttons.h"
 #include "pagechoices.h"
 #include "unattended.h"
 
@@ -141,11 +141,7 @@ public:
             }
         });
         form->addRow(printerButton);
-        auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-        buttons->button(QDialogButtonBox::Cancel)->setText(QStringLiteral("Annuler"));
-        connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-        connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
-        form->addRow(buttons);
+        addOkCancelRow(this, form);
     }
 
     PageSetupChoice current() const

@@ -5,13 +5,13 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
-#include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QVariantMap>
 
+#include "dialogbuttons.h"
 #include "pagechoices.h"
 #include "printing/printer.h"
 #include "printing/printers.h"
@@ -130,11 +130,7 @@ public:
         }
         if (job)
             addJobFields(form, *job);
-        auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-        buttons->button(QDialogButtonBox::Cancel)->setText(QStringLiteral("Annuler"));
-        connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-        connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
-        form->addRow(buttons);
+        addOkCancelRow(this, form);
     }
 
     PrintChoice choice() const

@@ -3,7 +3,6 @@
 #include <QApplication>
 #include <QBuffer>
 #include <QFile>
-#include <QFileInfo>
 #include <QIcon>
 #include <QImageReader>
 #include <QPainter>
@@ -86,9 +85,9 @@ Picture *Picture::load(const QString &path, QObject *parent)
         if (!f.open(QIODevice::ReadOnly))
             raiseError(53);
         data = f.readAll();
-    } else if (!QFileInfo(path).isFile() || !readSettingsFile(path, &data)) {
+    } else if (!readSettingsFile(path, &data)) {
         // A picture lives on in its control's property bag and form file: it is bounded as
-        // they are (error 7 when larger).
+        // they are (error 7 when larger). What is not a regular file is refused unread.
         raiseError(53);
     }
     if (data.isEmpty())

@@ -23,6 +23,7 @@
 #include "core/automationerror.h"
 #include "core/conversions.h"
 #include "core/variants.h"
+#include "forms/menuchain.h"
 #include "richtext/virtualkeys.h"
 #include "system/childprocesses.h"
 #include "system/filefaults.h"
@@ -140,24 +141,6 @@ void checkUsable(const QAction *a, const QString &item)
 {
     if (!a->isVisible() || !a->isEnabled())
         ctl::raiseError(5, QStringLiteral("Élément de menu indisponible : %1").arg(item));
-}
-
-// The menus an action sits in, from the menu bar down, each with the action that opens it.
-QList<QMenu *> menuChain(QAction *action)
-{
-    QList<QMenu *> chain;
-    QAction *a = action;
-    for (int depth = 0; depth < 16; ++depth) {
-        QMenu *menu = nullptr;
-        for (QObject *o : a->associatedObjects())
-            if ((menu = qobject_cast<QMenu *>(o)))
-                break;
-        if (!menu)
-            break;
-        chain.prepend(menu);
-        a = menu->menuAction();
-    }
-    return chain;
 }
 
 } // namespace
@@ -359,7 +342,7 @@ void Driver::Menu(const QVariant &window, const QString &item)
     };
     QAction *action = w->findChild<QAction *>(item);
     if (action) {
-        for (QMenu *menu : menuChain(action))
+        for (QMenu *menu : ctl::menuChain(action))
             open(menu);
     } else {
         auto *bar = w->findChild<QMenuBar *>();

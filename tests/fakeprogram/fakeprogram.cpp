@@ -33,6 +33,18 @@ std::string readAll(const std::string &path)
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
+int run(int argc, char **argv);
+
+// After a command that takes one argument: the command the arguments after it name, if any.
+int runNext(int argc, char **argv)
+{
+    const std::string next = argc > 3 ? argv[3] : "";
+    for (const char *command : {"edit", "saveas", "savenotes", "age"})
+        if (next == command)
+            return run(argc - 2, argv + 2);
+    return 0;
+}
+
 int run(int argc, char **argv)
 {
     const std::string mode = argc > 1 ? argv[1] : "";
@@ -71,21 +83,13 @@ int run(int argc, char **argv)
                                      std::filesystem::perm_options::remove, error);
         if (error)
             return 1;
-        const std::string next = argc > 3 ? argv[3] : "";
-        for (const char *command : {"edit", "saveas", "savenotes", "age"})
-            if (next == command)
-                return run(argc - 2, argv + 2);
-        return 0;
+        return runNext(argc, argv);
     }
     if (mode == "wait" && argc > 2) {
         const auto until = std::chrono::steady_clock::now() + std::chrono::minutes(2);
         while (!std::filesystem::exists(argv[2]) && std::chrono::steady_clock::now() < until)
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        const std::string next = argc > 3 ? argv[3] : "";
-        for (const char *command : {"edit", "saveas", "savenotes", "age"})
-            if (next == command)
-                return run(argc - 2, argv + 2);
-        return 0;
+        return runNext(argc, argv);
     }
     std::fprintf(stderr, "fakeprogram: unknown arguments\n");
     return 2;
