@@ -2,28 +2,19 @@
 
 #include <QWidget>
 #include <cmath>
-#include <exception>
 
 #include "core/automationerror.h"
 #include "core/conversions.h"
 #include "core/variants.h"
 #include "forms/colordialog.h"
 #include "forms/fontdialog.h"
-#include "richtext/charformat.h"
 #include "richtext/box/richtextbox.h"
+#include "richtext/charformat.h"
+#include "skiponfailure.h"
 
 namespace {
 
 const QString kLineBreak = QStringLiteral("\r\n");
-
-// Runs one step; a failing step is skipped.
-template <class Step> void skipOnFailure(Step step)
-{
-    try {
-        step();
-    } catch (const std::exception &) {
-    }
-}
 
 double roundToGrid(double v, double g, bool allowNegative)
 {

@@ -15,16 +15,9 @@
 #include "printing/printer.h"
 #include "printing/printers.h"
 #include "printing/storedprintersettings.h"
+#include "skiponfailure.h"
 
 namespace {
-
-template <class Step> void skipOnFailure(Step step)
-{
-    try {
-        step();
-    } catch (const std::exception &) {
-    }
-}
 
 // The margins of the dialog's arguments, with their minimums, by place.
 struct MarginArg {

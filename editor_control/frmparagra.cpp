@@ -9,6 +9,7 @@
 #include <QLocale>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopedValueRollback>
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -28,6 +29,7 @@
 #include "forms/windowhandles.h"
 #include "frmsty.h"
 #include "richtext/box/richtextbox.h"
+#include "skiponfailure.h"
 #include "stylenumbers.h"
 #include "stylesettings.h"
 #include "stylestore.h"
@@ -43,19 +45,13 @@ const QString kFontName = QStringLiteral("Small Fonts");
 
 thread_local QPointer<frmParagra> sharedDialog;
 
+// The line spacings of the four spacing options, in the stepper's units (20 a single line).
+constexpr std::array<int, 4> kSpacingPresets{20, 24, 30, 40};
+
 // The dialog's font: the design's, as this system draws it.
 QFont dialogFont(bool bold)
 {
     return ctl::designFont(kFontName, kFontPoints, bold);
-}
-
-// Runs one step; a failing step is skipped.
-template <class Step> void skipOnFailure(Step step)
-{
-    try {
-        step();
-    } catch (const std::exception &) {
-    }
 }
 
 // A widget that tells when a mouse button was released over it, after it has handled the
@@ -86,18 +82,6 @@ void setOptions(const std::array<QRadioButton *, 4> &options, int chosen)
         option->setAutoExclusive(true);
     }
 }
-
-// Clears the flag when a handler ends, also by an error.
-class BusyScope {
-public:
-    explicit BusyScope(bool &flag) : m_flag(flag) { m_flag = true; }
-    ~BusyScope() { m_flag = false; }
-    BusyScope(const BusyScope &) = delete;
-    BusyScope &operator=(const BusyScope &) = delete;
-
-private:
-    bool &m_flag;
-};
 
 QVariant notNull(const QVariant &v)
 {
@@ -635,7 +619,7 @@ void frmParagra::stepperChanged(Step step)
     // Resetting the stepper to 0 raises Change again: that call returns here.
     if (busy || !attached())
         return;
-    BusyScope scope(busy);
+    const QScopedValueRollback<bool> scope(busy, true);
     ctl::UpDown *stepper = this->*r.stepper;
     skipOnFailure([&] {
         const int v = stepper->Value();
@@ -660,12 +644,11 @@ void frmParagra::UD_LineSpacing_Change()
         return;
     if (m_busySpacing || !attached())
         return;
-    BusyScope busy(m_busySpacing);
+    const QScopedValueRollback<bool> busy(m_busySpacing, true);
     skipOnFailure([&] {
         const int v = UD_LineSpacing->Value();
-        const int presets[] = {20, 24, 30, 40};
-        setOptions(opnInter,
-                   int(std::find(std::begin(presets), std::end(presets), v) - std::begin(presets)));
+        setOptions(opnInter, int(std::find(kSpacingPresets.begin(), kSpacingPresets.end(), v) -
+                                 kSpacingPresets.begin()));
         QLocale locale;
         txtLineSpacing->setText(locale.toString(v / 20.0, 'f', 1));
         zRTB->SetLineSpacing(v);
@@ -674,10 +657,9 @@ void frmParagra::UD_LineSpacing_Change()
 
 void frmParagra::LineSpacingFromOptions()
 {
-    const int presets[] = {20, 24, 30, 40};
-    for (std::size_t i = 0; i < 4; ++i)
+    for (std::size_t i = 0; i < kSpacingPresets.size(); ++i)
         if (opnInter[i]->isChecked()) {
-            skipOnFailure([&] { UD_LineSpacing->setValue(presets[i]); });
+            skipOnFailure([&] { UD_LineSpacing->setValue(kSpacingPresets[i]); });
             return;
         }
 }
@@ -720,7 +702,7 @@ void frmParagra::saveStyle(int index)
             if (WriteStyle(record, name, &error))
                 return true;
             report(QStringLiteral("Le style « %1 » n'a pas pu être enregistré dans %2 : %3")
-                       .arg(name, iniFileFor(QStringLiteral("Sty") + name, {}), error));
+                       .arg(name, iniFileFor(stylestore::sectionOf(name), {}), error));
         } catch (const ctl::AutomationError &e) {
             report(e.description());
         }
@@ -734,7 +716,7 @@ void frmParagra::saveStyle(int index)
         for (qsizetype i = 0; i < items.size(); ++i) {
             if (!sameStyleName(ctl::toText(items[i]), name))
                 continue;
-            QString section = QStringLiteral("Sty") + name;
+            QString section = stylestore::sectionOf(name);
             QString file;
             QString error;
             if (!api().INIDeleteSection(section, file, &error)) {

@@ -53,6 +53,25 @@ bool isAsciiLetter(char c)
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
 }
 
+// The index (0-based) of the brace that closes the group opening at `open`, or the text's size
+// when it does not close; escaped braces are text.
+qsizetype groupEnd(QLatin1StringView text, qsizetype open)
+{
+    int depth = 0;
+    for (qsizetype i = open; i < text.size(); ++i) {
+        const char c = text.at(i).toLatin1();
+        if (c == '\\') {
+            ++i; // an escaped brace or backslash is text
+        } else if (c == '{') {
+            ++depth;
+        } else if (c == '}') {
+            if (--depth <= 0)
+                return i;
+        }
+    }
+    return text.size();
+}
+
 // The words of a document's head that decide how its 8-bit text reads, as a head of their own:
 // the character set and code page, the default font and the font table (with each font's
 // character set). Other groups are passed over.
@@ -145,25 +164,6 @@ QString lineText(const QByteArray &head, QByteArrayView group, qsizetype from)
 }
 
 } // namespace
-
-template <class Text> qsizetype groupEnd(const Text &text, qsizetype open)
-{
-    int depth = 0;
-    for (qsizetype i = open; i < text.size(); ++i) {
-        const char16_t c = QChar(text.at(i)).unicode();
-        if (c == u'\\') {
-            ++i; // an escaped brace or backslash is text
-        } else if (c == u'{') {
-            ++depth;
-        } else if (c == u'}') {
-            if (--depth <= 0)
-                return i;
-        }
-    }
-    return text.size();
-}
-template qsizetype groupEnd(const QStringView &, qsizetype);
-template qsizetype groupEnd(const QLatin1StringView &, qsizetype);
 
 qsizetype find(QLatin1StringView text, QLatin1StringView what, qsizetype from)
 {

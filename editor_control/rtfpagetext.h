@@ -14,10 +14,6 @@ namespace rtfpagetext {
 qsizetype find(const QString &text, QLatin1StringView what, qsizetype from = 1);
 qsizetype find(QLatin1StringView text, QLatin1StringView what, qsizetype from = 1);
 
-// The index (0-based) of the brace that closes the group opening at `open`, or the text's size
-// when it does not close; escaped braces are text.
-template <class Text> qsizetype groupEnd(const Text &text, qsizetype open);
-
 // The number after the first `cod` in `text`: `def` when `cod` is absent, when its number is
 // below `lim` (no limit when `lim` is missing or no number) or does not fit 32 bits; the digits
 // as text otherwise. Without digits: True when `def` is no number (the word is present), else

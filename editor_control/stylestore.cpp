@@ -108,12 +108,12 @@ const QList<Key> &keys()
     return k;
 }
 
+} // namespace
+
 QString sectionOf(const QString &name)
 {
     return QStringLiteral("Sty") + name;
 }
-
-} // namespace
 
 std::optional<TParaStyle> builtIn(const QString &name)
 {

@@ -8,6 +8,9 @@
 // Paragraph styles in the style file: one section "Sty" & name per style, fourteen keys.
 namespace stylestore {
 
+// The section of the style of that name: "Sty" & `name`.
+QString sectionOf(const QString &name);
+
 // The built-in style of that name ("Standard" or "Marbrin", exact case), never in the file.
 std::optional<TParaStyle> builtIn(const QString &name);
 

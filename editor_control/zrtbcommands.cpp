@@ -1,10 +1,10 @@
 #include <QTextCursor>
 #include <QTextEdit>
-#include <exception>
 
 #include "core/conversions.h"
 #include "core/variants.h"
 #include "richtext/box/richtextbox.h"
+#include "skiponfailure.h"
 #include "zrtb.h"
 #include "zrtbstate.h"
 
@@ -13,15 +13,6 @@ namespace {
 // Words end at these characters, sentences at the last three of them.
 const QString kWordDelimiters = QStringLiteral(" ,;:.?!\r\n");
 const QString kSentenceDelimiters = QStringLiteral(".?!");
-
-// Bullet skips a step that fails and goes on with the next.
-template <class Step> void skipOnFailure(Step step)
-{
-    try {
-        step();
-    } catch (const std::exception &) {
-    }
-}
 
 // Words of a proper-case text are separated by these characters alone (a hyphen is none).
 bool separatesWords(QChar c)
@@ -165,6 +156,7 @@ void zRTB::InvertCase()
     }));
 }
 
+// Bullet skips a step that fails and goes on with the next.
 QVariant zRTB::Bullet()
 {
     ctl::RichTextBox *box = d->Rtb;

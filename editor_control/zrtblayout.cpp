@@ -1,28 +1,14 @@
 #include <QResizeEvent>
-#include <exception>
 
 #include "core/conversions.h"
 #include "picturebox.h"
 #include "richtext/box/richtextbox.h"
+#include "skiponfailure.h"
 #include "tabdown.h"
 #include "tabup.h"
 #include "twipsgeometry.h"
 #include "zrtb.h"
 #include "zrtbstate.h"
-
-namespace {
-
-// A layout step that the new size makes impossible (a negative height when the control is
-// smaller than the ruler) leaves that property as it was; the rest of the layout goes on.
-template <class Step> void skipOnFailure(Step step)
-{
-    try {
-        step();
-    } catch (const std::exception &) {
-    }
-}
-
-} // namespace
 
 void zRTB::resizeEvent(QResizeEvent *event)
 {
@@ -30,6 +16,8 @@ void zRTB::resizeEvent(QResizeEvent *event)
     Resize();
 }
 
+// A layout step that the new size makes impossible (a negative height when the control is
+// smaller than the ruler) leaves that property as it was; the rest of the layout goes on.
 void zRTB::Resize()
 {
     const double W = twips::width(this);

@@ -1,27 +1,14 @@
-#include <exception>
 
 #include "automation/propertybag.h"
 #include "core/conversions.h"
 #include "picturebox.h"
-#include "richtext/fontobject.h"
 #include "richtext/box/richtextbox.h"
+#include "richtext/fontobject.h"
+#include "skiponfailure.h"
 #include "twipsgeometry.h"
 #include "zrtb.h"
 #include "zrtbbag.h"
 #include "zrtbstate.h"
-
-namespace {
-
-// Loading skips a value the control rejects (a wrong kind, a negative height) and goes on.
-template <class Step> void skipOnFailure(Step step)
-{
-    try {
-        step();
-    } catch (const std::exception &) {
-    }
-}
-
-} // namespace
 
 void zRTB::InitProperties()
 {
@@ -47,6 +34,7 @@ void zRTB::InitProperties()
     d->docParam.DocFileName.clear();
 }
 
+// Loading skips a value the control rejects (a wrong kind, a negative height) and goes on.
 void zRTB::ReadProperties(ctl::PropertyBag &bag)
 {
     for (const zrtbbag::Entry &e : zrtbbag::entries())

@@ -1,22 +1,12 @@
-#include <exception>
 
 #include "printing/printer.h"
 #include "printing/printers.h"
 #include "richtext/box/richtextbox.h"
+#include "skiponfailure.h"
 #include "zrtb.h"
 #include "zrtbstate.h"
 
 namespace {
-
-// The let sends what it can: a step that fails (no printer for WYSIWYG) is skipped and the
-// new mode is kept all the same.
-template <class Step> void skipOnFailure(Step step)
-{
-    try {
-        step();
-    } catch (const std::exception &) {
-    }
-}
 
 // Wraps a box's lines as the view mode asks.
 void sendViewMode(ctl::RichTextBox *box, std::int32_t mode)
@@ -50,6 +40,8 @@ void zRTB::setViewMode(std::int32_t mode)
     applyViewMode(mode, false);
 }
 
+// The let sends what it can: a step that fails (no printer for WYSIWYG) is skipped and the
+// new mode is kept all the same.
 void zRTB::applyViewMode(std::int32_t mode, bool evenIfKept)
 {
     if (evenIfKept || mode != d->viewMode) {

@@ -16,7 +16,6 @@
 #include "printing/pagelayout.h"
 #include "printing/printer.h"
 #include "richtext/box/richtextbox.h"
-#include "richtext/boxpositions.h"
 #include "richtext/fontobject.h"
 
 namespace {
@@ -24,13 +23,6 @@ namespace {
 qint32 format(ctl::RichTextBox &box, bool render, const ctl::FormatRange &range)
 {
     return ctl::BoxPageFormatter::of(&box)->formatRange(render, &range);
-}
-
-// The length of the box's Text, without making the text.
-qint32 textLength(ctl::RichTextBox &box)
-{
-    const QTextDocument *document = box.document();
-    return ctl::BoxPositions::toBox(document, document->characterCount() - 1);
 }
 
 void release(ctl::RichTextBox &box)
@@ -52,8 +44,8 @@ void PageEngine::forget()
     m_starts.clear();
 }
 
-PageEngine::Key PageEngine::prepare(ctl::RichTextBox &box, PreviewPicture &picture,
-                                    const docParam &dp, ctl::Printer &printer)
+void PageEngine::prepare(ctl::RichTextBox &box, PreviewPicture &picture, const docParam &dp,
+                         ctl::Printer &printer)
 {
     using namespace pagegeometry;
     const Frame frame = frameOf(marginsOf(dp), printerPage(printer));
@@ -79,7 +71,6 @@ PageEngine::Key PageEngine::prepare(ctl::RichTextBox &box, PreviewPicture &pictu
     if (!(key == m_key))
         forget();
     m_key = key;
-    return key;
 }
 
 std::int16_t PageEngine::countPages(ctl::RichTextBox &box, PreviewPicture &picture,
@@ -87,7 +78,7 @@ std::int16_t PageEngine::countPages(ctl::RichTextBox &box, PreviewPicture &pictu
 {
     prepare(box, picture, dp, printer);
     forget();
-    const qint32 length = textLength(box);
+    const qint32 length = box.textLength();
     std::vector<std::int32_t> starts{0};
     bool complete = true;
     for (;;) {
@@ -125,7 +116,7 @@ void PageEngine::showPage(ctl::RichTextBox &box, PreviewPicture &picture, std::i
         m_range.ChrRg.firstChar = m_starts[index];
     } else {
         // Not counted: walk to the page without drawing the ones before it.
-        const qint32 length = textLength(box);
+        const qint32 length = box.textLength();
         for (int counter = 1; counter < page; ++counter) {
             const qint32 next = format(box, false, m_range);
             if (next >= length || next <= m_range.ChrRg.firstChar)
@@ -189,7 +180,7 @@ bool printDocument(ctl::RichTextBox &box, docParam &dp, ctl::Printer &printer)
         range.hdc = range.hdcTarget = printer.hDC();
         range.rectRegion = frame.region;
         range.rectPage = frame.page;
-        const qint32 length = textLength(box);
+        const qint32 length = box.textLength();
         dp.PageNumber = 1;
         printer.Print(QStringLiteral(" "));
         for (;;) {

@@ -56,9 +56,10 @@ private:
         QString settings; // the document's own, besides its text (PageLayout::settingsOf)
         bool operator==(const Key &) const = default;
     };
-    // Fills the request for the box, margins and printer; the key of that request.
-    Key prepare(ctl::RichTextBox &box, PreviewPicture &picture, const docParam &dp,
-                ctl::Printer &printer);
+    // Fills the request for the box, margins and printer, forgetting the page starts kept for
+    // another request.
+    void prepare(ctl::RichTextBox &box, PreviewPicture &picture, const docParam &dp,
+                 ctl::Printer &printer);
     void forget();
 
     ctl::FormatRange m_range;

@@ -25,11 +25,10 @@
 #include <benchmark/benchmark.h>
 #include <cstdio>
 #include <cstring>
-#include <fcntl.h>
 #include <map>
 #include <string>
 #include <sys/mman.h>
-#include <unistd.h>
+#include <utility>
 #include <zlib.h>
 
 #include "benchreport.h"
@@ -214,6 +213,20 @@ void registerAll()
             });
 }
 
+// Writes the bytes to a new file, `piece` bytes a write.
+bool writeInPieces(const QString &path, const QByteArray &bytes, qsizetype piece)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+        return false;
+    for (qsizetype at = 0; at < bytes.size(); at += piece) {
+        const qsizetype size = std::min(piece, bytes.size() - at);
+        if (file.write(bytes.constData() + at, size) != size)
+            return false;
+    }
+    return true;
+}
+
 // Keeps each benchmark's rate for the closing comparison: from its median time, and from its
 // best time, the one least disturbed by the rest of a busy machine.
 class RateReporter : public benchmark::ConsoleReporter {
@@ -264,25 +277,12 @@ int main(int argc, char **argv)
     Fixture fixture;
     fixture.bytes = makeBytes(kFileSize);
     fixture.path = home.filePath(QStringLiteral("256MiB.bin"));
-    {
-        QFile f(fixture.path);
-        if (!f.open(QIODevice::WriteOnly) || f.write(fixture.bytes) != kFileSize) {
-            std::fprintf(stderr, "cannot write %s\n", qPrintable(fixture.path));
-            return 1;
-        }
-    }
-    // As `head -c` writes: one small write after another.
+    // The second file as `head -c` writes: one small write after another.
     fixture.smallPiecesPath = home.filePath(QStringLiteral("256MiB-small-pieces.bin"));
-    {
-        const int fd = ::open(QFile::encodeName(fixture.smallPiecesPath).constData(),
-                              O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-        bool written = fd >= 0;
-        for (qsizetype at = 0; written && at < kFileSize; at += 8192)
-            written = ::write(fd, fixture.bytes.constData() + at, 8192) == 8192;
-        if (fd >= 0)
-            ::close(fd);
-        if (!written) {
-            std::fprintf(stderr, "cannot write %s\n", qPrintable(fixture.smallPiecesPath));
+    for (const auto &[path, piece] : {std::pair{fixture.path, kFileSize},
+                                      std::pair{fixture.smallPiecesPath, qsizetype(8192)}}) {
+        if (!writeInPieces(path, fixture.bytes, piece)) {
+            std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
             return 1;
         }
     }

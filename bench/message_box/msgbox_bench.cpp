@@ -83,15 +83,10 @@ int main(int argc, char **argv)
     ctlbench::TimeReporter reporter(ctlbench::TimeReporter::Clock::Real,
                                     ctlbench::TimeReporter::Runs::IterationsAndMedians);
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    const auto layout = reporter.seconds.find("BM_LayOutPrompt");
-    const auto measure = reporter.seconds.find("BM_MeasureWords");
-    if (layout != reporter.seconds.end() && measure != reporter.seconds.end()) {
-        const double ratio = layout->second / measure->second;
-        std::printf("\nLaying out %d words: %.1f ms = %.2f x measuring them (%.1f ms); "
-                    "target at most 3.0 x: %s\n",
-                    kWords, layout->second * 1e3, ratio, measure->second * 1e3,
-                    ratio <= 3.0 ? "met" : "MISSED");
-    }
+    std::printf("\n");
+    reporter.printRatio(
+        qPrintable(QStringLiteral("Laying out %1 words / measuring them").arg(kWords)),
+        "BM_LayOutPrompt", "BM_MeasureWords", 3.0);
     delete frmMsgBoxIe::instance(false);
     benchmark::Shutdown();
     return 0;

@@ -29,7 +29,9 @@ QTemporaryDir &folder()
 const QString &notePath()
 {
     static const QString path = [] {
-        const QString rtf = ctlbench::reportRtf(
+        const QString file = folder().filePath(QStringLiteral("note.rtf"));
+        ctlbench::writeReportFile(
+            file,
             {QStringLiteral("{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl{\\f0\\fswiss "
                             "Arial;}{\\f1 Times New Roman;}}\r\n\\pard\\f0\\fs20 "),
              QStringLiteral("Paragraphe"),
@@ -37,10 +39,6 @@ const QString &notePath()
                             "the {\\i\\f1 fermier} regarde.  "),
              QStringLiteral("\r\n\\par ")},
             kParagraphs);
-        const QString file = folder().filePath(QStringLiteral("note.rtf"));
-        QFile out(file);
-        if (!out.open(QIODevice::WriteOnly) || out.write(rtf.toLatin1()) != rtf.size())
-            qFatal("cannot write the note");
         return file;
     }();
     return path;

@@ -20,15 +20,8 @@
 #include <string>
 
 #include "benchreport.h"
-#include "docparam.h"
-#include "inchmargins.h"
-#include "pageloops.h"
-#include "previewpicture.h"
-#include "printing/printer.h"
-#include "printing/printers.h"
-#include "printpreview.h"
+#include "previewfixture.h"
 #include "reportrtf.h"
-#include "richtext/box/richtextbox.h"
 
 using namespace ctl;
 
@@ -47,8 +40,9 @@ QTemporaryDir &folder()
 QString reportFile(int pages)
 {
     const QString path = folder().filePath(QStringLiteral("report-%1.rtf").arg(pages));
-    if (!QFile::exists(path)) {
-        const QString rtf = ctlbench::reportRtf(
+    if (!QFile::exists(path))
+        ctlbench::writeReportFile(
+            path,
             {QStringLiteral("{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl{\\f0\\fswiss Arial;}}"
                             "\r\n\\pard\\f0\\fs20 "),
              QStringLiteral("Paragraph"),
@@ -56,39 +50,10 @@ QString reportFile(int pages)
                             "while the {\\i farmer} watches.  "),
              QStringLiteral("\r\n\\par ")},
             pages * kParagraphsPerPage);
-        QFile out(path);
-        if (!out.open(QIODevice::WriteOnly) || out.write(rtf.toLatin1()) != rtf.size())
-            qFatal("cannot write the report");
-    }
     return path;
 }
 
-Printer *pdfPrinter()
-{
-    Printer *printer = benchpages::prepared(Printers::Item(Printers::Count() - 1));
-    Printers::setCurrent(printer);
-    Printers::setPdfFolder(folder().filePath(QStringLiteral("pdf")));
-    return printer;
-}
-
-docParam inchMargins()
-{
-    return inchMargins(QStringLiteral("report.rtf"));
-}
-
-// A preview window opened on a box, with a page-sized picture, as the editor opens it.
-struct Preview {
-    explicit Preview(RichTextBox *box)
-    {
-        window.setRtb(box);
-        window.SetdocParam(inchMargins());
-        Printer *printer = pdfPrinter();
-        picture.setPictureSize(
-            QSize(int(printer->ScaleWidth() / 15), int(printer->ScaleHeight() / 15)));
-    }
-    PrintPreview window;
-    PreviewPicture picture{Qt::white};
-};
+const QString kFileName = QStringLiteral("report.rtf");
 
 // The report of that many pages, loaded once into a box of its own.
 RichTextBox *reportBox(int pages)
@@ -107,58 +72,68 @@ void clearPrinted()
     benchpages::clearFolder(folder().filePath(QStringLiteral("pdf")));
 }
 
-void Count(benchmark::State &state, int reportPages)
+// Times `step` on a new preview window of the report each time, the window brought as far as
+// the step needs by `prepare`, which gives the pages it counted (0 for none); opening,
+// preparing and closing the window, and removing what was printed, are left out of the time.
+// `step` gives the number of pages.
+template <class Prepare, class Step>
+void onNewPreview(benchmark::State &state, int reportPages, Prepare prepare, Step step)
 {
     RichTextBox *box = reportBox(reportPages);
     int pages = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        auto preview = std::make_unique<Preview>(box);
+        auto preview = std::make_unique<Preview>(box, kFileName);
+        const int counted = prepare(*preview);
         state.ResumeTiming();
-        pages = preview->window.PageCtnProc(&preview->picture);
+        pages = step(*preview, counted);
         state.PauseTiming();
-        preview.reset();
-        state.ResumeTiming();
-    }
-    state.counters["pages"] = pages;
-}
-
-void ShowLastPage(benchmark::State &state, int reportPages)
-{
-    RichTextBox *box = reportBox(reportPages);
-    int pages = 0;
-    for (auto _ : state) {
-        state.PauseTiming();
-        auto preview = std::make_unique<Preview>(box);
-        pages = preview->window.PageCtnProc(&preview->picture);
-        state.ResumeTiming();
-        preview->window.PrintPreviewPage(&preview->picture, std::int16_t(pages));
-        state.PauseTiming();
-        preview.reset();
-        state.ResumeTiming();
-    }
-    state.counters["pages"] = pages;
-}
-
-void Print(benchmark::State &state, int reportPages)
-{
-    RichTextBox *box = reportBox(reportPages);
-    int pages = 0;
-    for (auto _ : state) {
-        state.PauseTiming();
-        auto preview = std::make_unique<Preview>(box);
-        preview->window.PageCtnProc(&preview->picture);
-        preview->window.PrintPreviewPage(&preview->picture, 1);
-        docParam dp = inchMargins();
-        state.ResumeTiming();
-        preview->window.PrintRTB(box, dp);
-        state.PauseTiming();
-        pages = dp.PageNumber - 1;
         preview.reset();
         clearPrinted();
         state.ResumeTiming();
     }
     state.counters["pages"] = pages;
+}
+
+int count(Preview &p)
+{
+    return p.window.PageCtnProc(&p.picture);
+}
+
+void show(Preview &p, int page)
+{
+    p.window.PrintPreviewPage(&p.picture, std::int16_t(page));
+}
+
+void Count(benchmark::State &state, int reportPages)
+{
+    onNewPreview(
+        state, reportPages, [](Preview &) { return 0; }, [](Preview &p, int) { return count(p); });
+}
+
+void ShowLastPage(benchmark::State &state, int reportPages)
+{
+    onNewPreview(state, reportPages, count, [](Preview &p, int pages) {
+        show(p, pages);
+        return pages;
+    });
+}
+
+void Print(benchmark::State &state, int reportPages)
+{
+    docParam dp;
+    onNewPreview(
+        state, reportPages,
+        [&dp](Preview &p) {
+            count(p);
+            show(p, 1);
+            dp = inchMargins(kFileName);
+            return 0;
+        },
+        [&dp, box = reportBox(reportPages)](Preview &p, int) {
+            p.window.PrintRTB(box, dp);
+            return dp.PageNumber - 1;
+        });
 }
 
 // What the timed child process does: load the file, open the preview (count the pages, show the
@@ -167,10 +142,10 @@ int wholeProcess(const QString &path)
 {
     RichTextBox box;
     box.LoadFile(path, RichTextBox::RtfFile);
-    Preview preview(&box);
-    preview.window.PageCtnProc(&preview.picture);
-    preview.window.PrintPreviewPage(&preview.picture, 1);
-    docParam dp = inchMargins();
+    Preview preview(&box, kFileName);
+    count(preview);
+    show(preview, 1);
+    docParam dp = inchMargins(kFileName);
     preview.window.PrintRTB(&box, dp);
     return dp.PageNumber > 1 ? 0 : 1;
 }
@@ -201,11 +176,10 @@ int main(int argc, char **argv)
 {
     ctlbench::useOffscreenUnlessSet();
     QApplication app(argc, argv);
-    if (argc == 3 && QByteArray(argv[1]) == "--whole") {
-        Printers::setPdfFolder(QFileInfo(QString::fromLocal8Bit(argv[2])).path() +
-                               QStringLiteral("/pdf"));
+    // Each process prints into a folder of its own.
+    Printers::setPdfFolder(folder().filePath(QStringLiteral("pdf")));
+    if (argc == 3 && QByteArray(argv[1]) == "--whole")
         return wholeProcess(QString::fromLocal8Bit(argv[2]));
-    }
     g_program = QCoreApplication::applicationFilePath();
     const std::pair<const char *, void (*)(benchmark::State &, int)> measures[] = {
         {"Count", Count},

@@ -10,15 +10,8 @@
 #include <benchmark/benchmark.h>
 
 #include "benchreport.h"
-#include "docparam.h"
-#include "inchmargins.h"
 #include "longdocument.h"
-#include "pageloops.h"
-#include "previewpicture.h"
-#include "printing/printer.h"
-#include "printing/printers.h"
-#include "printpreview.h"
-#include "richtext/box/richtextbox.h"
+#include "previewfixture.h"
 
 using namespace ctl;
 
@@ -34,42 +27,18 @@ RichTextBox &editorBox()
     return *box;
 }
 
-Printer *pdfPrinter()
-{
-    Printer *printer = benchpages::prepared(Printers::Item(Printers::Count() - 1));
-    Printers::setCurrent(printer);
-    return printer;
-}
-
-docParam inchMargins()
-{
-    return inchMargins(QStringLiteral("long.rtf"));
-}
-
-// The preview window, its record and a page-sized picture.
-struct Preview {
-    Preview()
-    {
-        window.setRtb(&editorBox());
-        window.SetdocParam(inchMargins());
-        Printer *printer = pdfPrinter();
-        picture.setPictureSize(
-            QSize(int(printer->ScaleWidth() / 15), int(printer->ScaleHeight() / 15)));
-    }
-    PrintPreview window;
-    PreviewPicture picture{Qt::white};
-};
+const QString kFileName = QStringLiteral("long.rtf");
 
 Preview &preview()
 {
-    static Preview *p = new Preview;
+    static Preview *p = new Preview(&editorBox(), kFileName);
     return *p;
 }
 
 void BareCount(benchmark::State &state)
 {
     QTextDocument &document = *editorBox().document();
-    Printer *printer = pdfPrinter();
+    Printer *printer = currentPdfPrinter();
     int pages = 0;
     for (auto _ : state)
         pages = benchpages::countPages(document, printer);
@@ -92,7 +61,7 @@ void BarePrint(benchmark::State &state)
     QTemporaryDir folder;
     Printers::setPdfFolder(folder.path());
     QTextDocument &document = *editorBox().document();
-    Printer *printer = pdfPrinter();
+    Printer *printer = currentPdfPrinter();
     int pages = 0;
     for (auto _ : state) {
         pages = benchpages::printPages(document, printer);
@@ -108,9 +77,9 @@ void PrintRTB(benchmark::State &state)
 {
     QTemporaryDir folder;
     Printers::setPdfFolder(folder.path());
-    pdfPrinter();
+    currentPdfPrinter();
     Preview &p = preview();
-    docParam dp = inchMargins();
+    docParam dp = inchMargins(kFileName);
     for (auto _ : state) {
         p.window.PrintRTB(&editorBox(), dp);
         state.PauseTiming();

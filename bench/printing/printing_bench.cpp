@@ -34,15 +34,10 @@ QTextDocument &longDocument()
 const QString queueName = QStringLiteral("Banc_PDF");
 printingtest::PrivateCups *service = nullptr;
 
-Printer *pdfPrinter()
-{
-    return benchpages::prepared(Printers::Item(Printers::Count() - 1));
-}
-
 void CountPages(benchmark::State &state)
 {
     QTextDocument &document = longDocument();
-    Printer *printer = pdfPrinter();
+    Printer *printer = benchpages::pdfPrinter();
     int pages = 0;
     for (auto _ : state)
         pages = benchpages::countPages(document, printer);
@@ -69,7 +64,7 @@ void PrintToPdf(benchmark::State &state)
 {
     QTemporaryDir folder;
     Printers::setPdfFolder(folder.path());
-    printDocument(state, pdfPrinter(), [&] { benchpages::clearFolder(folder.path()); });
+    printDocument(state, benchpages::pdfPrinter(), [&] { benchpages::clearFolder(folder.path()); });
 }
 BENCHMARK(PrintToPdf)->Unit(benchmark::kMillisecond)->Iterations(5);
 

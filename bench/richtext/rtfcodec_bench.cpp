@@ -26,13 +26,15 @@
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
-#include <algorithm>
 #include <benchmark/benchmark.h>
 #include <cstdio>
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
+#include <utility>
 
+#include "benchreport.h"
 #include "richtext/rtfreader.h"
 #include "richtext/rtfwriter.h"
 #include "richtext/textformats.h"
@@ -359,27 +361,6 @@ void UnrtfText(benchmark::State &state)
     });
 }
 
-// The best time of each benchmark: the one least disturbed by the rest of a busy machine.
-class BestTimeReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run> &runs) override
-    {
-        for (const Run &run : runs) {
-            if (run.error_occurred)
-                continue;
-            const double seconds =
-                run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit);
-            const std::string &name = run.run_name.function_name;
-            if (run.run_type == Run::RT_Iteration || run.aggregate_name == "min") {
-                const auto it = best.find(name);
-                best[name] = it == best.end() ? seconds : std::min(it->second, seconds);
-            }
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-    std::map<std::string, double> best;
-};
-
 } // namespace
 
 int main(int argc, char **argv)
@@ -388,40 +369,30 @@ int main(int argc, char **argv)
     QGuiApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     // Interleaved, so that a busy moment of the machine weighs on both alike.
-    for (int round = 0; round < 3; ++round) {
-        benchmark::RegisterBenchmark("readLatin1MB", [](benchmark::State &s) {
-            readSameSize(s, latinRtf());
-        })->Unit(benchmark::kMillisecond);
-        benchmark::RegisterBenchmark("readShiftJis1MB", [](benchmark::State &s) {
-            readSameSize(s, japaneseRtf());
-        })->Unit(benchmark::kMillisecond);
-        benchmark::RegisterBenchmark("buildShiftJisRunsBare", [](benchmark::State &s) {
-            buildRunsBare(s, japaneseRtf());
-        })->Unit(benchmark::kMillisecond);
-    }
-    for (int round = 0; round < 3; ++round) {
-        benchmark::RegisterBenchmark("LoadAndSaveAsText", LoadAndSaveAsText)
-            ->Unit(benchmark::kMillisecond)
-            ->UseManualTime()
-            ->Iterations(3);
-        benchmark::RegisterBenchmark("UnrtfText", UnrtfText)
-            ->Unit(benchmark::kMillisecond)
-            ->UseManualTime()
-            ->Iterations(3);
-    }
-    BestTimeReporter reporter;
+    using Measure = void (*)(benchmark::State &);
+    const std::pair<const char *, Measure> reads[] = {
+        {"readLatin1MB", [](benchmark::State &s) { readSameSize(s, latinRtf()); }},
+        {"readShiftJis1MB", [](benchmark::State &s) { readSameSize(s, japaneseRtf()); }},
+        {"buildShiftJisRunsBare", [](benchmark::State &s) { buildRunsBare(s, japaneseRtf()); }}};
+    const std::pair<const char *, Measure> processes[] = {{"LoadAndSaveAsText", LoadAndSaveAsText},
+                                                          {"UnrtfText", UnrtfText}};
+    for (int round = 0; round < 3; ++round)
+        for (const auto &[name, measure] : reads)
+            benchmark::RegisterBenchmark(name, measure)->Unit(benchmark::kMillisecond);
+    for (int round = 0; round < 3; ++round)
+        for (const auto &[name, measure] : processes)
+            benchmark::RegisterBenchmark(name, measure)
+                ->Unit(benchmark::kMillisecond)
+                ->UseManualTime()
+                ->Iterations(3);
+    ctlbench::TimeReporter reporter(ctlbench::TimeReporter::Clock::Real,
+                                    ctlbench::TimeReporter::Runs::Iterations,
+                                    ctlbench::TimeReporter::Keep::Best);
     benchmark::RunSpecifiedBenchmarks(&reporter);
 
-    const auto latin = reporter.best.find("readLatin1MB");
-    const auto japanese = reporter.best.find("readShiftJis1MB");
-    if (latin != reporter.best.end() && japanese != reporter.best.end()) {
-        const double ratio = japanese->second / latin->second;
-        std::printf("\nShift-JIS %lld bytes %.1f ms, Latin %lld bytes %.1f ms: %.2fx "
-                    "(target at most 1.50x) %s\n",
-                    (long long)japaneseRtf().size(), japanese->second * 1e3,
-                    (long long)latinRtf().size(), latin->second * 1e3, ratio,
-                    ratio <= 1.5 ? "met" : "MISSED");
-    }
+    std::printf("\n");
+    reporter.printRatio("Shift-JIS 1 MB read / Latin 1 MB read", "readShiftJis1MB", "readLatin1MB",
+                        1.5);
     // Reading a document against building its runs and paragraphs through QTextCursor: the
     // building alone is the floor a read through the public cursor cannot go below, so the
     // line tells how much of the read is its building, not a target.
@@ -429,25 +400,13 @@ int main(int argc, char **argv)
         const char *label, *read, *reference;
     } kReads[] = {{"240-page document", "readDocument", "buildReadRunsBare"},
                   {"Shift-JIS document", "readShiftJis1MB", "buildShiftJisRunsBare"}};
-    for (const auto &r : kReads) {
-        const auto read = reporter.best.find(r.read);
-        const auto bare = reporter.best.find(r.reference);
-        if (read == reporter.best.end() || bare == reporter.best.end())
-            continue;
-        const double ratio = read->second / bare->second;
-        std::printf("Reading the %s %.1f ms, building its runs through QTextCursor %.1f ms: the "
-                    "read costs %.2fx its building alone (%.0f%% of it is building)\n",
-                    r.label, read->second * 1e3, bare->second * 1e3, ratio, 100.0 / ratio);
-    }
-    const auto whole = reporter.best.find("LoadAndSaveAsText");
-    const auto unrtf = reporter.best.find("UnrtfText");
-    if (whole != reporter.best.end() && unrtf != reporter.best.end()) {
-        const double ratio = whole->second / unrtf->second;
-        std::printf("Load and save as text %.1f ms, unrtf --text %.1f ms: %.2fx (target at most "
-                    "0.70x) %s\n",
-                    whole->second * 1e3, unrtf->second * 1e3, ratio,
-                    ratio <= 0.7 ? "met" : "MISSED");
-    }
+    for (const auto &r : kReads)
+        if (const std::optional<double> ratio = reporter.ratio(r.read, r.reference))
+            std::printf("Reading the %s costs %.2fx building its runs through QTextCursor alone "
+                        "(%.0f%% of it is building)\n",
+                        r.label, *ratio, 100.0 / *ratio);
+    reporter.printRatio("Load and save as text / unrtf --text", "LoadAndSaveAsText", "UnrtfText",
+                        0.7);
     benchmark::Shutdown();
     return 0;
 }

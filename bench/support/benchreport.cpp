@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QtGlobal>
+#include <algorithm>
 #include <cstdio>
 
 namespace ctlbench {
@@ -19,7 +20,9 @@ void useOffscreenUnlessSet()
         qputenv("QT_QPA_PLATFORM", "offscreen");
 }
 
-TimeReporter::TimeReporter(Clock clock, Runs runs) : m_clock(clock), m_runs(runs) {}
+TimeReporter::TimeReporter(Clock clock, Runs runs, Keep keep)
+    : m_clock(clock), m_runs(runs), m_keep(keep)
+{}
 
 void TimeReporter::ReportRuns(const std::vector<Run> &runs)
 {
@@ -31,8 +34,10 @@ void TimeReporter::ReportRuns(const std::vector<Run> &runs)
             continue;
         const double time =
             m_clock == Clock::Real ? run.GetAdjustedRealTime() : run.GetAdjustedCPUTime();
-        seconds[run.run_name.function_name] =
-            time / benchmark::GetTimeUnitMultiplier(run.time_unit);
+        const double runSeconds = time / benchmark::GetTimeUnitMultiplier(run.time_unit);
+        const auto [kept, first] = seconds.try_emplace(run.run_name.function_name, runSeconds);
+        if (!first)
+            kept->second = m_keep == Keep::Best ? std::min(kept->second, runSeconds) : runSeconds;
     }
     ConsoleReporter::ReportRuns(runs);
 }

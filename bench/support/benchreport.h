@@ -21,8 +21,13 @@ public:
     // Which runs give a benchmark's time: each iteration run, or also the median of
     // repeated runs.
     enum class Runs { Iterations, IterationsAndMedians };
+    // Of several runs of one name, the time kept: the last one's, or the best, the one least
+    // disturbed by the rest of a busy machine (for benchmarks registered again and again,
+    // interleaved with the one they are compared with).
+    enum class Keep { Last, Best };
 
-    explicit TimeReporter(Clock clock = Clock::Real, Runs runs = Runs::Iterations);
+    explicit TimeReporter(Clock clock = Clock::Real, Runs runs = Runs::Iterations,
+                          Keep keep = Keep::Last);
     void ReportRuns(const std::vector<Run> &runs) override;
 
     // The time of `measured` over that of `reference`; nothing when either did not run.
@@ -36,6 +41,7 @@ public:
 private:
     Clock m_clock;
     Runs m_runs;
+    Keep m_keep;
 };
 
 } // namespace ctlbench

@@ -6,6 +6,7 @@
 
 #include "printing/pageformatter.h"
 #include "printing/printer.h"
+#include "printing/printers.h"
 
 using namespace ctl;
 
@@ -17,6 +18,11 @@ Printer *prepared(Printer *printer)
     printer->setOrientation(1);
     printer->setPrintQuality(600);
     return printer;
+}
+
+Printer *pdfPrinter()
+{
+    return prepared(Printers::Item(Printers::Count() - 1));
 }
 
 FormatRange firstPage(Printer *printer)

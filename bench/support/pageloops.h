@@ -16,6 +16,8 @@ namespace benchpages {
 
 // The printer set to the benchmarks' paper: A4 upright at 600 dots an inch.
 ctl::Printer *prepared(ctl::Printer *printer);
+// The built-in PDF printer (the last of the printers), prepared.
+ctl::Printer *pdfPrinter();
 // The first page's range: the printable page less one inch all round.
 ctl::FormatRange firstPage(ctl::Printer *printer);
 // Lays the whole document out without drawing; its number of pages.

@@ -1,5 +1,7 @@
 #include "reportrtf.h"
 
+#include <QFile>
+
 namespace ctlbench {
 
 QString reportRtf(const ReportParts &parts, int paragraphs)
@@ -13,6 +15,14 @@ QString reportRtf(const ReportParts &parts, int paragraphs)
         rtf += parts.paragraphEnd;
     }
     return rtf + QLatin1Char('}');
+}
+
+void writeReportFile(const QString &path, const ReportParts &parts, int paragraphs)
+{
+    const QByteArray rtf = reportRtf(parts, paragraphs).toLatin1();
+    QFile out(path);
+    if (!out.open(QIODevice::WriteOnly) || out.write(rtf) != rtf.size())
+        qFatal("cannot write %s", qPrintable(path));
 }
 
 } // namespace ctlbench

@@ -15,5 +15,7 @@ struct ReportParts {
 
 // The report's RTF with that many paragraphs.
 QString reportRtf(const ReportParts &parts, int paragraphs);
+// Writes that report to the file, in Windows-1252; a benchmark that cannot write it stops there.
+void writeReportFile(const QString &path, const ReportParts &parts, int paragraphs);
 
 } // namespace ctlbench
