@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "automation/collection.h"
+#include "system/inidocument.h"
 
 namespace {
 
@@ -74,7 +75,7 @@ bool isReservedStyleName(const QString &name)
 
 bool sameStyleName(const QString &a, const QString &b)
 {
-    return a.trimmed().compare(b.trimmed(), Qt::CaseInsensitive) == 0;
+    return ctl::IniDocument::sameName(a, b);
 }
 
 QStringList styleNamesIn(const QString &text)

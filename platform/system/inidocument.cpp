@@ -20,11 +20,6 @@ QStringView trimmed(QStringView s)
     return s.mid(b, e - b);
 }
 
-bool sameName(QStringView a, QStringView b)
-{
-    return trimmed(a).compare(trimmed(b), Qt::CaseInsensitive) == 0;
-}
-
 bool hasLineBreak(const QString &s)
 {
     return s.contains(u'\n') || s.contains(u'\r');
@@ -100,6 +95,11 @@ QByteArray IniDocument::toBytes() const
     // The file keeps its encoding where the text reads back from it; the codec turns to
     // UTF-8 where it would not.
     return TextFile::encode(text, m_encoding);
+}
+
+bool IniDocument::sameName(QStringView a, QStringView b)
+{
+    return trimmed(a).compare(trimmed(b), Qt::CaseInsensitive) == 0;
 }
 
 IniDocument::Span IniDocument::findSection(const QString &section, qsizetype from) const

@@ -38,6 +38,9 @@ public:
     // text when it can. A missing value is a removal.
     static QString refusal(const QString &section, const QString &key,
                            const std::optional<QString> &value);
+    // Whether two section or key names name the same one: without the blanks around them
+    // (space, tab, vertical tab, form feed, CR) and without regard to case.
+    static bool sameName(QStringView a, QStringView b);
 
 private:
     struct Line {

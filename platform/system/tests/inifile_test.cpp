@@ -6,6 +6,7 @@
 
 #include "scratchfolder.h"
 #include "system/filefaults.h"
+#include "system/inidocument.h"
 #include "system/inifile.h"
 
 using namespace ctl;
@@ -266,4 +267,26 @@ TEST_F(IniFileTest, FailedWritesLeaveTheFileAndReportWhy)
     EXPECT_FALSE(error.isEmpty());
     EXPECT_TRUE(QFileInfo(folder.path()).isDir());
     EXPECT_EQ(QDir(folder.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries).size(), 0);
+}
+
+// What callers compare names by is what finds a section: blanks around a name and letter case do
+// not count; any other character, a no-break space among them, makes another name.
+TEST(IniDocumentNames, CompareAsSectionsAreFound)
+{
+    const struct {
+        const char16_t *stored, *asked;
+        bool same;
+    } cases[] = {
+        {u"StyTitre", u"StyTitre", true},        {u"StyTitre", u"sTYtITRE", true},
+        {u"StyTitre", u" StyTitre\t", true},     {u"StyTitre", u"StyTitre\v\f", true},
+        {u"StyTitre", u"StyTitre\u00A0", false}, {u"StyTitre", u"StyTitres", false},
+        {u"StyTitre", u"Sty Titre", false},
+    };
+    for (const auto &c : cases) {
+        const QString stored = QString::fromUtf16(c.stored);
+        const QString asked = QString::fromUtf16(c.asked);
+        const IniDocument doc = IniDocument::fromBytes(("[" + stored + "]\r\nk=v\r\n").toUtf8());
+        EXPECT_EQ(IniDocument::sameName(stored, asked), c.same) << asked.toStdString();
+        EXPECT_EQ(doc.value(asked, QStringLiteral("k")).has_value(), c.same) << asked.toStdString();
+    }
 }
