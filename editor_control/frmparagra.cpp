@@ -25,6 +25,7 @@
 #include "forms/fontsubstitutes.h"
 #include "forms/messagebox.h"
 #include "forms/modal.h"
+#include "forms/optiongroup.h"
 #include "forms/updown.h"
 #include "forms/windowhandles.h"
 #include "frmsty.h"
@@ -73,16 +74,6 @@ protected:
 // Sets the option `chosen` of a frame and clears the others (all of them for -1). Auto-exclusivity
 // is off while they change: it forbids clearing the last set option, and a set option would
 // clear only one of the others.
-void setOptions(const std::array<QRadioButton *, 4> &options, int chosen)
-{
-    for (std::size_t i = 0; i < options.size(); ++i) {
-        QRadioButton *option = options[i];
-        option->setAutoExclusive(false);
-        option->setChecked(int(i) == chosen);
-        option->setAutoExclusive(true);
-    }
-}
-
 QVariant notNull(const QVariant &v)
 {
     if (ctl::isNull(v))
@@ -475,7 +466,7 @@ void frmParagra::RefreshAlignOptions()
     skipOnFailure([&] {
         const short a = zRTB->GetAlignment();
         if (a >= 1 && a <= 4)
-            setOptions(opnAlign, a - 1);
+            ctl::checkOnly(opnAlign, a - 1);
     });
 }
 
@@ -569,11 +560,8 @@ TParaStyle frmParagra::ReadStyle(const QString &name)
                 float(b.stepTwips > 0 ? ctl::roundHalfEven(*v * 1440 / 25.4 / b.stepTwips) : *v);
         }
         s.font = m_font;
-        for (std::size_t i = 0; i < opnAlign.size(); ++i)
-            if (opnAlign[i]->isChecked()) {
-                s.Alignment = std::int16_t(i + 1);
-                break;
-            }
+        if (const int aligned = ctl::checkedIndex(opnAlign); aligned >= 0)
+            s.Alignment = std::int16_t(aligned + 1);
         return s;
     }
     if (const auto builtIn = stylestore::builtIn(name))
@@ -647,8 +635,8 @@ void frmParagra::UD_LineSpacing_Change()
     const QScopedValueRollback<bool> busy(m_busySpacing, true);
     skipOnFailure([&] {
         const int v = UD_LineSpacing->Value();
-        setOptions(opnInter, int(std::find(kSpacingPresets.begin(), kSpacingPresets.end(), v) -
-                                 kSpacingPresets.begin()));
+        ctl::checkOnly(opnInter, int(std::find(kSpacingPresets.begin(), kSpacingPresets.end(), v) -
+                                     kSpacingPresets.begin()));
         QLocale locale;
         txtLineSpacing->setText(locale.toString(v / 20.0, 'f', 1));
         zRTB->SetLineSpacing(v);
@@ -657,11 +645,8 @@ void frmParagra::UD_LineSpacing_Change()
 
 void frmParagra::LineSpacingFromOptions()
 {
-    for (std::size_t i = 0; i < kSpacingPresets.size(); ++i)
-        if (opnInter[i]->isChecked()) {
-            skipOnFailure([&] { UD_LineSpacing->setValue(kSpacingPresets[i]); });
-            return;
-        }
+    if (const int i = ctl::checkedIndex(opnInter); i >= 0)
+        skipOnFailure([&] { UD_LineSpacing->setValue(kSpacingPresets[std::size_t(i)]); });
 }
 
 void frmParagra::chooseFont()

@@ -21,6 +21,7 @@
 #include "flavour.h"
 #include "forms/fontsubstitutes.h"
 #include "forms/messagebox.h"
+#include "forms/optiongroup.h"
 #include "forms/twipsplacement.h"
 #include "forms/updown.h"
 #include "indentsteps.h"
@@ -124,22 +125,6 @@ constexpr OptionEntry kAlignOptions[3] = {
 };
 
 // Checks one option of a set, or none (-1), without any handler running.
-void checkOnly(QRadioButton *const *options, int count, int checked)
-{
-    for (int i = 0; i < count; ++i) {
-        options[i]->setAutoExclusive(false);
-        options[i]->setChecked(i == checked);
-        options[i]->setAutoExclusive(true);
-    }
-}
-
-int checkedIndex(QRadioButton *const *options, int count)
-{
-    for (int i = 0; i < count; ++i)
-        if (options[i]->isChecked())
-            return i;
-    return -1;
-}
 
 // A value of the box on the selection; none when the selection mixes several.
 std::optional<std::int32_t> selValue(const QVariant &value)
@@ -447,7 +432,7 @@ void ParagraphDialog::RefreshParaAlign()
     if (*alignment < 0 || *alignment > 2)
         return;
     StyleCourant().Alignment = *alignment;
-    checkOnly(m_opnAlign, 3, kOption[*alignment]);
+    ctl::checkOnly(m_opnAlign, kOption[*alignment]);
 }
 
 void ParagraphDialog::RefreshParaInter()
@@ -533,7 +518,7 @@ void ParagraphDialog::MAJopnInter(short nInter20)
     for (int i = 0; i < 4; ++i)
         if (kInterValues[i] == nInter20)
             option = i;
-    checkOnly(m_opnInter, 4, option);
+    ctl::checkOnly(m_opnInter, option);
 }
 
 void ParagraphDialog::SetLineSpacing()
@@ -637,7 +622,7 @@ void ParagraphDialog::opnInter_MouseUp()
 
 void ParagraphDialog::MAJBxInter()
 {
-    const int option = checkedIndex(m_opnInter, 4);
+    const int option = ctl::checkedIndex(m_opnInter);
     if (option >= 0)
         m_bxLineSpacing->setText(QString::fromLatin1(kInterTexts[option]));
 }
