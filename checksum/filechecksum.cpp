@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include "buserrortrap.h"
+#include "system/filefaults.h"
 
 namespace FileChecksum {
 
@@ -46,17 +47,11 @@ bool readFully(int fd, unsigned char *buffer, std::size_t length)
 
 ReadOnlyFile::ReadOnlyFile(const QString &path)
 {
-    // Not blocking: a named pipe must not hang the caller waiting for a writer.
-    m_fd =
-        ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+    // A named pipe or a device is never opened: no writer waits on it, no driver runs.
+    struct stat st {};
+    m_fd = ctl::FileLayer::openRegularFile(path, true, &st);
     if (m_fd < 0)
         return;
-    struct stat st {};
-    if (::fstat(m_fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        ::close(m_fd);
-        m_fd = -1;
-        return;
-    }
     m_size = quint64(st.st_size);
 }
 

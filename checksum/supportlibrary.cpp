@@ -50,14 +50,12 @@ public:
 
     explicit InstalledFile(const QString &path)
     {
-        m_fd = ::open(QFile::encodeName(path).constData(),
-                      O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+        m_fd = ctl::FileLayer::openRegularFile(path, false, &m_stat);
         if (m_fd < 0) {
             m_state = errno == ENOENT ? State::Missing : State::Foreign;
             return;
         }
-        if (::fstat(m_fd, &m_stat) != 0 || !S_ISREG(m_stat.st_mode) ||
-            m_stat.st_uid != ::geteuid() || m_stat.st_nlink != 1)
+        if (m_stat.st_uid != ::geteuid() || m_stat.st_nlink != 1)
             m_state = State::Foreign;
         else
             m_state = State::Open;

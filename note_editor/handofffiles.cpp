@@ -9,6 +9,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "system/filefaults.h"
+
 namespace {
 
 std::int64_t nanoseconds(const timespec &t)
@@ -61,14 +63,13 @@ bool readHandedBackFile(const QString &path, std::int64_t from, std::int64_t unt
                         QByteArray *bytes)
 {
     // The checks are made on the file opened, so that nothing swapped in between is read.
-    const int fd =
-        ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    // Nothing but a regular file is opened (no device, FIFO or terminal).
+    struct stat st {};
+    const int fd = ctl::FileLayer::openRegularFile(path, false, &st);
     if (fd < 0)
         return false;
-    struct stat st {};
-    const std::int64_t written = ::fstat(fd, &st) == 0 ? nanoseconds(st.st_mtim) : -1;
-    bool taken = written >= 0 && S_ISREG(st.st_mode) && st.st_uid == ::geteuid() &&
-                 written >= from && written <= until;
+    const std::int64_t written = nanoseconds(st.st_mtim);
+    bool taken = st.st_uid == ::geteuid() && written >= from && written <= until;
     QByteArray content;
     char buffer[65536];
     while (taken) {

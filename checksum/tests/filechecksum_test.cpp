@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "fifowriter.h"
 #include "loadedsupport.h"
 #include "zlibfunctions.h"
 
@@ -117,6 +118,12 @@ TEST(FileChecksum, OnlyRegularFilesOpen)
     const QString fifo = dir.filePath(QStringLiteral("fifo"));
     ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
     EXPECT_FALSE(ReadOnlyFile(fifo).isOpen()) << "a pipe with no writer, without waiting for one";
+    {
+        FifoWriter writer(QFile::encodeName(fifo).toStdString());
+        ASSERT_TRUE(writer.waiting());
+        EXPECT_FALSE(ReadOnlyFile(fifo).isOpen());
+        EXPECT_FALSE(writer.opened()) << "a pipe a writer waits on is not opened";
+    }
     EXPECT_FALSE(ReadOnlyFile(dir.path()).isOpen());
     EXPECT_FALSE(ReadOnlyFile(dir.filePath(QStringLiteral("missing"))).isOpen());
     const QString data = writeFile(dir, QStringLiteral("data"), "abc");

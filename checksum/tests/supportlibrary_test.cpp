@@ -11,6 +11,7 @@
 
 #include "childprocess.h"
 #include "extratorderesfile.h"
+#include "fifowriter.h"
 #include "system/filefaults.h"
 
 namespace {
@@ -303,4 +304,18 @@ TEST(SupportLibrary, InstallingNeverWritesThroughALink)
     EXPECT_EQ(contentOf(victim), QByteArray("three"));
     EXPECT_FALSE(QFileInfo(SupportLibrary::pathIn(system)).isSymLink());
     EXPECT_EQ(contentOf(SupportLibrary::pathIn(system)), carried());
+}
+
+// A FIFO at the library's name is replaced without being opened: a writer waiting on it is not
+// let through.
+TEST(SupportLibrary, AFifoAtItsNameIsNotOpened)
+{
+    QTemporaryDir dir;
+    const QString library = SupportLibrary::pathIn(dir.path());
+    ASSERT_EQ(::mkfifo(encoded(library).constData(), 0600), 0);
+    FifoWriter writer(encoded(library).toStdString());
+    ASSERT_TRUE(writer.waiting());
+    EXPECT_TRUE(SupportLibrary::install(dir.path()));
+    EXPECT_FALSE(writer.opened());
+    EXPECT_EQ(contentOf(library), carried());
 }

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include "childprocess.h"
+#include "fifowriter.h"
 #include "handofffiles.h"
 #include "scratchfolder.h"
 
@@ -134,4 +135,16 @@ TEST_F(HandOffFilesTest, SameFileThroughAnotherName)
     EXPECT_TRUE(sameFile(note, m_dir.path() + "/./SavNotes.rtf"));
     EXPECT_FALSE(sameFile(note, other));
     EXPECT_FALSE(sameFile(note, path("absent.rtf")));
+}
+
+// A FIFO handed back is not opened: a writer waiting on it is not let through.
+TEST_F(HandOffFilesTest, AFifoIsNotOpened)
+{
+    const QString fifo = path("SavNotes.rtf");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    FifoWriter writer(QFile::encodeName(fifo).toStdString());
+    ASSERT_TRUE(writer.waiting());
+    QByteArray bytes;
+    EXPECT_FALSE(readHandedBackFile(fifo, 0, timeNow(), &bytes));
+    EXPECT_FALSE(writer.opened());
 }

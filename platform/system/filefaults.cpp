@@ -8,10 +8,13 @@
 #include <algorithm>
 #include <cerrno>
 #include <climits>
+#include <cstdlib>
 #include <ctime>
 #include <dirent.h>
 #include <fcntl.h>
+#include <optional>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <system_error>
 #include <unistd.h>
 
@@ -67,6 +70,8 @@ constexpr char kTemporaryPrefix[] = ".ctl~";
 constexpr char kTemporarySuffix[] = ".tmp";
 constexpr char kSuffixLetters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
 constexpr int kSuffixLength = 6;
+// As many links in a row as the system follows.
+constexpr int kMaxLinks = 40;
 // How long a temporary stays untouched before it counts as left over.
 constexpr qint64 kLeftoverAgeSeconds = 60;
 // A temporary older than this process's first use of the file layer cannot be one of its own
@@ -131,14 +136,55 @@ bool inOwnFolder(const QString &path)
     return false;
 }
 
-// The file a write of `path` replaces: a document's link is written through to its target.
-QString writeTarget(const QString &path)
+// The kernel's rule for protected links, whatever the system's own setting: in a sticky folder
+// everyone may write to, anyone could have planted a link, so only one of the user's own or of
+// the folder owner's is followed.
+bool mayFollow(const QByteArray &link, const struct stat &linkStatus)
 {
-    const QFileInfo info(path);
-    if (!info.isSymLink() || inOwnFolder(path))
-        return path;
-    const QString canonical = info.canonicalFilePath();
-    return canonical.isEmpty() ? info.symLinkTarget() : canonical;
+    struct stat folder {};
+    if (::stat(QFile::encodeName(folderOf(QFile::decodeName(link))).constData(), &folder) != 0)
+        return false;
+    constexpr mode_t open = S_ISVTX | S_IWOTH;
+    return (folder.st_mode & open) != open || linkStatus.st_uid == ::geteuid() ||
+           linkStatus.st_uid == folder.st_uid;
+}
+
+// The file a write of `path` replaces: a document's link is written through to its target, link
+// by link, each followed only where it may be. A link's own folder is resolved by the system.
+bool writeTarget(const QString &path, QString *target, QString *error)
+{
+    if (inOwnFolder(path)) {
+        *target = path;
+        return true;
+    }
+    QByteArray current = QFile::encodeName(path);
+    for (int links = 0;; ++links) {
+        struct stat st {};
+        if (::lstat(current.constData(), &st) != 0 || !S_ISLNK(st.st_mode))
+            break;
+        if (links == kMaxLinks)
+            return failWith(error, ELOOP);
+        if (!mayFollow(current, st))
+            return failWith(error, EACCES);
+        QByteArray to(PATH_MAX, Qt::Uninitialized);
+        const ssize_t n = ::readlink(current.constData(), to.data(), size_t(to.size()));
+        if (n < 0 || n == to.size())
+            return failWith(error, n < 0 ? errno : ENAMETOOLONG);
+        to.truncate(n);
+        if (to.startsWith('/')) {
+            current = to;
+            continue;
+        }
+        // Relative to the folder the link is in, as the system finds it.
+        char *folder = ::realpath(
+            QFile::encodeName(folderOf(QFile::decodeName(current))).constData(), nullptr);
+        if (!folder)
+            return failWith(error, errno);
+        current = QByteArray(folder) + '/' + to;
+        ::free(folder);
+    }
+    *target = QFile::decodeName(current);
+    return true;
 }
 
 // Creates a new temporary beside `target`, never through an existing entry, readable and
@@ -175,6 +221,76 @@ void keepOwner(int fd, const struct stat &old)
         return;
     if (::fchown(fd, old.st_uid, old.st_gid) != 0)
         (void)::fchown(fd, uid_t(-1), old.st_gid);
+}
+
+// One extended attribute of `path` (not through a link at it), or nothing with errno set
+// (ENODATA when it has none, ENOTSUP where the file system keeps none).
+std::optional<QByteArray> attributeOf(const QByteArray &path, const char *name)
+{
+    for (;;) {
+        const ssize_t size = ::lgetxattr(path.constData(), name, nullptr, 0);
+        if (size < 0)
+            return std::nullopt;
+        QByteArray value(qsizetype(size), Qt::Uninitialized);
+        const ssize_t got = ::lgetxattr(path.constData(), name, value.data(), size_t(size));
+        if (got >= 0) {
+            value.truncate(qsizetype(got));
+            return value;
+        }
+        if (errno != ERANGE) // ERANGE: it grew meanwhile
+            return std::nullopt;
+    }
+}
+
+bool noneKept(int errorNumber)
+{
+    return errorNumber == ENODATA || errorNumber == ENOTSUP;
+}
+
+// Gives the new file the access list of the one it replaces, after its mode (which rewrites the
+// list's mask). An old file without one leaves the new one without any, also none taken from its
+// folder's default list: nobody may read the new file who could not read the old one.
+bool keepAccessList(int fd, const QByteArray &old)
+{
+    static constexpr char kAccessList[] = "system.posix_acl_access";
+    if (const std::optional<QByteArray> list = attributeOf(old, kAccessList))
+        return ::fsetxattr(fd, kAccessList, list->constData(), size_t(list->size()), 0) == 0;
+    if (!noneKept(errno))
+        return false;
+    return ::fremovexattr(fd, kAccessList) == 0 || noneKept(errno);
+}
+
+// Gives the new file the user's own extended attributes of the one it replaces (those named
+// "user."; the system's and the superuser's stay its own).
+bool keepUserAttributes(int fd, const QByteArray &old)
+{
+    QByteArray names;
+    for (;;) {
+        const ssize_t size = ::llistxattr(old.constData(), nullptr, 0);
+        if (size < 0)
+            return noneKept(errno);
+        names.resize(qsizetype(size));
+        const ssize_t got = ::llistxattr(old.constData(), names.data(), size_t(size));
+        if (got >= 0) {
+            names.truncate(qsizetype(got));
+            break;
+        }
+        if (errno != ERANGE)
+            return false;
+    }
+    for (const QByteArray &name : names.split('\0')) {
+        if (!name.startsWith("user."))
+            continue;
+        const std::optional<QByteArray> value = attributeOf(old, name.constData());
+        if (!value) {
+            if (errno == ENODATA) // removed meanwhile
+                continue;
+            return false;
+        }
+        if (::fsetxattr(fd, name.constData(), value->constData(), size_t(value->size()), 0) != 0)
+            return false;
+    }
+    return true;
 }
 
 bool writeAll(int fd, const QByteArray &bytes)
@@ -228,6 +344,11 @@ bool atomicWrite(const QString &target, const QByteArray &bytes, QString *error)
         ok = false;
         reason = errno;
     }
+    if (ok && replacing && S_ISREG(old.st_mode) &&
+        !(keepAccessList(fd, targetName) && keepUserAttributes(fd, targetName))) {
+        ok = false;
+        reason = errno;
+    }
     if (::close(fd) != 0 && ok) {
         ok = false;
         reason = errno;
@@ -271,7 +392,8 @@ bool FileLayer::writeFile(const QString &path, const QByteArray &bytes, QString 
 {
     if (faulted(Operation::Write, path, error))
         return false;
-    return atomicWrite(writeTarget(path), bytes, error);
+    QString target;
+    return writeTarget(path, &target, error) && atomicWrite(target, bytes, error);
 }
 
 bool FileLayer::replaceFile(const QString &path, const QByteArray &bytes, QString *error)
@@ -297,7 +419,7 @@ namespace {
 // A file open for reading, closed with its scope.
 struct OpenFile {
     int fd = -1;
-    qint64 size = 0;
+    struct stat status {};
     ~OpenFile()
     {
         if (fd >= 0)
@@ -306,29 +428,21 @@ struct OpenFile {
 };
 
 // Opens a regular file of at most `limit` bytes. A folder, FIFO, device or socket is refused
-// without waiting on it, a larger file before anything is read.
+// without opening it, a larger file before anything is read.
 FileLayer::ReadResult openForReading(const QString &path, qint64 limit, OpenFile *file,
                                      QString *error)
 {
-    // Opening without blocking: a FIFO with no writer must not hold the caller.
-    file->fd =
-        ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    file->fd = FileLayer::openRegularFile(path, true, &file->status);
     if (file->fd < 0) {
-        failWith(error, errno);
+        setError(error, errno == ENXIO && file->status.st_mode != 0
+                            ? kNotRegular
+                            : FileLayer::systemReason(errno));
         return FileLayer::ReadResult::Unreadable;
     }
-    struct stat st {};
-    if (::fstat(file->fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        setError(error, S_ISDIR(st.st_mode)   ? FileLayer::systemReason(EISDIR)
-                        : S_ISREG(st.st_mode) ? FileLayer::systemReason(errno)
-                                              : kNotRegular);
-        return FileLayer::ReadResult::Unreadable;
-    }
-    if (st.st_size > limit) {
+    if (file->status.st_size > limit) {
         failWith(error, EFBIG);
         return FileLayer::ReadResult::TooLarge;
     }
-    file->size = st.st_size;
     return FileLayer::ReadResult::Read;
 }
 
@@ -342,7 +456,89 @@ ssize_t readSome(int fd, char *into, qint64 length)
     }
 }
 
+// Reads `length` bytes, fewer only at the end of the file; the count read, or -1 with errno.
+qint64 readPiece(int fd, char *into, qint64 length)
+{
+    qint64 done = 0;
+    while (done < length) {
+        const ssize_t n = readSome(fd, into + done, length - done);
+        if (n < 0)
+            return -1;
+        if (n == 0)
+            break;
+        done += n;
+    }
+    return done;
+}
+
 constexpr qint64 kPieceSize = qint64(1) << 20;
+// How many times a file that changes while it is read is read again from the start.
+constexpr int kReadAttempts = 3;
+const QString kChangedWhileRead = QStringLiteral("Le fichier a changé pendant sa lecture");
+
+// True while the file open has the size and the times it had when opened: nobody wrote to it.
+bool unchanged(const OpenFile &file)
+{
+    struct stat now {};
+    const struct stat &then = file.status;
+    return ::fstat(file.fd, &now) == 0 && now.st_size == then.st_size &&
+           now.st_mtim.tv_sec == then.st_mtim.tv_sec &&
+           now.st_mtim.tv_nsec == then.st_mtim.tv_nsec &&
+           now.st_ctim.tv_sec == then.st_ctim.tv_sec && now.st_ctim.tv_nsec == then.st_ctim.tv_nsec;
+}
+
+// What one reading of a file in passes gave: `Changed` when it was written over meanwhile.
+enum class Passes { Read, Unreadable, TooLarge, Changed };
+
+// Reads an open file `passes` times over, piece by piece. Each piece of a later pass is checked
+// against the same piece of the first (its length and a hash of its bytes) before it is taken,
+// and the file's size and times before each pass and at the end: a file written over meanwhile
+// never gives a mixture of its old and new bytes.
+Passes readInPasses(const QString &path, OpenFile &file, qint64 limit, int passes,
+                    const std::function<void(int pass, QByteArrayView piece)> &take,
+                    QByteArray &buffer, QString *error)
+{
+    struct Piece {
+        qint64 length;
+        size_t hash;
+    };
+    QList<Piece> firstPass;
+    for (int pass = 0; pass < passes; ++pass) {
+        if (!unchanged(file))
+            return Passes::Changed;
+        if (::lseek(file.fd, 0, SEEK_SET) != 0) {
+            failWith(error, errno);
+            return Passes::Unreadable;
+        }
+        qint64 done = 0;
+        for (qsizetype index = 0; pass == 0 || index < firstPass.size(); ++index) {
+            if (faulted(FileLayer::Operation::Read, path, error))
+                return Passes::Unreadable;
+            const qint64 n = readPiece(file.fd, buffer.data(), buffer.size());
+            if (n < 0) {
+                failWith(error, errno);
+                return Passes::Unreadable;
+            }
+            const QByteArrayView piece(buffer.constData(), qsizetype(n));
+            if (pass == 0) {
+                if (n == 0)
+                    break;
+                done += n;
+                if (done > limit) {
+                    failWith(error, EFBIG);
+                    return Passes::TooLarge;
+                }
+                firstPass.append({n, qHash(piece)});
+            } else if (n != firstPass[index].length || qHash(piece) != firstPass[index].hash) {
+                return Passes::Changed;
+            }
+            take(pass, piece);
+            if (n < buffer.size())
+                break;
+        }
+    }
+    return unchanged(file) ? Passes::Read : Passes::Changed;
+}
 
 } // namespace
 
@@ -356,7 +552,7 @@ FileLayer::ReadResult FileLayer::readBounded(const QString &path, QByteArray *by
     // Read straight into one buffer of the file's size and a byte more, which tells its end: the
     // file costs its size once. A file that grows meanwhile is read on up to the limit, and a
     // byte past it refuses the file.
-    QByteArray out(qsizetype(file.size + 1), Qt::Uninitialized);
+    QByteArray out(qsizetype(file.status.st_size + 1), Qt::Uninitialized);
     qint64 used = 0;
     for (;;) {
         if (used == out.size()) {
@@ -391,36 +587,29 @@ FileLayer::readPieces(const QString &path, qint64 limit, int passes,
     if (const ReadResult opened = openForReading(path, limit, &file, error);
         opened != ReadResult::Read)
         return opened;
-    QByteArray buffer(qsizetype(std::min(kPieceSize, std::max<qint64>(file.size, 1))),
+    QByteArray buffer(qsizetype(std::min(kPieceSize, std::max<qint64>(file.status.st_size, 1))),
                       Qt::Uninitialized);
-    qint64 length = -1; // what the first pass read, which every later pass reads again
-    for (int pass = 0; pass < passes; ++pass) {
-        if (pass > 0 && ::lseek(file.fd, 0, SEEK_SET) != 0) {
-            failWith(error, errno);
-            return ReadResult::Unreadable;
-        }
-        qint64 done = 0;
-        for (;;) {
-            const qint64 want =
-                length < 0 ? buffer.size() : std::min<qint64>(buffer.size(), length - done);
-            const ssize_t n = want > 0 ? readSome(file.fd, buffer.data(), want) : 0;
-            if (n < 0) {
+    for (int attempt = 0; attempt < kReadAttempts; ++attempt) {
+        if (attempt > 0) {
+            take(kStartOver, {});
+            if (::fstat(file.fd, &file.status) != 0) {
                 failWith(error, errno);
                 return ReadResult::Unreadable;
             }
-            if (n == 0)
-                break;
-            done += n;
-            if (done > limit) {
-                failWith(error, EFBIG);
-                return ReadResult::TooLarge;
-            }
-            take(pass, QByteArrayView(buffer.constData(), qsizetype(n)));
         }
-        if (length < 0)
-            length = done;
+        switch (readInPasses(path, file, limit, passes, take, buffer, error)) {
+        case Passes::Read:
+            return ReadResult::Read;
+        case Passes::Unreadable:
+            return ReadResult::Unreadable;
+        case Passes::TooLarge:
+            return ReadResult::TooLarge;
+        case Passes::Changed:
+            break;
+        }
     }
-    return ReadResult::Read;
+    setError(error, kChangedWhileRead);
+    return ReadResult::Unreadable;
 }
 
 bool FileLayer::readFile(const QString &path, QByteArray *bytes, QString *error)
@@ -432,6 +621,45 @@ bool FileLayer::isRegularFile(const QString &path)
 {
     struct stat st {};
     return ::stat(QFile::encodeName(path).constData(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+int FileLayer::openRegularFile(const QString &path, bool followLink, struct stat *status)
+{
+    struct stat local {};
+    struct stat &st = status ? *status : local;
+    st = {};
+    // Looked at through a descriptor that opens nothing (no driver runs, no FIFO writer wakes).
+    const int entry = ::open(QFile::encodeName(path).constData(),
+                             O_PATH | O_CLOEXEC | (followLink ? 0 : O_NOFOLLOW));
+    if (entry < 0)
+        return -1;
+    if (::fstat(entry, &st) != 0 || !S_ISREG(st.st_mode)) {
+        const int reason = st.st_mode == 0       ? errno
+                           : S_ISDIR(st.st_mode) ? EISDIR
+                           : S_ISLNK(st.st_mode) ? ELOOP
+                                                 : ENXIO;
+        ::close(entry);
+        errno = reason;
+        return -1;
+    }
+    // The very entry looked at is opened: no name is looked up again.
+    const QByteArray byDescriptor = "/proc/self/fd/" + QByteArray::number(entry);
+    const int fd = ::open(byDescriptor.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    const int reason = errno;
+    ::close(entry);
+    if (fd < 0) {
+        errno = reason;
+        return -1;
+    }
+    struct stat opened {};
+    if (::fstat(fd, &opened) != 0 || opened.st_dev != st.st_dev || opened.st_ino != st.st_ino ||
+        !S_ISREG(opened.st_mode)) {
+        ::close(fd);
+        errno = ENXIO;
+        return -1;
+    }
+    st = opened;
+    return fd;
 }
 
 void FileLayer::removeLeftovers(const QString &path)

@@ -4,6 +4,7 @@
 #include <QByteArrayView>
 #include <QString>
 #include <functional>
+#include <sys/stat.h>
 
 #include "controlrt_export.h"
 
@@ -16,8 +17,8 @@ namespace ctl {
 class CONTROLRT_EXPORT FileLayer {
 public:
     // `Commit` comes between writing a temporary (its path is the one given) and giving it the
-    // document's mode and name.
-    enum class Operation { Write, Remove, Rename, Copy, Commit };
+    // document's mode and name; `Read` before each piece `readPieces` reads.
+    enum class Operation { Write, Remove, Rename, Copy, Commit, Read };
     // Returns true to make the operation on `path` fail.
     using FaultHook = std::function<bool(Operation op, const QString &path)>;
 
@@ -32,10 +33,15 @@ public:
     //
     // Writes the whole file atomically. On failure the old file is untouched and `error`
     // (when given) holds the reason. The new file keeps the old one's mode, and its owner and
-    // group where the saver may give them; a new file gets the process's usual mode. A symbolic
-    // link at `path` is written through to its target, as editors do with documents, except in the
-    // run time's own system and temporary folders, where the link itself is replaced and its target
-    // never touched.
+    // group where the saver may give them, its access list and its `user.` attributes (a list
+    // that cannot be given fails the write: the new file is never open to more people than the
+    // old one); a new file gets the process's usual mode. A symbolic link at `path` is written
+    // through to its target, as editors do with documents, except in the run time's own system
+    // and temporary folders, where the link itself is replaced and its target never touched.
+    // Where anyone may have planted the link (a sticky folder everyone may write to, such as the
+    // system's temporary folder), only one of the user's own or of the folder owner's is
+    // followed, whatever the system's own setting: another is refused ("Permission denied"), the
+    // link and its target untouched.
     static bool writeFile(const QString &path, const QByteArray &bytes, QString *error = nullptr);
     // Writes the whole file atomically in place of whatever entry is at `path`: a link there is
     // replaced, never followed.
@@ -59,8 +65,12 @@ public:
     // Reads a regular file of at most `limit` bytes piece by piece, so that it is never held
     // whole: `take(pass, piece)` gets every piece in order, `passes` times over from the start
     // (pass 0, 1, ...), each pass reading the bytes the first one read, from one open file (a file
-    // replaced meanwhile is read as it was when opened). Refused as `readBounded` refuses; a read
-    // that fails on the way stops there, after the pieces already taken.
+    // replaced meanwhile is read as it was when opened). A file written over while it is read (its
+    // size or times change, or a later pass finds other bytes than the first) is read again from
+    // the start, after `take(kStartOver, {})` tells the taker to drop what it got; when it keeps
+    // changing the read fails. Refused as `readBounded` refuses; a read that fails on the way
+    // stops there, after the pieces already taken.
+    static constexpr int kStartOver = -1;
     static ReadResult readPieces(const QString &path, qint64 limit, int passes,
                                  const std::function<void(int pass, QByteArrayView piece)> &take,
                                  QString *error = nullptr);
@@ -69,6 +79,14 @@ public:
     static bool readFile(const QString &path, QByteArray *bytes, QString *error = nullptr);
     // True when `path` (after its links) is a regular file; nothing is opened.
     static bool isRegularFile(const QString &path);
+    // Opens a regular file for reading, not blocking and never as a controlling terminal, and
+    // nothing else: the entry is looked at before it is opened, so that the driver of a device
+    // or the writer of a FIFO never sees an open, and the file opened is the one looked at (same
+    // device and inode). With `followLink` false a link at `path` is refused. The descriptor,
+    // or -1 with errno set (EISDIR for a folder, ELOOP for a refused link, ENXIO for anything
+    // else that is not a regular file). `status` (when given) gets the file's status, or the
+    // entry's when it was refused.
+    static int openRegularFile(const QString &path, bool followLink, struct stat *status = nullptr);
 
     // Removes the temporaries an interrupted write of `path` left beside it (each write does it
     // first). Only names of the layer's own pattern, never a user's file such as "NAME.backup",

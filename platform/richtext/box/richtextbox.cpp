@@ -758,6 +758,16 @@ void RichTextBox::loadTextFile(const QString &path)
     };
     const FileLayer::ReadResult read = FileLayer::readPieces(
         path, FileLayer::kDocumentSizeLimit, 2, [&](int pass, QByteArrayView piece) {
+            if (pass == FileLayer::kStartOver) {
+                // Written over while it was read: what came of it goes, and the file comes anew.
+                decoder = TextPieceDecoder();
+                afterCr = false;
+                if (!at.isNull()) {
+                    doc->clear();
+                    at.setBlockFormat(blockFormat);
+                }
+                return;
+            }
             if (pass == 0) {
                 decoder.scan(piece);
                 return;

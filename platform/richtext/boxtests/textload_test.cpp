@@ -5,6 +5,7 @@
 #include <QTextBlock>
 #include <QTextDocument>
 #include <cstdio>
+#include <fcntl.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -12,6 +13,7 @@
 #include "richtext/boxpositions.h"
 #include "richtext/textfile.h"
 #include "richtext/textpieces.h"
+#include "system/filefaults.h"
 
 namespace ctl::test {
 namespace {
@@ -127,6 +129,45 @@ TEST_F(TextLoad, ALargeDocumentCostsBoundedMemory)
     EXPECT_EQ(box->document()->blockCount(), paragraphs + 1)
         << "every paragraph, then an empty one";
     EXPECT_EQ(box->document()->firstBlock().text(), TextFile::decode(paragraph.chopped(2)).text);
+}
+
+// A text file written over in place while the box reads it (here between two pieces of the
+// second pass, when part of it is already in the document) loads anew, whole: the text is the
+// new file's, in the new file's own encoding, with nothing of the old one.
+TEST_F(TextLoad, AFileWrittenOverWhileLoadedLoadsAnew)
+{
+    const QString path = dir.filePath(QStringLiteral("texte.txt"));
+    QByteArray old;
+    QByteArray fresh;
+    while (old.size() < 5 * (1 << 19)) {   // two and a half pieces
+        old += "Caf\xE9 du matin\r\n";     // Windows-1252
+        fresh += "Th\xC3\xA9 du soir!\r\n"; // UTF-8, as long
+    }
+    ASSERT_EQ(old.size(), fresh.size());
+    const auto put = [&](const QByteArray &bytes) {
+        const int fd =
+            ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        ASSERT_GE(fd, 0);
+        ASSERT_EQ(::write(fd, bytes.constData(), size_t(bytes.size())), bytes.size());
+        ::close(fd);
+    };
+    put(fresh);
+    box->LoadFile(path, RichTextBox::TextFile);
+    const QString expected = box->Text();
+    ASSERT_TRUE(expected.startsWith(QStringLiteral("Th\u00e9 du soir!\r\n")));
+
+    put(old);
+    int reads = 0;
+    // Three reads make the first pass; the fifth comes after the second pass's first piece.
+    FileLayer::setFaultHook([&](FileLayer::Operation op, const QString &) {
+        if (op == FileLayer::Operation::Read && ++reads == 5)
+            put(fresh);
+        return false;
+    });
+    box->LoadFile(path, RichTextBox::TextFile);
+    FileLayer::setFaultHook({});
+    EXPECT_GT(reads, 5) << "read again";
+    EXPECT_TRUE(box->Text() == expected);
 }
 
 } // namespace

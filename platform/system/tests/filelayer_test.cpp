@@ -1,15 +1,20 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <cerrno>
 #include <climits>
 #include <fcntl.h>
 #include <functional>
+#include <grp.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
+#include <unistd.h>
 
 #include "childprocess.h"
+#include "fifowriter.h"
 #include "interruptedwrite.h"
 #include "system/filefaults.h"
 #include "system/folders.h"
@@ -384,4 +389,314 @@ TEST(FileLayer, ReadsAreBoundedBeforeAnythingIsRead)
     sized(off_t(FileLayer::kDocumentSizeLimit) + 1);
     QByteArray bytes;
     EXPECT_FALSE(FileLayer::readFile(path, &bytes));
+}
+
+namespace {
+
+// The text a write as `writer` gives: "written" or the reason it failed (as the superuser in
+// this process, or in a child as the other user).
+std::string writeAs(bool otherUser, const QString &path, const QByteArray &bytes)
+{
+    const auto body = [&] {
+        QString error;
+        return FileLayer::writeFile(path, bytes, &error) ? std::string("written")
+                                                         : error.toStdString();
+    };
+    if (!otherUser)
+        return body();
+    return childprocess::run(body, true).value_or("<no child>");
+}
+
+QByteArray linkTarget(const QString &link)
+{
+    char to[PATH_MAX];
+    const ssize_t n = ::readlink(QFile::encodeName(link).constData(), to, sizeof to);
+    return n < 0 ? QByteArray("<not a link>") : QByteArray(to, n);
+}
+
+void own(const QString &path, uid_t user, bool link = false)
+{
+    const QByteArray name = QFile::encodeName(path);
+    ASSERT_EQ(link ? ::lchown(name.constData(), user, user) : ::chown(name.constData(), user, user),
+              0)
+        << path.toStdString();
+}
+
+} // namespace
+
+// In a sticky folder everyone may write to, a link another user planted is not followed, even
+// where the system's own rule is off: a save there is refused with the system's reason and both
+// the link and what it points to stay as they were. The user's own links, the folder owner's and
+// links in other folders are followed as ever.
+TEST(FileLayer, PlantedLinksAreNotFollowed)
+{
+    if (!childprocess::canSwitchUser())
+        GTEST_SKIP() << "planting a link as another user needs the superuser";
+    constexpr uid_t kNobody = childprocess::kOtherUser;
+    constexpr uid_t kPlanter = 12345;
+    QTemporaryDir dir;
+    ASSERT_EQ(::chmod(QFile::encodeName(dir.path()).constData(), 0755), 0);
+    const QString shared = dir.filePath("public");
+    const QString home = dir.filePath("home");
+    ASSERT_TRUE(QDir().mkdir(shared) && QDir().mkdir(home));
+    ASSERT_EQ(::chmod(QFile::encodeName(shared).constData(), 01777), 0);
+    ASSERT_EQ(::chmod(QFile::encodeName(home).constData(), 0700), 0);
+    own(home, kNobody);
+    const QString usersFile = joinPath(home, "private.txt"); // the user's 0600 file
+    const QString rootsFile = dir.filePath("root.txt");      // the superuser's 0644 file
+    const QString openFolder = dir.filePath("open");         // everyone's, not sticky
+    ASSERT_TRUE(QDir().mkdir(openFolder));
+    ASSERT_EQ(::chmod(QFile::encodeName(openFolder).constData(), 0777), 0);
+
+    struct Case {
+        const char *name;
+        QString link;
+        QString target;
+        uid_t linkOwner;
+        bool asUser; // saved by the other user rather than the superuser
+        bool followed;
+    };
+    const QString chained = joinPath(shared, "chained.rtf");
+    const Case cases[] = {
+        {"planted for the user", joinPath(shared, "rapport.rtf"), usersFile, kPlanter, true, false},
+        {"planted for the superuser", joinPath(shared, "root.rtf"), rootsFile, kPlanter, false,
+         false},
+        {"planted link behind the user's own", chained, joinPath(shared, "rapport.rtf"), kNobody,
+         true, false},
+        {"the user's own", joinPath(shared, "mine.rtf"), usersFile, kNobody, true, true},
+        {"the folder owner's", joinPath(shared, "owners.rtf"), usersFile, 0, true, true},
+        {"the superuser's own", joinPath(shared, "roots.rtf"), rootsFile, 0, false, true},
+        {"another's in a folder that is not sticky", joinPath(openFolder, "rapport.rtf"), usersFile,
+         kPlanter, true, true},
+    };
+    for (const Case &c : cases) {
+        ASSERT_TRUE(FileLayer::writeFile(usersFile, "secret"));
+        ASSERT_EQ(::chmod(QFile::encodeName(usersFile).constData(), 0600), 0);
+        own(usersFile, kNobody);
+        ASSERT_TRUE(FileLayer::writeFile(rootsFile, "root's"));
+        QFile::remove(c.link);
+        ASSERT_EQ(::symlink(QFile::encodeName(c.target).constData(),
+                            QFile::encodeName(c.link).constData()),
+                  0);
+        own(c.link, c.linkOwner, true);
+        if (c.link == chained) { // the link it leads to, planted
+            QFile::remove(c.target);
+            ASSERT_EQ(::symlink(QFile::encodeName(usersFile).constData(),
+                                QFile::encodeName(c.target).constData()),
+                      0);
+            own(c.target, kPlanter, true);
+        }
+        const QString victim = c.target == rootsFile ? rootsFile : usersFile;
+        const QByteArray before = contents(victim);
+
+        EXPECT_EQ(writeAs(c.asUser, c.link, "document"),
+                  c.followed ? "written" : FileLayer::systemReason(EACCES).toStdString())
+            << c.name;
+        EXPECT_EQ(contents(victim), c.followed ? QByteArray("document") : before) << c.name;
+        EXPECT_EQ(linkTarget(c.link), QFile::encodeName(c.target)) << c.name << ": the link stays";
+    }
+}
+
+namespace {
+
+// The access list of a file as `getfacl` shows it, or the program's complaint.
+QString accessList(const QString &path)
+{
+    QProcess getfacl;
+    getfacl.start("getfacl", {"-cp", path});
+    getfacl.waitForFinished();
+    return QString::fromUtf8(getfacl.readAllStandardOutput() + getfacl.readAllStandardError());
+}
+
+void setAccessList(const QString &path, const QString &entries)
+{
+    QProcess setfacl;
+    setfacl.start("setfacl", {"-m", entries, path});
+    ASSERT_TRUE(setfacl.waitForFinished());
+    ASSERT_EQ(setfacl.exitCode(), 0) << setfacl.readAllStandardError().toStdString();
+}
+
+// Runs `body` in a child as `user`, a member of `group` alone.
+std::string runAs(uid_t user, gid_t group, const std::function<std::string()> &body)
+{
+    return childprocess::run(
+               [&] {
+                   if (::setgroups(1, &group) != 0 || ::setgid(group) != 0 || ::setuid(user) != 0)
+                       return std::string("<not switched>");
+                   return body();
+               },
+               false)
+        .value_or("<no child>");
+}
+
+// Whether `user`, a member of `group` alone, may open `path` to read it.
+std::string readableBy(const QString &path, uid_t user, gid_t group)
+{
+    return runAs(user, group, [&] {
+        const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY);
+        if (fd < 0)
+            return std::string("refused");
+        ::close(fd);
+        return std::string("read");
+    });
+}
+
+} // namespace
+
+// A save keeps who may read the file: a list that keeps the file's group out and lets one other
+// user in stays, and so do the user's own attributes; a group member is refused as before. A
+// file without a list does not take one from its folder's default list either.
+TEST(FileLayer, ASaveKeepsWhoMayReadTheFile)
+{
+    if (!childprocess::canSwitchUser())
+        GTEST_SKIP() << "reading as a group member needs the superuser";
+    constexpr uid_t kNobody = childprocess::kOtherUser;
+    constexpr uid_t kReader = 12345;
+    constexpr uid_t kMember = 12346;
+    constexpr gid_t kGroup = 23456;
+    QTemporaryDir dir;
+    ASSERT_EQ(::chmod(QFile::encodeName(dir.path()).constData(), 0755), 0);
+    const QString folder = dir.filePath("documents");
+    ASSERT_TRUE(QDir().mkdir(folder));
+    own(folder, kNobody);
+    const QString path = joinPath(folder, "rapport.rtf");
+    ASSERT_TRUE(FileLayer::writeFile(path, "old"));
+    ASSERT_EQ(::chown(QFile::encodeName(path).constData(), kNobody, kGroup), 0);
+    ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), 0640), 0);
+    setAccessList(path, QStringLiteral("g::-,u:%1:r,m::r").arg(kReader));
+    const QByteArray note = "relu par Jeanne";
+    ASSERT_EQ(::setxattr(QFile::encodeName(path).constData(), "user.note", note.constData(),
+                         size_t(note.size()), 0),
+              0);
+    const QString list = accessList(path);
+    ASSERT_TRUE(list.contains(QStringLiteral("user:%1:r--").arg(kReader))) << list.toStdString();
+    ASSERT_EQ(readableBy(path, kMember, kGroup), "refused");
+
+    // Saved by its owner, a member of its group.
+    EXPECT_EQ(runAs(kNobody, kGroup, [&] { return writeAs(false, path, "new"); }), "written");
+    EXPECT_EQ(contents(path), "new");
+    EXPECT_EQ(statOf(path).st_gid, kGroup);
+    EXPECT_EQ(accessList(path), list);
+    EXPECT_EQ(statOf(path).st_mode & 07777, 0640u);
+    char kept[64] = {};
+    EXPECT_EQ(::getxattr(QFile::encodeName(path).constData(), "user.note", kept, sizeof kept),
+              note.size());
+    EXPECT_EQ(QByteArray(kept), note);
+    EXPECT_EQ(readableBy(path, kMember, kGroup), "refused") << "a member of the file's group";
+    EXPECT_EQ(readableBy(path, kReader, kReader), "read") << "the reader the list names";
+
+    // A folder whose default list would let another user read what is made in it: the file had
+    // no list, and the saved one has none either.
+    const QString plain = joinPath(folder, "plain.txt");
+    ASSERT_TRUE(FileLayer::writeFile(plain, "old"));
+    ASSERT_EQ(::chmod(QFile::encodeName(plain).constData(), 0640), 0);
+    setAccessList(folder, QStringLiteral("d:u:%1:rw").arg(kReader));
+    const QString plainList = accessList(plain);
+    ASSERT_TRUE(FileLayer::writeFile(plain, "new"));
+    EXPECT_EQ(accessList(plain), plainList);
+    EXPECT_EQ(readableBy(plain, kReader, kReader), "refused");
+}
+
+// A text is read in passes; a file written over in place meanwhile (truncated and written again,
+// so the same open file sees it) is read again from the start, never taken half old, half new;
+// one that keeps changing is refused.
+TEST(FileLayer, AFileChangedWhileReadIsReadAgain)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("texte.txt");
+    const QByteArray first(3 * (1 << 20) + 100, 'a');
+    const QByteArray second = QByteArray(2 * (1 << 20) + 7, 'b');
+    const QByteArray sameSize = QByteArray(first.size(), 'c');
+    const auto rewrite = [&](const QByteArray &bytes) {
+        const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_TRUNC);
+        ASSERT_GE(fd, 0);
+        ASSERT_EQ(::write(fd, bytes.constData(), size_t(bytes.size())), bytes.size());
+        ::close(fd);
+    };
+    struct Case {
+        const char *name;
+        int rewriteAt; // the piece taken after which the file is written over
+        QByteArray with;
+        int times; // how many of the reads see it written over
+        bool read;
+    };
+    const Case cases[] = {
+        {"between the passes", 4, second, 1, true},
+        {"inside the second pass, same size", 5, sameSize, 1, true},
+        {"inside the first pass", 1, second, 1, true},
+        {"at every read", 1, second, 10, false},
+    };
+    for (const Case &c : cases) {
+        ASSERT_TRUE(FileLayer::writeFile(path, first));
+        QByteArray passes[2];
+        int taken = 0;
+        int rewritten = 0;
+        int startedOver = 0;
+        const auto result = FileLayer::readPieces(
+            path, FileLayer::kDocumentSizeLimit, 2, [&](int pass, QByteArrayView piece) {
+                if (pass < 0) { // start over
+                    passes[0].clear();
+                    passes[1].clear();
+                    taken = 0;
+                    ++startedOver;
+                    return;
+                }
+                passes[pass] += piece;
+                if (++taken == c.rewriteAt && rewritten < c.times) {
+                    ++rewritten;
+                    rewrite(rewritten % 2 ? c.with : first);
+                }
+            });
+        EXPECT_EQ(result == FileLayer::ReadResult::Read, c.read) << c.name;
+        if (c.read) {
+            const QByteArray now = contents(path);
+            EXPECT_TRUE(passes[0] == now) << c.name << ": first pass, whole and new";
+            EXPECT_TRUE(passes[1] == now) << c.name << ": second pass, whole and new";
+            EXPECT_EQ(startedOver, 1) << c.name;
+        }
+    }
+}
+
+// A reader that refuses a FIFO or a device does not open it: the writer waiting on the FIFO is
+// not let through, and an endless device is not read.
+TEST(FileLayer, ReadersDoNotOpenWhatTheyRefuse)
+{
+    QTemporaryDir dir;
+    const QString fifo = dir.filePath("fifo");
+    makeFifo(fifo);
+    const std::function<bool()> readers[] = {
+        [&] {
+            QByteArray bytes;
+            return FileLayer::readFile(fifo, &bytes);
+        },
+        [&] {
+            return FileLayer::readPieces(fifo, 100, 1, [](int, QByteArrayView) {}) ==
+                   FileLayer::ReadResult::Read;
+        },
+        [&] { return FileLayer::openRegularFile(fifo, true) >= 0; },
+        [&] { return FileLayer::openRegularFile(fifo, false) >= 0; },
+    };
+    for (const auto &read : readers) {
+        FifoWriter writer(QFile::encodeName(fifo).toStdString());
+        ASSERT_TRUE(writer.waiting());
+        EXPECT_FALSE(read()) << &read - readers;
+        EXPECT_FALSE(writer.opened()) << &read - readers << ": the FIFO was opened";
+    }
+    struct stat status {};
+    errno = 0;
+    EXPECT_EQ(FileLayer::openRegularFile("/dev/zero", true, &status), -1);
+    EXPECT_EQ(errno, ENXIO);
+    EXPECT_TRUE(S_ISCHR(status.st_mode));
+    EXPECT_EQ(FileLayer::openRegularFile(dir.path(), true), -1);
+    EXPECT_EQ(errno, EISDIR);
+    const QString regular = dir.filePath("regular.txt");
+    const QString link = dir.filePath("link.txt");
+    ASSERT_TRUE(FileLayer::writeFile(regular, "text"));
+    ASSERT_TRUE(QFile::link(regular, link));
+    EXPECT_EQ(FileLayer::openRegularFile(link, false), -1);
+    EXPECT_EQ(errno, ELOOP);
+    const int fd = FileLayer::openRegularFile(link, true, &status);
+    EXPECT_GE(fd, 0);
+    EXPECT_EQ(status.st_size, 4);
+    ::close(fd);
 }
