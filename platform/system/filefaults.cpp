@@ -136,13 +136,20 @@ bool inOwnFolder(const QString &path)
     return false;
 }
 
+// The folder part of a path as the system reads it: ".." stays for the system to resolve.
+QByteArray folderPart(const QByteArray &path)
+{
+    const qsizetype slash = path.lastIndexOf('/');
+    return slash < 0 ? QByteArray(".") : slash == 0 ? QByteArray("/") : path.left(slash);
+}
+
 // The kernel's rule for protected links, whatever the system's own setting: in a sticky folder
 // everyone may write to, anyone could have planted a link, so only one of the user's own or of
 // the folder owner's is followed.
 bool mayFollow(const QByteArray &link, const struct stat &linkStatus)
 {
     struct stat folder {};
-    if (::stat(QFile::encodeName(folderOf(QFile::decodeName(link))).constData(), &folder) != 0)
+    if (::stat(folderPart(link).constData(), &folder) != 0)
         return false;
     constexpr mode_t open = S_ISVTX | S_IWOTH;
     return (folder.st_mode & open) != open || linkStatus.st_uid == ::geteuid() ||
@@ -150,15 +157,16 @@ bool mayFollow(const QByteArray &link, const struct stat &linkStatus)
 }
 
 // The file a write of `path` replaces: a document's link is written through to its target, link
-// by link, each followed only where it may be. A link's own folder is resolved by the system.
+// by link, each followed only where it may be; the target's folder is then named as the system
+// finds it, without links, so that the temporary is made beside the target.
 bool writeTarget(const QString &path, QString *target, QString *error)
 {
-    if (inOwnFolder(path)) {
-        *target = path;
+    *target = path;
+    if (inOwnFolder(path))
         return true;
-    }
     QByteArray current = QFile::encodeName(path);
-    for (int links = 0;; ++links) {
+    int links = 0;
+    for (;; ++links) {
         struct stat st {};
         if (::lstat(current.constData(), &st) != 0 || !S_ISLNK(st.st_mode))
             break;
@@ -171,16 +179,12 @@ bool writeTarget(const QString &path, QString *target, QString *error)
         if (n < 0 || n == to.size())
             return failWith(error, n < 0 ? errno : ENAMETOOLONG);
         to.truncate(n);
-        if (to.startsWith('/')) {
-            current = to;
-            continue;
-        }
-        // Relative to the folder the link is in, as the system finds it.
-        char *folder = ::realpath(
-            QFile::encodeName(folderOf(QFile::decodeName(current))).constData(), nullptr);
-        if (!folder)
-            return failWith(error, errno);
-        current = QByteArray(folder) + '/' + to;
+        current = to.startsWith('/') ? to : folderPart(current) + '/' + to;
+    }
+    if (links == 0)
+        return true;
+    if (char *folder = ::realpath(folderPart(current).constData(), nullptr)) {
+        current = QByteArray(folder) + current.mid(current.lastIndexOf('/'));
         ::free(folder);
     }
     *target = QFile::decodeName(current);
