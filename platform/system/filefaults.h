@@ -57,7 +57,7 @@ public:
 
     enum class ReadResult { Read, Unreadable, TooLarge };
     // Reads a whole regular file of at most `limit` bytes. A folder, FIFO, device or socket is
-    // refused at once, without waiting on it or reading it; so is a larger file, before anything
+    // refused at once, without opening it (`openRegularFile`); so is a larger file, before anything
     // is read (TooLarge), and one that grows past `limit` while it is read. The reason in `error`
     // when it cannot be read; `bytes` is left as it was then.
     static ReadResult readBounded(const QString &path, QByteArray *bytes, qint64 limit,

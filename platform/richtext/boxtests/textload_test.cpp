@@ -139,8 +139,8 @@ TEST_F(TextLoad, AFileWrittenOverWhileLoadedLoadsAnew)
     const QString path = dir.filePath(QStringLiteral("texte.txt"));
     QByteArray old;
     QByteArray fresh;
-    while (old.size() < 5 * (1 << 19)) {   // two and a half pieces
-        old += "Caf\xE9 du matin\r\n";     // Windows-1252
+    while (old.size() < (1 << 20) + 100) {  // two pieces
+        old += "Caf\xE9 du matin\r\n";      // Windows-1252
         fresh += "Th\xC3\xA9 du soir!\r\n"; // UTF-8, as long
     }
     ASSERT_EQ(old.size(), fresh.size());
@@ -158,15 +158,15 @@ TEST_F(TextLoad, AFileWrittenOverWhileLoadedLoadsAnew)
 
     put(old);
     int reads = 0;
-    // Three reads make the first pass; the fifth comes after the second pass's first piece.
+    // Two reads make the first pass; the fourth comes after the second pass's first piece.
     FileLayer::setFaultHook([&](FileLayer::Operation op, const QString &) {
-        if (op == FileLayer::Operation::Read && ++reads == 5)
+        if (op == FileLayer::Operation::Read && ++reads == 4)
             put(fresh);
         return false;
     });
     box->LoadFile(path, RichTextBox::TextFile);
     FileLayer::setFaultHook({});
-    EXPECT_GT(reads, 5) << "read again";
+    EXPECT_GT(reads, 4) << "read again";
     EXPECT_TRUE(box->Text() == expected);
 }
 

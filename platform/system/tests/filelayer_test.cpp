@@ -500,12 +500,12 @@ TEST(FileLayer, PlantedLinksAreNotFollowed)
 namespace {
 
 // The access list of a file as `getfacl` shows it, or the program's complaint.
-QString accessList(const QString &path)
+std::string accessList(const QString &path)
 {
     QProcess getfacl;
     getfacl.start("getfacl", {"-cp", path});
     getfacl.waitForFinished();
-    return QString::fromUtf8(getfacl.readAllStandardOutput() + getfacl.readAllStandardError());
+    return (getfacl.readAllStandardOutput() + getfacl.readAllStandardError()).toStdString();
 }
 
 void setAccessList(const QString &path, const QString &entries)
@@ -568,8 +568,8 @@ TEST(FileLayer, ASaveKeepsWhoMayReadTheFile)
     ASSERT_EQ(::setxattr(QFile::encodeName(path).constData(), "user.note", note.constData(),
                          size_t(note.size()), 0),
               0);
-    const QString list = accessList(path);
-    ASSERT_TRUE(list.contains(QStringLiteral("user:%1:r--").arg(kReader))) << list.toStdString();
+    const std::string list = accessList(path);
+    ASSERT_NE(list.find("user:" + std::to_string(kReader) + ":r--"), std::string::npos) << list;
     ASSERT_EQ(readableBy(path, kMember, kGroup), "refused");
 
     // Saved by its owner, a member of its group.
@@ -591,7 +591,7 @@ TEST(FileLayer, ASaveKeepsWhoMayReadTheFile)
     ASSERT_TRUE(FileLayer::writeFile(plain, "old"));
     ASSERT_EQ(::chmod(QFile::encodeName(plain).constData(), 0640), 0);
     setAccessList(folder, QStringLiteral("d:u:%1:rw").arg(kReader));
-    const QString plainList = accessList(plain);
+    const std::string plainList = accessList(plain);
     ASSERT_TRUE(FileLayer::writeFile(plain, "new"));
     EXPECT_EQ(accessList(plain), plainList);
     EXPECT_EQ(readableBy(plain, kReader, kReader), "refused");
