@@ -157,10 +157,11 @@ TEST_F(HandOffFilesTest, AnOwnFolderLosesOnlyWhatIsNamedAndTheProfile)
         EXPECT_EQ(folder.exists(), !c.gone) << c.name;
         EXPECT_FALSE(QFileInfo(folder.filePath("SavN.txt")).exists()) << c.name;
         EXPECT_FALSE(folder.exists("profile")) << c.name;
-        if (!c.gone)
+        if (!c.gone) {
             EXPECT_EQ(
                 folder.entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden).size(), 1)
                 << c.name << ": what else was left stays";
+        }
     }
 
     // A link named like the profile is not followed: what it leads to stays.

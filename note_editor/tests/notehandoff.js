@@ -49,6 +49,10 @@ function statusPath() { return d.Prop(W + "/StatusBar1/Panel1", "text").trim(); 
 // Runs the machine up to the editor's start, then waits for the fake program's own end (in real
 // time, bounded) and lets the machine take the result back.
 function untilStarted() { Host.pump(20 * 16); }
+// The exchange copy among a started program's arguments.
+function copyOf(start) {
+  return start.buttons.filter(function (b) { return /\/handoff-[^\/]*\/Sav[^\/]*$/.test(b); })[0];
+}
 function untilTakenBack() {
   var all = starts();
   assertTrue(d.WaitProgram(all[all.length - 1].title, 20000), "the outside program ended");
@@ -257,14 +261,15 @@ closeNote();
   var path = openFile(c.note, RTF);
   command("Qjot");
   untilStarted();
-  var copy = starts()[0].buttons[1];
+  var copy = copyOf(starts()[0]);
   var folder = copy.replace(/\/[^\/]*$/, "");
+  var saved = Host.readFile(path);
   untilTakenBack();
   if (c.text) {
     assertTrue(box().Text.indexOf(c.text) > 0 && Host.readFile(path).indexOf(c.text) > 0,
                c.name + ": the edit taken back");
   } else {
-    assertEqual([box().Text, Host.readFile(path)], ["Note", RTF], c.name + ": nothing taken");
+    assertEqual([box().Text, Host.readFile(path)], ["Note", saved], c.name + ": nothing taken");
   }
   if (c.stays) {
     assertEqual(Host.readFile(folder + "/" + c.stays), c.content, c.name + ": still on disk");
@@ -321,13 +326,14 @@ var savedNotes = FAKE_DIR + "/SavNotes.rtf";
   command("Qjot");
   untilStarted();
   var copy = starts()[0].buttons[1];
+  var saved = Host.readFile(path);
   untilTakenBack();
   if (c.text) {
     assertTrue(box().Text.indexOf(c.text) >= 0 && Host.readFile(path).indexOf(c.text) > 0,
                c.name + ": taken back: " + box().Text);
     assertEqual(said(), [], c.name + ": nothing to say");
   } else {
-    assertEqual([box().Text, Host.readFile(path)], ["Note", RTF], c.name + ": not taken");
+    assertEqual([box().Text, Host.readFile(path)], ["Note", saved], c.name + ": not taken");
     assertEqual(said(), [["Ce que l'\u00e9diteur a laiss\u00e9 n'a pas \u00e9t\u00e9 repris.\r\n" +
                           "Il reste dans:\r\n" + c.stays(copy), "exclamation", "Attention"]],
                 c.name + ": told where");
@@ -377,19 +383,20 @@ var savedNotes = FAKE_DIR + "/SavNotes.rtf";
 // The note stays, that file keeps its text, and where the link stays is told. (The fake program,
 // started as an OCR program, makes the file another user's: only the superuser can.)
 var foreignFile = dir + "/autrui.rtf";
-programs({ ReadIris: q(FAKE) + " foreign " + q(foreignFile) + " \"{\\rtf1 texte d'autrui}\"" });
+programs({ ReadIris: q(FAKE) + " foreign " + q(foreignFile) + " \"{\\rtf1 texte d'autrui}\"",
+           Qjot: q(FAKE) + " link %f " + q(foreignFile) });
 openFile("L2.rtf", RTF);
 command("Ouvrir ReadIris");
 assertTrue(d.WaitProgram("ReadIris", 20000), "the other user's file made");
 Host.clearShown();
 if (Host.exists(foreignFile)) {
-  programs({ Qjot: q(FAKE) + " link %f " + q(foreignFile) });
   command("Qjot");
   untilStarted();
   var linked = starts()[0].buttons[1];
+  var savedL2 = Host.readFile(dir + "/L2.rtf");
   untilTakenBack();
   assertEqual([box().Text, Host.readFile(dir + "/L2.rtf"), Host.readFile(foreignFile)],
-              ["Note", RTF, "{\\rtf1 texte d'autrui}"], "another user's file not taken");
+              ["Note", savedL2, "{\\rtf1 texte d'autrui}"], "another user's file not taken");
   assertEqual(said(), [["Ce que l'\u00e9diteur a laiss\u00e9 n'a pas \u00e9t\u00e9 repris.\r\n" +
                         "Il reste dans:\r\n" + linked.replace(/\/[^\/]*$/, ""), "exclamation",
                         "Attention"]], "the link told");

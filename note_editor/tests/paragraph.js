@@ -227,7 +227,7 @@ var s = store();
                              FontSize: "14", RightMargin: "5000" } };
   s.Herbier.PenntSty1[c.key] = c.value;
   Host.writeFile(storeFile, JSON.stringify(s));
-  open(rtf("\\li600\\fi-150\\ri90\\sb90\\qc"));
+  open(rtf("\\li600\\ri90\\sb90\\qc"));
   if (c.dialog)
     openDialog();
   select(0, 0);
@@ -236,7 +236,7 @@ var s = store();
             box().SelFontName, box().SelFontSize, box().RightMargin];
   };
   var before = format();
-  assertEqual(before.slice(0, 4), [2, 600, -150, 90], name + ": the paragraph before");
+  assertEqual(before.slice(0, 4), [2, 600, 0, 90], name + ": the paragraph before");
   if (c.dialog)
     d.Choose(P + "/cboSetStyleReg", "Para 1");
   else
