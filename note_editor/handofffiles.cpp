@@ -1,11 +1,16 @@
 #include "handofffiles.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QList>
+#include <QPair>
+#include <algorithm>
 #include <cerrno>
 #include <ctime>
 #include <fcntl.h>
+#include <limits>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -38,25 +43,25 @@ std::int64_t timeNow()
     return nanoseconds(now);
 }
 
-QString fileWithExtension(const QString &stem, const QString &extension)
+QStringList filesWithExtension(const QString &stem, const QString &extension)
 {
     const QFileInfo stemInfo(stem);
     const QString name = stemInfo.fileName();
     const QDir folder = stemInfo.dir();
-    QString found;
-    std::int64_t foundAt = 0;
+    QList<QPair<std::int64_t, QString>> found;
     for (const QString &entry : folder.entryList(QDir::Files | QDir::Hidden | QDir::NoSymLinks)) {
         if (entry.size() != name.size() + extension.size() || !entry.startsWith(name) ||
             entry.mid(name.size()).compare(extension, Qt::CaseInsensitive) != 0)
             continue;
         const QString path = folder.filePath(entry);
-        const std::int64_t at = writtenAt(path);
-        if (found.isEmpty() || at > foundAt) {
-            found = path;
-            foundAt = at;
-        }
+        found.append({writtenAt(path), path});
     }
-    return found;
+    std::stable_sort(found.begin(), found.end(),
+                     [](const auto &a, const auto &b) { return a.first > b.first; });
+    QStringList paths;
+    for (const auto &f : found)
+        paths.append(f.second);
+    return paths;
 }
 
 bool readHandedBackFile(const QString &path, std::int64_t from, std::int64_t until,
@@ -89,6 +94,12 @@ bool readHandedBackFile(const QString &path, std::int64_t from, std::int64_t unt
     return taken;
 }
 
+bool isOwnRegularFile(const QString &path)
+{
+    struct stat st {};
+    return statEntry(path, &st) && S_ISREG(st.st_mode) && st.st_uid == ::geteuid();
+}
+
 bool sameFile(const QString &a, const QString &b)
 {
     struct stat sa {
@@ -98,13 +109,35 @@ bool sameFile(const QString &a, const QString &b)
            sa.st_ino == sb.st_ino;
 }
 
-bool holdsFileSince(const QString &folder, std::int64_t since, const QString &except)
+FileIdentity identityOf(const QString &path)
+{
+    struct stat st {};
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0)
+        return {};
+    return {true, std::uint64_t(st.st_dev), std::uint64_t(st.st_ino), std::int64_t(st.st_size),
+            nanoseconds(st.st_mtim)};
+}
+
+QByteArray ownFileDigest(const QString &path)
+{
+    QByteArray bytes;
+    if (!readHandedBackFile(path, std::numeric_limits<std::int64_t>::min(),
+                            std::numeric_limits<std::int64_t>::max(), &bytes))
+        return {};
+    return QCryptographicHash::hash(bytes, QCryptographicHash::Sha256);
+}
+
+bool removeOwnFolder(const QString &folder, const QStringList &ownFiles)
 {
     const QDir dir(folder);
-    for (const QString &entry : dir.entryList(QDir::Files | QDir::Hidden | QDir::NoSymLinks)) {
-        const QString path = dir.filePath(entry);
-        if (writtenAt(path) >= since && !(!except.isEmpty() && sameFile(path, except)))
-            return true;
+    for (const QString &file : ownFiles) {
+        struct stat st {};
+        if (::lstat(QFile::encodeName(file).constData(), &st) == 0 && !S_ISDIR(st.st_mode))
+            ctl::FileLayer::removeFile(file, true);
     }
-    return false;
+    const QString profile = dir.filePath(QStringLiteral("profile"));
+    struct stat st {};
+    if (::lstat(QFile::encodeName(profile).constData(), &st) == 0 && S_ISDIR(st.st_mode))
+        QDir(profile).removeRecursively();
+    return dir.rmdir(folder) || !dir.exists();
 }

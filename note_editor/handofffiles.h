@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 #include <cstdint>
 
 // The files an outside editor hands back: which of them are the user's own, written during the
@@ -13,10 +14,14 @@ std::int64_t writtenAt(const QString &path);
 // Now, on the same clock.
 std::int64_t timeNow();
 
-// The regular file `stem` + `extension` (the stem ends with its dot), the extension matched
-// without regard to case, as the file systems the outside editors were made for match it; of
-// several, the one written last. Empty when there is none.
-QString fileWithExtension(const QString &stem, const QString &extension);
+// How far after the editor's end a file it wrote may be dated: a folder on another machine dates
+// files by that machine's clock, a few seconds off.
+constexpr std::int64_t kClockSkewAllowed = 5LL * 1000000000;
+
+// The regular files `stem` + `extension` (the stem ends with its dot), the extension matched
+// without regard to case, as the file systems the outside editors were made for match it: every
+// spelling there is, the one written last first.
+QStringList filesWithExtension(const QString &stem, const QString &extension);
 
 // Reads `path` only when it is a regular file (a link is not followed) owned by this user and
 // written between `from` and `until`: what another user planted, or dated outside the hand-off,
@@ -24,8 +29,31 @@ QString fileWithExtension(const QString &stem, const QString &extension);
 bool readHandedBackFile(const QString &path, std::int64_t from, std::int64_t until,
                         QByteArray *bytes);
 
+// A digest of the bytes of the user's own regular file at `path` (a link is not followed); empty
+// when there is none. What tells the exchange copy the editor left as it was from one it
+// changed, whatever its size and date say.
+QByteArray ownFileDigest(const QString &path);
+
+// Whether `path` names a regular file of this user's (a link is not followed).
+bool isOwnRegularFile(const QString &path);
+
 // Whether two paths name one file.
 bool sameFile(const QString &a, const QString &b);
 
-// Whether `folder` holds a regular file, other than `except`, written at or after `since`.
-bool holdsFileSince(const QString &folder, std::int64_t since, const QString &except);
+// What tells a file from the one it was: the same file (device and inode), size and last write.
+struct FileIdentity {
+    bool exists = false;
+    std::uint64_t device = 0;
+    std::uint64_t inode = 0;
+    std::int64_t size = 0;
+    std::int64_t written = 0;
+    friend bool operator==(const FileIdentity &, const FileIdentity &) = default;
+};
+// The identity of the file `path` names (a link followed).
+FileIdentity identityOf(const QString &path);
+
+// Ends a folder of a program's own: removes the files named in `ownFiles` (what the program wrote
+// there or took back), and its sub-folder "profile" whole (the word processor's, which the
+// program named for it; a link of that name is not followed), then the folder when that left it
+// empty. Anything else stays, with the folder. True when the folder is gone.
+bool removeOwnFolder(const QString &folder, const QStringList &ownFiles);

@@ -44,6 +44,11 @@ bool NoteWindow::mayReplace(const QString &path)
 {
     if (!QFileInfo(path).isFile() || m_produced.contains(absolute(path)))
         return true;
+    return askReplace(path);
+}
+
+bool NoteWindow::askReplace(const QString &path)
+{
     return noteMessage(QStringLiteral("Le fichier\r\n") + path +
                            QStringLiteral("\r\nexiste déjà. Le remplacer ?"),
                        ctl::MsgBoxStyle::YesNo | ctl::MsgBoxStyle::Exclamation,

@@ -6,8 +6,6 @@
 #include <QFileInfo>
 #include <QScopedValueRollback>
 #include <QTemporaryDir>
-#include <filesystem>
-#include <system_error>
 
 #include "core/automationerror.h"
 #include "etatnote.h"
@@ -54,22 +52,6 @@ const EditorEntry *editorOf(std::int32_t mode)
 bool isProgram(const QString &path)
 {
     return !path.isEmpty() && !executablePath(path).isEmpty();
-}
-
-// When a file was last written, at the file system's full resolution, and its size: what tells
-// a copy the editor wrote again from the one it was given. Empty for a missing file.
-QString fileStamp(const QString &path)
-{
-    std::error_code error;
-    const std::filesystem::path p(path.toStdString());
-    const auto written = std::filesystem::last_write_time(p, error);
-    if (error)
-        return {};
-    const auto size = std::filesystem::file_size(p, error);
-    if (error)
-        return {};
-    return QString::number(qint64(written.time_since_epoch().count())) + QLatin1Char('/') +
-           QString::number(qulonglong(size));
 }
 
 // The note's path for a returned file of extension `ext`: the note's own when it has that
@@ -121,6 +103,10 @@ void NoteWindow::Lancer(std::int32_t mode)
     m_startedAt = 0;
     m_endedAt = 0;
     m_returnedKept.clear();
+    m_copyDigest.clear();
+    m_noteSaved = {};
+    m_brought.clear();
+    m_notTaken.clear();
     m_box->setReadOnly(true);
     m_timerWpd->setEnabled(true);
     m_timerWpd->setInterval(20);
@@ -173,16 +159,18 @@ void NoteWindow::TimerWpd_Timer()
                 // The editor would be given an old copy, and its result would replace the edits:
                 // nothing starts, and the note stays modified.
                 stopHandOff();
-                QDir(m_handOffFolder).removeRecursively();
+                removeOwnFolder(m_handOffFolder, {e.ChmCopie});
                 noteMessage(QStringLiteral("Enregistrement impossible:\r\n") + error.description(),
                             ctl::MsgBoxStyle::Critical);
                 return;
             }
             m_estModifie = false;
+            // What the returned text would be written over: the note as saved here.
+            m_noteSaved = identityOf(e.CheminFch);
         }
         break;
     case 14:
-        m_dateCopie = fileStamp(e.ChmCopie);
+        m_copyDigest = ownFileDigest(e.ChmCopie);
         break;
     case 15:
         if (QFileInfo::exists(e.ChmCopie)) {
@@ -213,7 +201,7 @@ void NoteWindow::TimerWpd_Timer()
     }
     case 30:
         stopHandOff();
-        removeHandOffFolder({});
+        removeOwnFolder(m_handOffFolder, {e.ChmCopie});
         break;
     default:
         break;
@@ -266,22 +254,49 @@ void NoteWindow::RapatriFch(const QString &RepOrg, const QString &ChmFDst)
     for (const QString &source : {QDir(RepOrg).filePath(QStringLiteral("SavNotes.")),
                                   QDir(RepOrg).filePath(copyStem.left(copyStem.size() - 3))}) {
         for (const char *ext : {"rtf", "txt"}) {
-            const QString from = fileWithExtension(source, QString::fromLatin1(ext));
-            // Only the user's own file, written while the editor ran: an older one, one dated
-            // later, another user's, and the note's own file (saved after the copy) are not
+            // Every spelling of the name, the newest first; the first that is the user's own file,
+            // written while the editor ran, comes back. An older one, one dated later, another
+            // user's stay where they are, and the note's own file (saved after the copy) is not
             // what the editor wrote.
-            QByteArray bytes;
-            if (from.isEmpty() || sameFile(from, etatNote().CheminFch) ||
-                !readHandedBackFile(from, m_startedAt, m_endedAt, &bytes))
-                continue;
-            // An editor may leave the exchange copy read-only: what it wrote replaces the copy
-            // all the same (a forced replacement), and a write that fails keeps the old copy.
-            const QString target = destination + QLatin1String(ext);
-            if (ctl::FileLayer::isReadOnly(target))
-                ctl::FileLayer::setReadOnly(target, false);
-            ctl::FileLayer::writeFile(target, bytes);
+            QStringList refused;
+            bool brought = false;
+            for (const QString &from : filesWithExtension(source, QString::fromLatin1(ext))) {
+                QByteArray bytes;
+                if (sameFile(from, etatNote().CheminFch))
+                    continue;
+                if (!readHandedBackFile(from, m_startedAt, m_endedAt + kClockSkewAllowed, &bytes)) {
+                    refused.append(from);
+                    continue;
+                }
+                // An editor may leave the exchange copy read-only: what it wrote replaces the
+                // copy all the same (a forced replacement), and a write that fails keeps the old
+                // copy. Whatever else stands at that name (a link, another user's file) is
+                // replaced, never written through.
+                const QString target = destination + QLatin1String(ext);
+                if (isOwnRegularFile(target) && ctl::FileLayer::isReadOnly(target))
+                    ctl::FileLayer::setReadOnly(target, false);
+                if (ctl::FileLayer::replaceFile(target, bytes)) {
+                    m_brought.insert(target, bytes);
+                    brought = true;
+                    break;
+                }
+                refused.append(from);
+            }
+            if (!brought)
+                m_notTaken.append(refused);
         }
     }
+}
+
+bool NoteWindow::takesFile(const QString &file, QByteArray *bytes) const
+{
+    for (auto brought = m_brought.cbegin(); brought != m_brought.cend(); ++brought) {
+        if (sameFile(brought.key(), file)) {
+            *bytes = brought.value();
+            return true;
+        }
+    }
+    return readHandedBackFile(file, m_startedAt, m_endedAt + kClockSkewAllowed, bytes);
 }
 
 void NoteWindow::takeBack()
@@ -291,7 +306,9 @@ void NoteWindow::takeBack()
         RapatriFch(QFileInfo(e.CheminQjot).absolutePath(), e.ChmCopie);
     else if (e.ModeEditeur == 2)
         RapatriFch(e.RepMesDocs, e.ChmCopie);
-    if (QFileInfo::exists(e.ChmCopie) && fileStamp(e.ChmCopie) == m_dateCopie)
+    // The copy holding what it held when the editor got it was not changed, whatever its size
+    // and date: it goes. A changed one is never deleted unless taken back.
+    if (!m_copyDigest.isEmpty() && ownFileDigest(e.ChmCopie) == m_copyDigest)
         ctl::FileLayer::removeFile(e.ChmCopie, true);
 
     struct Candidate {
@@ -302,41 +319,72 @@ void NoteWindow::takeBack()
     const QString copyStem = e.ChmCopie.left(e.ChmCopie.size() - 3);
     QString returned;
     QString notePath;
+    QByteArray bytes;
+    // Every spelling of each name is tried, the newest first; one that is not taken stays in the
+    // hand-off's folder, which then stays and is told.
     for (const Candidate &c : kCandidates) {
-        returned = fileWithExtension(copyStem, QString::fromLatin1(c.ext));
-        if (!returned.isEmpty()) {
-            notePath =
-                c.renames ? notePathFor(e.CheminFch, QString::fromLatin1(c.ext)) : e.CheminFch;
-            break;
+        for (const QString &file : filesWithExtension(copyStem, QString::fromLatin1(c.ext))) {
+            if (takesFile(file, &bytes)) {
+                returned = file;
+                notePath =
+                    c.renames ? notePathFor(e.CheminFch, QString::fromLatin1(c.ext)) : e.CheminFch;
+                break;
+            }
         }
+        if (!returned.isEmpty())
+            break;
     }
     if (returned.isEmpty()) {
-        removeHandOffFolder({});
+        endTakeBack({}, {});
         return;
     }
-    // A file of the other extension that this window did not write is the user's: replaced only
-    // when they say so. Otherwise both files stay and the returned text becomes the note's
-    // unsaved text.
-    if (!sameFile(notePath, e.CheminFch) && !mayReplace(notePath)) {
+    // A file of the other extension that this window did not write is the user's, and so is the
+    // note's own file when someone rewrote it meanwhile: replaced only when they say so.
+    // Otherwise both files stay and the returned text becomes the note's unsaved text.
+    const bool noteFile = sameFile(notePath, e.CheminFch);
+    const FileIdentity now = identityOf(notePath);
+    if (noteFile ? (now.exists && now != m_noteSaved && !askReplace(notePath))
+                 : !mayReplace(notePath)) {
         m_returnedKept = returned;
+        endTakeBack({}, returned);
         return;
     }
-    // The returned file takes the note's place in one atomic replacement: when that fails, the
-    // note file and the returned file both stay, and the returned text is the note's unsaved
-    // text.
-    QByteArray bytes;
+    // The returned file takes the note's place in one atomic replacement, with the bytes that
+    // were checked: when that fails, the note file and the returned file both stay, and the
+    // returned text is the note's unsaved text.
     QString error;
-    if (!ctl::FileLayer::readFile(returned, &bytes, &error) ||
-        !ctl::FileLayer::writeFile(notePath, bytes, &error)) {
+    if (!ctl::FileLayer::writeFile(notePath, bytes, &error)) {
         noteMessage(
             QStringLiteral("Le texte rendu par l'éditeur n'a pas pu remplacer la note:\r\n") +
                 error + QStringLiteral("\r\nIl reste dans:\r\n") + returned,
             ctl::MsgBoxStyle::Critical);
         m_returnedKept = returned;
+        endTakeBack({}, returned);
         return;
     }
     e.CheminFch = notePath;
-    removeHandOffFolder(returned);
+    endTakeBack(returned, {});
+}
+
+void NoteWindow::endTakeBack(const QString &taken, const QString &kept)
+{
+    QStringList own = m_brought.keys();
+    if (!taken.isEmpty())
+        own.append(taken);
+    own.removeAll(kept);
+    const bool gone = removeOwnFolder(m_handOffFolder, own);
+    if (!kept.isEmpty())
+        return;
+    // Where what the editor left and nothing took stays: the files refused where it saves when
+    // nothing came back, and the hand-off's folder when something is left in it.
+    QStringList stays = taken.isEmpty() ? m_notTaken : QStringList();
+    if (!gone)
+        stays.append(m_handOffFolder);
+    if (!stays.isEmpty())
+        noteMessage(QStringLiteral("Ce que l'éditeur a laissé n'a pas été repris.\r\n"
+                                   "Il reste dans:\r\n") +
+                        stays.join(QStringLiteral("\r\n")),
+                    ctl::MsgBoxStyle::Exclamation, QStringLiteral("Attention"));
 }
 
 void NoteWindow::takeReturnedText(const QString &returned)
@@ -352,11 +400,4 @@ void NoteWindow::takeReturnedText(const QString &returned)
     } catch (const ctl::AutomationError &) {
         // Not readable as its extension says: the note stays as it was loaded.
     }
-}
-
-void NoteWindow::removeHandOffFolder(const QString &taken)
-{
-    // Something the editor wrote and nobody took back stays where the user can find it.
-    if (!holdsFileSince(m_handOffFolder, m_startedAt, taken))
-        QDir(m_handOffFolder).removeRecursively();
 }

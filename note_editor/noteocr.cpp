@@ -3,9 +3,9 @@
 // opening the list in the word processor.
 #include <QApplication>
 #include <QClipboard>
-#include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
+#include <QTemporaryDir>
 
 #include "core/automationerror.h"
 #include "correctionlist.h"
@@ -102,12 +102,16 @@ void NoteWindow::MnuPopOcrListCorr()
                     ctl::MsgBoxStyle::Critical);
         return;
     }
-    // A folder of this start's own, for what the word processor keeps of it, gone once the
-    // program has ended.
-    const QString folder = QDir(e.RepTmp).filePath(
-        QStringLiteral("listcorr-%1").arg(QDateTime::currentMSecsSinceEpoch()));
-    QDir().mkpath(folder);
-    const auto removeFolder = [folder] { QDir(folder).removeRecursively(); };
+    // A folder of this start's own, for the profile the word processor keeps of it: once the
+    // program has ended, the profile goes, and the folder when nothing else was left in it.
+    QTemporaryDir made(QDir(e.RepTmp).filePath(QStringLiteral("listcorr-XXXXXX")));
+    if (!made.isValid()) {
+        noteMessage(QStringLiteral("Erreur fichier temporaire"), ctl::MsgBoxStyle::Critical);
+        return;
+    }
+    made.setAutoRemove(false);
+    const QString folder = made.path();
+    const auto removeFolder = [folder] { removeOwnFolder(folder, {}); };
     const ProgramCommand command =
         programCommand(OutsideProgram::Atlantis, list, e.pModelWord, folder);
     if (command.program.isEmpty()) {

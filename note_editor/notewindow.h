@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QPointer>
 #include <QSet>
 #include <QString>
@@ -7,6 +8,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "handofffiles.h"
 #include "notelayout.h"
 #include "notemenubar.h"
 #include "notepopup.h"
@@ -155,14 +157,20 @@ private:
     void PreparerSav(const QString &folder);
     void RapatriFch(const QString &RepOrg, const QString &ChmFDst);
     void takeBack();
+    // Whether a file the editor left is taken back: one RapatriFch brought (its bytes), or the
+    // user's own regular file written while the editor ran.
+    bool takesFile(const QString &file, QByteArray *bytes) const;
+    // Ends the take-back: removes from the hand-off's folder what this window wrote there and
+    // `taken`, keeping `kept` (a returned file that stays, already told), then tells where what
+    // was not taken stays.
+    void endTakeBack(const QString &taken, const QString &kept);
     // The returned file as the note's unsaved text, when it could not take its place.
     void takeReturnedText(const QString &returned);
-    // Removes the hand-off's folder unless it holds a file written since the exchange copy
-    // other than `taken`.
-    void removeHandOffFolder(const QString &taken);
     // Whether the note may be written into `path`: a file there that this window did not write
     // is replaced only when the user says so.
     bool mayReplace(const QString &path);
+    // The conversions' question: whether the file at `path` is to be replaced.
+    bool askReplace(const QString &path);
     void MnuPopOcrNettoyer();
     void MnuPopOcrApprendre();
     void startOcrProgram(int program);
@@ -208,10 +216,16 @@ private:
     std::int16_t m_cptWpd = 0;            // CptWpd
     bool m_stepRunning = false;           // a step of the machine is under way
     ctl::ChildProcesses::Handle m_child = 0;
-    QString m_dateCopie;     // DateCopie: when the exchange copy was written, and its size
+    // DateCopie's part: a digest of what the exchange copy held when the editor got it.
+    QByteArray m_copyDigest;
     QString m_handOffFolder; // the hand-off's own folder
     // When the exchange copy was written and when the editor was seen ended (ns since 1970).
     std::int64_t m_startedAt = 0;
     std::int64_t m_endedAt = 0;
+    FileIdentity m_noteSaved; // the note's file as the hand-off saved it
+    // What RapatriFch wrote beside the exchange copy, with the bytes it wrote.
+    QHash<QString, QByteArray> m_brought;
+    // Files found where the editor saves that were not taken (another's, or dated outside).
+    QStringList m_notTaken;
     QString m_returnedKept; // a returned file that did not take the note's place
 };

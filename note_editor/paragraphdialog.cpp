@@ -545,7 +545,8 @@ void ParagraphDialog::SetAlign()
 void ParagraphDialog::ApplyStyFromName(const QString &StyName)
 {
     if (!noteReadOnly()) {
-        // A damaged store is told before anything is applied: the paragraph stays as it was.
+        // A damaged store, or a value the box would not take, is told before anything is applied:
+        // the paragraph stays as it was.
         try {
             LireStyleReg(etatNote().pNomAppli, StyName, StyleCourant());
         } catch (const ctl::AutomationError &error) {

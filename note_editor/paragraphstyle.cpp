@@ -21,6 +21,14 @@ StyleState &styleState()
     return state;
 }
 
+// How a stored value must read for the editor's box to take it.
+enum class Check {
+    Number,    // a 32-bit integer
+    Alignment, // a 32-bit integer the box takes as an alignment: 0 to 3
+    Size,      // a number of points the box takes: above 0, below 1640
+    Name,      // any text without a NUL
+};
+
 // One key of a style's section: a number field of the record, MargeDroite (neither field), or
 // a text field. In the order the keys are written; LeftFront is written and never read.
 struct StyleKey {
@@ -29,21 +37,50 @@ struct StyleKey {
     QString StyleParagraphe::*text;
     const char *defaultValue;
     bool read;
+    Check check;
 };
 
 constexpr StyleKey kKeys[] = {
-    {"Alignment", &StyleParagraphe::Alignment, nullptr, "0", true},
-    {"HangingIndent", &StyleParagraphe::HangingIndent, nullptr, "-135", true},
-    {"SpaceAfter", &StyleParagraphe::SpaceAfter, nullptr, "0", true},
-    {"SpaceBefore", &StyleParagraphe::SpaceBefore, nullptr, "30", true},
-    {"LeftFront", &StyleParagraphe::LeftFront, nullptr, "0", false},
-    {"RightIndent", &StyleParagraphe::RightIndent, nullptr, "0", true},
-    {"LeftIndent", &StyleParagraphe::LeftIndent, nullptr, "165", true},
-    {"LineSpacing", &StyleParagraphe::LineSpacing, nullptr, "20", true},
-    {"RightMargin", nullptr, nullptr, "0", true},
-    {"FontName", nullptr, &StyleParagraphe::FontName, "MS Sans Serif", true},
-    {"FontSize", nullptr, &StyleParagraphe::FontSize, "11", true},
+    {"Alignment", &StyleParagraphe::Alignment, nullptr, "0", true, Check::Alignment},
+    {"HangingIndent", &StyleParagraphe::HangingIndent, nullptr, "-135", true, Check::Number},
+    {"SpaceAfter", &StyleParagraphe::SpaceAfter, nullptr, "0", true, Check::Number},
+    {"SpaceBefore", &StyleParagraphe::SpaceBefore, nullptr, "30", true, Check::Number},
+    {"LeftFront", &StyleParagraphe::LeftFront, nullptr, "0", false, Check::Number},
+    {"RightIndent", &StyleParagraphe::RightIndent, nullptr, "0", true, Check::Number},
+    {"LeftIndent", &StyleParagraphe::LeftIndent, nullptr, "165", true, Check::Number},
+    {"LineSpacing", &StyleParagraphe::LineSpacing, nullptr, "20", true, Check::Number},
+    {"RightMargin", nullptr, nullptr, "0", true, Check::Number},
+    {"FontName", nullptr, &StyleParagraphe::FontName, "MS Sans Serif", true, Check::Name},
+    {"FontSize", nullptr, &StyleParagraphe::FontSize, "11", true, Check::Size},
 };
+
+// The value as a message shows it: a NUL, which no box can show, by its name.
+QString shownValue(const QString &value)
+{
+    QString shown = value;
+    shown.replace(QChar(0), QStringLiteral("<NUL>"));
+    return QLatin1Char('"') + shown + QLatin1Char('"');
+}
+
+// The error number for a stored value the box would not take (13 for one that does not convert,
+// 380 for a number out of the box's range), 0 for one that fits; a number goes into `number`.
+int valueError(Check check, const QString &value, std::int32_t *number)
+{
+    if (value.contains(QChar(0)))
+        return 13;
+    if (check == Check::Name)
+        return 0;
+    try {
+        if (check == Check::Size) {
+            const double points = ctl::toDouble(QVariant(value));
+            return points > 0 && points < 1640 ? 0 : 380;
+        }
+        *number = ctl::toInt32(QVariant(value));
+    } catch (const ctl::AutomationError &error) {
+        return error.number();
+    }
+    return check == Check::Alignment && (*number < 0 || *number > 3) ? 380 : 0;
+}
 
 } // namespace
 
@@ -129,7 +166,9 @@ void LireStyleReg(const QString &appName, const QString &styleName, StyleParagra
 {
     const QString application = styleApplication(appName);
     const QString section = styleSection(styleName);
-    // Read into a copy: a store that cannot be read changes nothing.
+    // Every value is read and converted before anything changes: a store that cannot be read, or
+    // a value the box would not take, raises and leaves the record as it was, so that a style is
+    // applied whole or not at all.
     StyleParagraphe read = style;
     std::int32_t margin = MargeDroite();
     for (const StyleKey &k : kKeys) {
@@ -137,16 +176,16 @@ void LireStyleReg(const QString &appName, const QString &styleName, StyleParagra
             continue;
         const QString value = ctl::Settings::GetSetting(
             application, section, QString::fromLatin1(k.key), QString::fromUtf8(k.defaultValue));
-        if (k.text) {
+        std::int32_t number = 0;
+        if (const int error = valueError(k.check, value, &number))
+            ctl::raiseError(error, QStringLiteral("Style ") + styleName +
+                                       QStringLiteral(" : valeur incorrecte pour ") +
+                                       QString::fromLatin1(k.key) + QStringLiteral(" : ") +
+                                       shownValue(value));
+        if (k.text)
             read.*k.text = value;
-            continue;
-        }
-        try {
-            (k.number ? read.*k.number : margin) = ctl::toInt32(QVariant(value));
-        } catch (const ctl::AutomationError &) {
-            // A value that is not a number: the fields from there on keep what they held.
-            break;
-        }
+        else
+            (k.number ? read.*k.number : margin) = number;
     }
     style = read;
     MargeDroite() = margin;

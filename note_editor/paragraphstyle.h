@@ -48,6 +48,8 @@ QString styleSection(const QString &styleName);
 // the store: a failure (error 75) leaves the slot as it was.
 void SauverStyleReg(const QString &appName, const QString &styleName, const StyleParagraphe &style);
 // Reads the style's section into the record and MargeDroite, each key that is missing taking its
-// default. A stored value that is not a number ends the read there, quietly: what follows keeps
-// its value. A store that cannot be read raises its error (75) and changes nothing.
+// default. Every value is converted before anything changes: one that the editor's box would not
+// take (not a number, a NUL, an alignment or a size out of its range) raises 13 or 380 naming the
+// slot, the key and the value; a store that cannot be read raises its error (75). Either way
+// the record and MargeDroite stay as they were.
 void LireStyleReg(const QString &appName, const QString &styleName, StyleParagraphe &style);

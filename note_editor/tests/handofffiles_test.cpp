@@ -1,7 +1,9 @@
 // The files an outside editor hands back: which are taken, and where they are found.
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <fcntl.h>
+#include <functional>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -14,6 +16,12 @@
 namespace {
 
 constexpr std::int64_t kHour = 3600LL * 1000000000;
+
+bool writeFile(const QString &path, const QByteArray &bytes)
+{
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
+}
 
 class HandOffFilesTest : public ScratchFolderTest {
 protected:
@@ -100,32 +108,102 @@ TEST_F(HandOffFilesTest, ExtensionsMatchWithoutRegardToCase)
               0);
     ASSERT_TRUE(QDir(m_dir.path()).mkdir("SavDossier.rtf"));
 
-    EXPECT_EQ(fileWithExtension(path("SavMAJ."), "rtf"), upper);
-    EXPECT_EQ(fileWithExtension(path("SavLettre."), "txt"), path("SavLettre.Txt"));
-    EXPECT_EQ(fileWithExtension(path("SavLettre."), "rtf"), QString());
-    EXPECT_EQ(fileWithExtension(path("SavLien."), "rtf"), QString()) << "a link is not a file";
-    EXPECT_EQ(fileWithExtension(path("SavDossier."), "rtf"), QString());
+    EXPECT_EQ(filesWithExtension(path("SavMAJ."), "rtf"), QStringList{upper});
+    EXPECT_EQ(filesWithExtension(path("SavLettre."), "txt"), QStringList{path("SavLettre.Txt")});
+    EXPECT_EQ(filesWithExtension(path("SavLettre."), "rtf"), QStringList());
+    EXPECT_EQ(filesWithExtension(path("SavLien."), "rtf"), QStringList()) << "a link is not a file";
+    EXPECT_EQ(filesWithExtension(path("SavDossier."), "rtf"), QStringList());
 
-    // Of several spellings, the one written last.
+    // Every spelling, the one written last first.
     const QString lower = write("SavMAJ.rtf", "c");
-    EXPECT_EQ(fileWithExtension(path("SavMAJ."), "rtf"), lower);
+    EXPECT_EQ(filesWithExtension(path("SavMAJ."), "rtf"), (QStringList{lower, upper}));
     date(lower, timeNow() - 2 * kHour);
-    EXPECT_EQ(fileWithExtension(path("SavMAJ."), "rtf"), upper);
+    EXPECT_EQ(filesWithExtension(path("SavMAJ."), "rtf"), (QStringList{upper, lower}));
 }
 
-TEST_F(HandOffFilesTest, AFolderHoldingAFileWrittenSinceIsSeen)
+TEST_F(HandOffFilesTest, AnOwnFolderLosesOnlyWhatIsNamedAndTheProfile)
 {
-    const std::int64_t since = timeNow() - kHour;
-    const QString old = write("SavN.txt", "copie");
-    date(old, since - kHour);
-    ASSERT_TRUE(QDir(m_dir.path()).mkpath("profile/user")); // a program's own profile
-    EXPECT_FALSE(holdsFileSince(m_dir.path(), since, {}));
+    struct Case {
+        const char *name;
+        std::function<void(const QDir &)> leave; // what else the program left
+        bool gone;
+    };
+    const Case cases[] = {
+        {"only the named files", [](const QDir &) {}, true},
+        {"a profile", [](const QDir &d) { ASSERT_TRUE(d.mkpath("profile/user/config")); }, true},
+        {"a file in a sub-folder",
+         [](const QDir &d) {
+             ASSERT_TRUE(d.mkpath("brouillons"));
+             ASSERT_TRUE(writeFile(d.filePath("brouillons/SavS.rtf"), "brouillon"));
+         },
+         false},
+        {"a folder where a named file was",
+         [](const QDir &d) {
+             ASSERT_TRUE(QFile::remove(d.filePath("SavN.rtf")));
+             ASSERT_TRUE(d.mkpath("SavN.rtf"));
+             ASSERT_TRUE(writeFile(d.filePath("SavN.rtf/contenu.txt"), "contenu"));
+         },
+         false},
+        {"an older file",
+         [](const QDir &d) { ASSERT_TRUE(writeFile(d.filePath("vieux.txt"), "")); }, false},
+    };
+    for (const Case &c : cases) {
+        const QDir folder(path(QString::fromUtf8(c.name)));
+        ASSERT_TRUE(folder.mkpath("."));
+        const QStringList named = {folder.filePath("SavN.rtf"), folder.filePath("SavN.txt")};
+        for (const QString &file : named)
+            ASSERT_TRUE(writeFile(file, "ours"));
+        c.leave(folder);
+        EXPECT_EQ(removeOwnFolder(folder.path(), named), c.gone) << c.name;
+        EXPECT_EQ(folder.exists(), !c.gone) << c.name;
+        EXPECT_FALSE(QFileInfo(folder.filePath("SavN.txt")).exists()) << c.name;
+        EXPECT_FALSE(folder.exists("profile")) << c.name;
+        if (!c.gone) {
+            EXPECT_EQ(
+                folder.entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden).size(), 1)
+                << c.name << ": what else was left stays";
+        }
+    }
 
-    const QString taken = write("SavN.rtf", "rendu");
-    EXPECT_FALSE(holdsFileSince(m_dir.path(), since, taken)) << "the file taken back";
-    EXPECT_TRUE(holdsFileSince(m_dir.path(), since, {}));
-    write("SavN.doc", "autre");
-    EXPECT_TRUE(holdsFileSince(m_dir.path(), since, taken));
+    // A link named like the profile is not followed: what it leads to stays.
+    const QDir elsewhere(path("elsewhere"));
+    ASSERT_TRUE(elsewhere.mkpath("."));
+    ASSERT_TRUE(writeFile(elsewhere.filePath("precieux.txt"), "precieux"));
+    const QDir linked(path("linked"));
+    ASSERT_TRUE(linked.mkpath("."));
+    ASSERT_EQ(::symlink(QFile::encodeName(elsewhere.path()).constData(),
+                        QFile::encodeName(linked.filePath("profile")).constData()),
+              0);
+    EXPECT_FALSE(removeOwnFolder(linked.path(), {}));
+    EXPECT_TRUE(QFileInfo::exists(elsewhere.filePath("precieux.txt")));
+}
+
+TEST_F(HandOffFilesTest, TheCopysBytesAndTheNotesIdentity)
+{
+    const QString copy = write("SavN.rtf", "{\\rtf1 Note}");
+    const QByteArray given = ownFileDigest(copy);
+    ASSERT_FALSE(given.isEmpty());
+    const FileIdentity saved = identityOf(copy);
+    EXPECT_TRUE(saved.exists);
+    EXPECT_EQ(identityOf(copy), saved);
+
+    // Rewritten in place: another identity. The same size with the time put back: still not the
+    // bytes the editor was given.
+    const std::int64_t at = writtenAt(copy);
+    write("SavN.rtf", "{\\rtf1 Nota}");
+    date(copy, at + 1000);
+    EXPECT_NE(identityOf(copy), saved) << "the note rewritten in place";
+    date(copy, at);
+    EXPECT_NE(ownFileDigest(copy), given);
+    write("SavN.rtf", "{\\rtf1 Note}");
+    EXPECT_EQ(ownFileDigest(copy), given) << "written again with the same bytes";
+
+    ASSERT_EQ(::symlink(QFile::encodeName(copy).constData(),
+                        QFile::encodeName(path("lien.rtf")).constData()),
+              0);
+    EXPECT_TRUE(ownFileDigest(path("lien.rtf")).isEmpty()) << "a link is not followed";
+    EXPECT_TRUE(ownFileDigest(path("absent.rtf")).isEmpty());
+    EXPECT_FALSE(identityOf(path("absent.rtf")).exists);
 }
 
 TEST_F(HandOffFilesTest, SameFileThroughAnotherName)

@@ -49,6 +49,10 @@ function statusPath() { return d.Prop(W + "/StatusBar1/Panel1", "text").trim(); 
 // Runs the machine up to the editor's start, then waits for the fake program's own end (in real
 // time, bounded) and lets the machine take the result back.
 function untilStarted() { Host.pump(20 * 16); }
+// The exchange copy among a started program's arguments.
+function copyOf(start) {
+  return start.buttons.filter(function (b) { return /\/handoff-[^\/]*\/Sav[^\/]*$/.test(b); })[0];
+}
 function untilTakenBack() {
   var all = starts();
   assertTrue(d.WaitProgram(all[all.length - 1].title, 20000), "the outside program ended");
@@ -232,6 +236,172 @@ closeNote();
   Host.remove(dir + "/R6.rtf");
   Host.remove(note);
 });
+
+// --- Nothing the editor left is lost or taken for the user's ----------------------------------
+
+// Only what this window wrote or took back leaves the hand-off's folder, by name, with the word
+// processor's profile; anything else the editor left there stays, with the folder, and is told.
+[
+  { name: "a file saved into a sub-folder", note: "S2.rtf",
+    entry: " edit %f \"\\par par S2\" put %f brouillons/SavS2.rtf brouillon", text: "par S2",
+    stays: "brouillons/SavS2.rtf", content: "brouillon" },
+  { name: "a folder in place of the copy", note: "B2.rtf",
+    entry: " remove %f put %f SavB2.rtf/contenu.txt contenu", stays: "SavB2.rtf/contenu.txt",
+    content: "contenu" },
+  { name: "an older file moved in", note: "V2.rtf",
+    entry: " age " + q(dir + "/vieux.txt") + " 1 movein %f " + q(dir + "/vieux.txt"),
+    prepare: function () { Host.writeFile(dir + "/vieux.txt", "ancien"); }, stays: "vieux.txt",
+    content: "ancien" },
+  { name: "the word processor's profile", note: "P2.rtf",
+    entry: " edit %f \"\\par par P2\" put %f profile/user/registre.xcu reglages", text: "par P2" },
+].forEach(function (c) {
+  programs({ Qjot: q(FAKE) + c.entry });
+  if (c.prepare)
+    c.prepare();
+  var path = openFile(c.note, RTF);
+  command("Qjot");
+  untilStarted();
+  var copy = copyOf(starts()[0]);
+  var folder = copy.replace(/\/[^\/]*$/, "");
+  var saved = Host.readFile(path);
+  untilTakenBack();
+  if (c.text) {
+    assertTrue(box().Text.indexOf(c.text) > 0 && Host.readFile(path).indexOf(c.text) > 0,
+               c.name + ": the edit taken back");
+  } else {
+    assertEqual([box().Text, Host.readFile(path)], ["Note", saved], c.name + ": nothing taken");
+  }
+  if (c.stays) {
+    assertEqual(Host.readFile(folder + "/" + c.stays), c.content, c.name + ": still on disk");
+    assertEqual(said(), [["Ce que l'\u00e9diteur a laiss\u00e9 n'a pas \u00e9t\u00e9 repris.\r\n" +
+                          "Il reste dans:\r\n" + folder, "exclamation", "Attention"]],
+                c.name + ": told where");
+    if (c.note !== "B2.rtf")
+      assertTrue(!Host.exists(copy), c.name + ": the copy goes");
+  } else {
+    assertTrue(!Host.exists(folder), c.name + ": the folder goes, profile and all");
+    assertEqual(said(), [], c.name + ": nothing to say");
+  }
+  closeNote();
+});
+
+// A SavNotes.RTF dated ahead (someone's stale file) beside the SavNotes.rtf the editor wrote:
+// every spelling is tried, and the fresh one comes back; the other stays as it was.
+var stale = FAKE_DIR + "/SavNotes.RTF";
+Host.writeFile(stale, "{\\rtf1 perime}");
+programs({ Qjot: q(FAKE) + " savenotes " + q(FAKE_DIR) + " rtf \"{\\rtf1 tout frais}\"",
+           ReadIris: q(FAKE) + " age " + q(stale) + " -24" });
+openFile("F2.rtf", RTF);
+command("Ouvrir ReadIris");
+assertTrue(d.WaitProgram("ReadIris", 20000), "the stale file dated ahead");
+Host.clearShown();
+command("Qjot");
+untilStarted();
+untilTakenBack();
+assertEqual([box().Text, said()], ["tout frais", []], "the fresh spelling taken back");
+assertEqual(Host.readFile(stale), "{\\rtf1 perime}", "the stale one left as it was");
+Host.remove(stale);
+Host.remove(FAKE_DIR + "/SavNotes.rtf");
+closeNote();
+
+// A returned file is never dropped in silence: one dated a few seconds ahead (another machine's
+// clock) and a same-size edit whose editor put the copy's time back are taken back; one dated
+// further ahead, or back before the hand-off, is not, stays where it is, and is told.
+var savedNotes = FAKE_DIR + "/SavNotes.rtf";
+[
+  { name: "dated 3 s ahead", note: "K1.rtf",
+    entry: " savenotes " + q(FAKE_DIR) + " rtf \"{\\rtf1 en avance}\" age " + q(savedNotes) + " -3s",
+    text: "en avance" },
+  { name: "dated a minute ahead", note: "K2.rtf",
+    entry: " savenotes " + q(FAKE_DIR) + " rtf \"{\\rtf1 trop tard}\" age " + q(savedNotes) +
+           " -60s",
+    stays: function () { return savedNotes; }, content: "{\\rtf1 trop tard}" },
+  { name: "a same-size edit, its time put back", note: "K3.rtf",
+    entry: " keeptime %f replace %f Note Nota", text: "Nota" },
+  { name: "an edit dated an hour back", note: "K4.rtf", entry: " edit %f \" recule\" age %f 1",
+    stays: function (copy) { return copy.replace(/\/[^\/]*$/, ""); }, copyKept: "recule" },
+].forEach(function (c) {
+  programs({ Qjot: q(FAKE) + c.entry });
+  var path = openFile(c.note, RTF);
+  command("Qjot");
+  untilStarted();
+  var copy = starts()[0].buttons[1];
+  var saved = Host.readFile(path);
+  untilTakenBack();
+  if (c.text) {
+    assertTrue(box().Text.indexOf(c.text) >= 0 && Host.readFile(path).indexOf(c.text) > 0,
+               c.name + ": taken back: " + box().Text);
+    assertEqual(said(), [], c.name + ": nothing to say");
+  } else {
+    assertEqual([box().Text, Host.readFile(path)], ["Note", saved], c.name + ": not taken");
+    assertEqual(said(), [["Ce que l'\u00e9diteur a laiss\u00e9 n'a pas \u00e9t\u00e9 repris.\r\n" +
+                          "Il reste dans:\r\n" + c.stays(copy), "exclamation", "Attention"]],
+                c.name + ": told where");
+    if (c.content)
+      assertEqual(Host.readFile(savedNotes), c.content, c.name + ": still on disk");
+    if (c.copyKept)
+      assertTrue(Host.readFile(copy).indexOf(c.copyKept) > 0, c.name + ": the copy kept");
+  }
+  Host.remove(savedNotes);
+  closeNote();
+});
+
+// The note's file rewritten by someone else while the editor ran: the conversions' question
+// before the returned text goes over it; "Non" keeps the file, and the returned text is the
+// note's unsaved text.
+[
+  { answer: "Non", kept: true },
+  { answer: "Oui", kept: false },
+].forEach(function (c) {
+  var stopW = dir + "/stop-w";
+  Host.remove(stopW);
+  programs({ Qjot: q(FAKE) + " wait " + q(stopW) + " edit %f \"\\par par Qjot\"" });
+  var note = openFile("W.rtf", RTF);
+  command("Qjot");
+  untilStarted();
+  var other = "{\\rtf1\\ansi r\\'e9\\'e9crite ailleurs\\par}";
+  Host.writeFile(note, other);
+  Host.answer(c.answer);
+  Host.writeFile(stopW, "");
+  untilTakenBack();
+  assertEqual(said(), [["Le fichier\r\n" + note + "\r\nexiste d\u00e9j\u00e0. Le remplacer ?",
+                        "exclamation", "Attention"]], c.answer + ": asked");
+  assertTrue(box().Text.indexOf("par Qjot") > 0, c.answer + ": the returned text shown");
+  assertEqual(Host.readFile(note) === other, c.kept, c.answer + ": the other writer's file");
+  Host.clearShown();
+  if (c.kept)
+    Host.answer("Non");
+  d.CloseWindow(W);
+  assertEqual(said().map(function (m) { return m[0]; }),
+              c.kept ? ["Voulez-vous enregistrer les modifs en cours"] : [],
+              c.answer + ": unsaved only when kept");
+  assertEqual(Host.readFile(note) === other, c.kept, c.answer + ": the file after the close");
+  Host.clearShown();
+});
+
+// Another user's file, writable by all, hard-linked in place of the exchange copy: not taken.
+// The note stays, that file keeps its text, and where the link stays is told. (The fake program,
+// started as an OCR program, makes the file another user's: only the superuser can.)
+var foreignFile = dir + "/autrui.rtf";
+programs({ ReadIris: q(FAKE) + " foreign " + q(foreignFile) + " \"{\\rtf1 texte d'autrui}\"",
+           Qjot: q(FAKE) + " link %f " + q(foreignFile) });
+openFile("L2.rtf", RTF);
+command("Ouvrir ReadIris");
+assertTrue(d.WaitProgram("ReadIris", 20000), "the other user's file made");
+Host.clearShown();
+if (Host.exists(foreignFile)) {
+  command("Qjot");
+  untilStarted();
+  var linked = starts()[0].buttons[1];
+  var savedL2 = Host.readFile(dir + "/L2.rtf");
+  untilTakenBack();
+  assertEqual([box().Text, Host.readFile(dir + "/L2.rtf"), Host.readFile(foreignFile)],
+              ["Note", savedL2, "{\\rtf1 texte d'autrui}"], "another user's file not taken");
+  assertEqual(said(), [["Ce que l'\u00e9diteur a laiss\u00e9 n'a pas \u00e9t\u00e9 repris.\r\n" +
+                        "Il reste dans:\r\n" + linked.replace(/\/[^\/]*$/, ""), "exclamation",
+                        "Attention"]], "the link told");
+}
+closeNote();
 
 // --- The note's path while its window is open --------------------------------------------------
 
@@ -425,5 +595,26 @@ var readOnlyRtf = dir + "/N11.rtf";
   Host.writeFile(stopList, "");
   assertTrue(d.WaitProgram("Atlantis", 20000), "ended");
   assertEqual(d.Entries(Host.folder("temp"), "listcorr-"), [], "no folder left");
+  closeNote();
+}
+
+// The correction list's folder once the word processor has ended: its profile goes, and
+// anything else left there stays, with the folder.
+{
+  n.pChmAppli = dir + "/hote.exe";
+  var stopL = dir + "/stop-l";
+  programs({ Atlantis: q(FAKE) + " wait " + q(stopL) });
+  openFile("O.rtf", RTF);
+  command("Edit ListCorr");
+  var made = d.Entries(Host.folder("temp"), "listcorr-");
+  assertEqual(made.length, 1, "the list's folder while it runs");
+  var listFolder = Host.folder("temp") + "/" + made[0];
+  Host.mkdir(listFolder + "/profile");
+  Host.writeFile(listFolder + "/profile/registre.xcu", "reglages");
+  Host.writeFile(listFolder + "/autre.txt", "autre");
+  Host.writeFile(stopL, "");
+  assertTrue(d.WaitProgram("Atlantis", 20000), "ended");
+  assertEqual([Host.readFile(listFolder + "/autre.txt"), Host.exists(listFolder + "/profile")],
+              ["autre", false], "the profile gone, the other file kept");
   closeNote();
 }

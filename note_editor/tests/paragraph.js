@@ -208,19 +208,47 @@ assertEqual([failed.title, failed.icon, failed.prompt.indexOf("La commande n'a p
 assertEqual(Host.readFile(storeFile), before, "the slot as it was");
 close();
 
-// A space before that is not a number: the read stops there, what follows keeps its value.
+// A slot holding a value the box would not take: nothing of the slot is applied, the paragraph
+// stays as it was, and the message names the value. From the menu bar and from the window's
+// list.
 var s = store();
-s.Herbier = { PenntSty1: { Alignment: "2", HangingIndent: "-300", SpaceAfter: "45",
-                           SpaceBefore: "beaucoup", LeftIndent: "900", LineSpacing: "40" } };
-Host.writeFile(storeFile, JSON.stringify(s));
-open(rtf("\\li600\\sb90"));
-openDialog();
-menu("MnuFmtStyle1");
-select(0, 0);
-assertEqual([box().SelAlignment, box().SelHangingIndent, box().SelIndent, field("Bx_AvantPara"),
-             field("Bx_AprèsPara"), field("Bx_LineSpacing")],
-            [2, -300, 600, "1,58", "0,79", "1"], "read up to the space before");
-close();
+[
+  { key: "LeftIndent", value: "beaucoup", shown: "beaucoup" },
+  { key: "SpaceBefore", value: "beaucoup", shown: "beaucoup" },
+  { key: "LineSpacing", value: "4\u00000", shown: "4<NUL>0", dialog: true },
+  { key: "FontSize", value: "11\u0000", shown: "11<NUL>" },
+  { key: "FontSize", value: "0", shown: "0", dialog: true },
+  { key: "FontName", value: "Ari\u0000al", shown: "Ari<NUL>al" },
+  { key: "Alignment", value: "7", shown: "7" },
+].forEach(function (c) {
+  var name = c.key + " " + c.shown;
+  s.Herbier = { PenntSty1: { Alignment: "0", HangingIndent: "-300", SpaceAfter: "45",
+                             LeftIndent: "900", LineSpacing: "40", FontName: "Arial",
+                             FontSize: "14", RightMargin: "5000" } };
+  s.Herbier.PenntSty1[c.key] = c.value;
+  Host.writeFile(storeFile, JSON.stringify(s));
+  open(rtf("\\li600\\ri90\\sb90\\qc"));
+  if (c.dialog)
+    openDialog();
+  select(0, 0);
+  var format = function () {
+    return [box().SelAlignment, box().SelIndent, box().SelHangingIndent, box().SelRightIndent,
+            box().SelFontName, box().SelFontSize, box().RightMargin];
+  };
+  var before = format();
+  assertEqual(before.slice(0, 4), [2, 600, 0, 90], name + ": the paragraph before");
+  if (c.dialog)
+    d.Choose(P + "/cboSetStyleReg", "Para 1");
+  else
+    menu("MnuFmtStyle1");
+  select(0, 0);
+  assertEqual(format(), before, name + ": the paragraph as it was");
+  assertEqual(boxes().map(function (b) { return [b.title, b.icon, b.prompt]; }),
+              [["Erreur", "critical",
+                "Style Para 1 : valeur incorrecte pour " + c.key + " : \"" + c.shown + "\""]],
+              name + ": told");
+  close();
+});
 
 // A store that cannot be read is told with its own message before anything is applied: the
 // paragraph stays as it was. From the menu bar and from the window's list.

@@ -115,7 +115,7 @@ TEST(ParagraphStyles, StoreNames)
     EXPECT_EQ(styleSection(QStringLiteral("Para 2")), QStringLiteral("PenntSty2"));
 }
 
-TEST(ParagraphStyles, SavedReadBackAndPartialRead)
+TEST(ParagraphStyles, SavedReadBackAndABadValueReadAsNothing)
 {
     QTemporaryDir home;
     qputenv("CONTROLRT_HOME", home.path().toUtf8());
@@ -144,15 +144,51 @@ TEST(ParagraphStyles, SavedReadBackAndPartialRead)
     EXPECT_EQ(read, saved);
     EXPECT_EQ(MargeDroite(), 4000);
 
-    // A space before that is not a number: what comes before it is read, the rest kept.
-    ctl::Settings::SaveSetting(QStringLiteral("Herbier"), QStringLiteral("PenntSty2"),
-                               QStringLiteral("SpaceBefore"), QStringLiteral("beaucoup"));
-    StyleParagraphe partial{1, 2, 3, 4, 5, 6, 7, 8, QStringLiteral("n"), QStringLiteral("9")};
-    MargeDroite() = 10;
-    LireStyleReg(QStringLiteral("Herbier"), QStringLiteral("Para 2"), partial);
-    EXPECT_EQ(partial, (StyleParagraphe{1, 2, -150, 4, 5, 15, 7, 2, QStringLiteral("n"),
-                                        QStringLiteral("9")}));
-    EXPECT_EQ(MargeDroite(), 10);
+    // A value the box would not take: the read raises, naming it, and changes nothing, not
+    // even the values read before it.
+    const struct {
+        const char *key;
+        QString value;
+        int error;
+        const char *shown;
+    } bad[] = {
+        {"SpaceBefore", QStringLiteral("beaucoup"), 13, "\"beaucoup\""},
+        {"LeftIndent", QStringLiteral("12345678901"), 6, "\"12345678901\""},
+        {"RightMargin", QStringLiteral("6") + QChar(0), 13, "\"6<NUL>\""},
+        {"FontName", QStringLiteral("Ari") + QChar(0) + QStringLiteral("al"), 13, "\"Ari<NUL>al\""},
+        {"FontSize", QStringLiteral("grand"), 13, "\"grand\""},
+        {"FontSize", QStringLiteral("1640"), 380, "\"1640\""},
+        {"Alignment", QStringLiteral("4"), 380, "\"4\""},
+    };
+    for (const auto &b : bad) {
+        ctl::Settings::SaveSetting(QStringLiteral("Herbier"), QStringLiteral("PenntSty2"),
+                                   QString::fromLatin1(b.key), b.value);
+        const StyleParagraphe before{
+            1, 2, 3, 4, 5, 6, 7, 8, QStringLiteral("n"), QStringLiteral("9")};
+        StyleParagraphe style = before;
+        MargeDroite() = 10;
+        try {
+            LireStyleReg(QStringLiteral("Herbier"), QStringLiteral("Para 2"), style);
+            ADD_FAILURE() << b.key << ": no error raised";
+        } catch (const ctl::AutomationError &error) {
+            EXPECT_EQ(error.number(), b.error) << b.key;
+            EXPECT_EQ(error.description(),
+                      QStringLiteral("Style Para 2 : valeur incorrecte pour ") +
+                          QString::fromLatin1(b.key) + QStringLiteral(" : ") +
+                          QString::fromUtf8(b.shown));
+        }
+        EXPECT_EQ(style, before) << b.key;
+        EXPECT_EQ(MargeDroite(), 10) << b.key;
+        // The slot as it was saved again for the next row.
+        ctl::Settings::SaveSetting(QStringLiteral("Herbier"), QStringLiteral("PenntSty2"),
+                                   QString::fromLatin1(b.key),
+                                   b.key == std::string_view("FontName")   ? QStringLiteral("Arial")
+                                   : b.key == std::string_view("FontSize") ? QStringLiteral("10.5")
+                                                                           : QStringLiteral("0"));
+    }
+    StyleParagraphe again;
+    LireStyleReg(QStringLiteral("Herbier"), QStringLiteral("Para 2"), again);
+    EXPECT_EQ(again.FontSize, QStringLiteral("10.5"));
     qunsetenv("CONTROLRT_HOME");
 }
 
