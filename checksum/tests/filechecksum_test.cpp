@@ -63,6 +63,7 @@ std::int32_t cutShortOnFirstCall(std::int32_t running, const unsigned char *byte
 TEST(FileChecksum, ChunksGiveTheWholeChecksum)
 {
     QTemporaryDir dir;
+    const qsizetype oneBlock = qsizetype(kBlockSize);
     const qsizetype sizes[] = {1,
                                255,
                                8191,
@@ -72,9 +73,10 @@ TEST(FileChecksum, ChunksGiveTheWholeChecksum)
                                16385,
                                3 * 8192 + 5,
                                5 * 8192,
-                               qsizetype(kBlockSize) - 1,
-                               qsizetype(kBlockSize),
-                               qsizetype(2 * kBlockSize + 8193)};
+                               oneBlock - 1,
+                               oneBlock,
+                               oneBlock + 1,
+                               2 * oneBlock + 8193};
     for (qsizetype n : sizes) {
         const QByteArray bytes = sampleBytes(n, unsigned(n));
         const QString path = writeFile(dir, QString::number(n), bytes);
