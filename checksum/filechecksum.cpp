@@ -2,15 +2,12 @@
 
 #include <QFile>
 #include <algorithm>
-#include <array>
 #include <cerrno>
-#include <csetjmp>
 #include <fcntl.h>
-#include <sys/mman.h>
+#include <memory>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "buserrortrap.h"
 #include "system/filefaults.h"
 
 namespace FileChecksum {
@@ -61,48 +58,19 @@ ReadOnlyFile::~ReadOnlyFile()
         ::close(m_fd);
 }
 
-std::optional<quint32> ofMapping(ChecksumFunction function, const unsigned char *bytes,
-                                 quint64 size, quint32 start)
-{
-    BusErrorTrap trap;
-    if (sigsetjmp(trap.jump, 1) != 0)
-        return std::nullopt;
-    return checksumChunks(function, bytes, size, start);
-}
-
-std::optional<quint32> byReading(ChecksumFunction function, int fd, quint64 size, quint32 start)
-{
-    std::array<unsigned char, kChunkSize> buffer;
-    quint32 running = start;
-    for (quint64 offset = 0; offset < size; offset += kChunkSize) {
-        const std::size_t length = std::min(kChunkSize, size - offset);
-        if (!readFully(fd, buffer.data(), length))
-            return std::nullopt;
-        running = quint32(function(std::int32_t(running), buffer.data(), std::int32_t(length)));
-    }
-    return running;
-}
-
 std::optional<quint32> ofOpenFile(ChecksumFunction function, int fd, quint64 size, quint32 start,
-                                  quint64 window)
+                                  quint64 block)
 {
     // The kernel reads ahead of a sequential reader when the file is not in memory yet.
     ::posix_fadvise(fd, 0, off_t(size), POSIX_FADV_SEQUENTIAL);
-    // A mapping spares the copy into a buffer that reading makes of every chunk.
+    // One buffer for every block; a file shorter than a block needs no more than its size.
+    const auto buffer = std::make_unique_for_overwrite<unsigned char[]>(std::min(block, size));
     quint32 running = start;
-    for (quint64 offset = 0; offset < size; offset += window) {
-        const std::size_t length = std::size_t(std::min(window, size - offset));
-        void *mapping =
-            ::mmap(nullptr, length, PROT_READ, MAP_PRIVATE | MAP_POPULATE, fd, off_t(offset));
-        if (mapping == MAP_FAILED)
-            return byReading(function, fd, size, start); // nothing read yet: from the start
-
-        const auto result =
-            ofMapping(function, static_cast<const unsigned char *>(mapping), length, running);
-        ::munmap(mapping, length);
-        if (!result)
+    for (quint64 offset = 0; offset < size; offset += block) {
+        const std::size_t length = std::size_t(std::min(block, size - offset));
+        if (!readFully(fd, buffer.get(), length))
             return std::nullopt;
-        running = *result;
+        running = checksumChunks(function, buffer.get(), length, running);
     }
     return running;
 }

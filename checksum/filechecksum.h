@@ -11,10 +11,11 @@
 namespace FileChecksum {
 
 constexpr quint64 kChunkSize = 8192;
-// A file is mapped a window at a time, each window's pages entered into the mapping at once:
-// faulting them in one by one costs more than the checksum itself when the file's cached pages
-// are small (a file written in small pieces), and a window keeps what is mapped bounded.
-constexpr quint64 kWindowSize = quint64(64) << 20;
+// A file is read a block at a time into one buffer, and each block checksummed chunk by chunk.
+// A plain read costs the same however the page cache holds the file; a mapping does not: each
+// small cached page (a file written in small pieces) is entered into it on its own, which costs
+// several times the read of the whole file.
+constexpr quint64 kBlockSize = quint64(1) << 20;
 
 // A regular file opened for reading; closed when it goes.
 class ReadOnlyFile {
@@ -34,16 +35,9 @@ private:
     quint64 m_size = 0;
 };
 
-// The checksum of the first `size` bytes of an open file: through mappings of `window` bytes
-// (a whole number of chunks), or by reading when the file cannot be mapped. Nothing when the
-// file ends early or cannot be read.
+// The checksum of the next `size` bytes of an open file, read `block` bytes at a time (a whole
+// number of chunks) into one buffer. Nothing when the file ends early or cannot be read.
 std::optional<quint32> ofOpenFile(ChecksumFunction function, int fd, quint64 size, quint32 start,
-                                  quint64 window = kWindowSize);
-
-// The two ways: chunks of a mapping of the file (a file cut short under the mapping fails
-// instead of ending the process), and chunks read into one buffer of a chunk's size.
-std::optional<quint32> ofMapping(ChecksumFunction function, const unsigned char *bytes,
-                                 quint64 size, quint32 start);
-std::optional<quint32> byReading(ChecksumFunction function, int fd, quint64 size, quint32 start);
+                                  quint64 block = kBlockSize);
 
 } // namespace FileChecksum

@@ -3,9 +3,9 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
-#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 #include "fifowriter.h"
 #include "loadedsupport.h"
@@ -24,32 +24,25 @@ QString writeFile(const QTemporaryDir &dir, const QString &name, const QByteArra
     return path;
 }
 
-enum class Way { Whole, Windows, Mapping, Reading };
+// Blocks of the usual size, of two chunks, of one chunk.
+const quint64 kBlocks[] = {kBlockSize, 2 * kChunkSize, kChunkSize};
 
-std::optional<quint32> checksum(Way way, ChecksumFunction function, const QString &path,
-                                quint32 start)
+std::optional<quint32> checksum(ChecksumFunction function, const QString &path, quint32 start,
+                                quint64 block = kBlockSize)
 {
     ReadOnlyFile file(path);
     if (!file.isOpen())
         return std::nullopt;
-    switch (way) {
-    case Way::Whole:
-        return ofOpenFile(function, file.descriptor(), file.size(), start);
-    case Way::Windows: // mapped two chunks at a time
-        return ofOpenFile(function, file.descriptor(), file.size(), start, 2 * kChunkSize);
-    case Way::Reading:
-        return byReading(function, file.descriptor(), file.size(), start);
-    case Way::Mapping: {
-        void *map = ::mmap(nullptr, file.size(), PROT_READ, MAP_PRIVATE, file.descriptor(), 0);
-        if (map == MAP_FAILED)
-            return std::nullopt;
-        const auto result =
-            ofMapping(function, static_cast<const unsigned char *>(map), file.size(), start);
-        ::munmap(map, file.size());
-        return result;
-    }
-    }
-    return std::nullopt;
+    return ofOpenFile(function, file.descriptor(), file.size(), start, block);
+}
+
+// The lengths a checksum function was called with.
+std::vector<std::int32_t> g_lengths;
+
+std::int32_t recordingCrc32(std::int32_t running, const unsigned char *bytes, std::int32_t n)
+{
+    g_lengths.push_back(n);
+    return zlibCrc32(running, bytes, n);
 }
 
 // Set by a checksum function that cuts its file short on its first call.
@@ -66,50 +59,117 @@ std::int32_t cutShortOnFirstCall(std::int32_t running, const unsigned char *byte
 
 } // namespace
 
-// Every way gives the checksum of the whole content in one pass, across the chunk and window
-// boundaries.
+// Every block size gives the checksum of the whole content in one pass, across the chunk and
+// block boundaries.
 TEST(FileChecksum, ChunksGiveTheWholeChecksum)
 {
     QTemporaryDir dir;
-    const qsizetype sizes[] = {1, 255, 8191, 8192, 8193, 16384, 16385, 3 * 8192 + 5, 5 * 8192};
-    const Way ways[] = {Way::Whole, Way::Windows, Way::Mapping, Way::Reading};
+    const qsizetype oneBlock = qsizetype(kBlockSize);
+    const qsizetype sizes[] = {1,
+                               255,
+                               8191,
+                               8192,
+                               8193,
+                               16384,
+                               16385,
+                               3 * 8192 + 5,
+                               5 * 8192,
+                               oneBlock - 1,
+                               oneBlock,
+                               oneBlock + 1,
+                               2 * oneBlock + 8193};
     for (qsizetype n : sizes) {
         const QByteArray bytes = sampleBytes(n, unsigned(n));
         const QString path = writeFile(dir, QString::number(n), bytes);
         ASSERT_FALSE(path.isEmpty());
-        for (Way way : ways) {
-            const int w = int(way);
-            EXPECT_EQ(checksum(way, &zlibCrc32, path, 0), crc32Of(bytes)) << n << " way " << w;
-            EXPECT_EQ(checksum(way, &zlibAdler32, path, 1), adler32Of(bytes)) << n << " way " << w;
+        for (quint64 block : kBlocks) {
+            EXPECT_EQ(checksum(&zlibCrc32, path, 0, block), crc32Of(bytes)) << n << " " << block;
+            EXPECT_EQ(checksum(&zlibAdler32, path, 1, block), adler32Of(bytes))
+                << n << " " << block;
             // Carried on from another start value.
-            EXPECT_EQ(checksum(way, &zlibCrc32, path, 0x12345678), crc32Of(bytes, 0x12345678))
-                << n << " way " << w;
+            EXPECT_EQ(checksum(&zlibCrc32, path, 0x12345678, block), crc32Of(bytes, 0x12345678))
+                << n << " " << block;
         }
     }
 }
 
-TEST(FileChecksum, FileCutShortUnderTheMappingFails)
+// The checksum function gets the file in chunks of 8,192 bytes and the rest, whatever the size
+// of the blocks read; a short file in one call.
+TEST(FileChecksum, FunctionGetsChunksOf8192Bytes)
 {
     QTemporaryDir dir;
-    const QByteArray bytes = sampleBytes(4 * 8192);
-    const QString path = writeFile(dir, QStringLiteral("cut"), bytes);
-    for (Way way : {Way::Whole, Way::Windows}) {
+    struct Case {
+        qsizetype size;
+        std::vector<std::int32_t> lengths;
+    };
+    const qsizetype chunks = qsizetype(kBlockSize / kChunkSize) + 3;
+    std::vector<std::int32_t> chunked(std::size_t(chunks), 8192);
+    chunked.push_back(10);
+    const Case cases[] = {
+        {1, {1}},
+        {8192, {8192}},
+        {8193, {8192, 1}},
+        {16384, {8192, 8192}},
+        {chunks * 8192 + 10, chunked},
+    };
+    for (const Case &c : cases) {
+        const QByteArray bytes = sampleBytes(c.size);
+        const QString path = writeFile(dir, QString::number(c.size), bytes);
+        for (quint64 block : kBlocks) {
+            g_lengths.clear();
+            EXPECT_EQ(checksum(&recordingCrc32, path, 0, block), crc32Of(bytes));
+            EXPECT_EQ(g_lengths, c.lengths) << c.size << " " << block;
+        }
+    }
+}
+
+// The same bytes written 8,192 at a time, as most programs write a file, and in one write: the
+// page cache holds them differently, the checksums are the same.
+TEST(FileChecksum, FileWrittenInSmallPiecesGivesTheSameChecksum)
+{
+    QTemporaryDir dir;
+    const QByteArray bytes = sampleBytes(qsizetype(3 * kBlockSize + 4097), 7);
+    const QString whole = writeFile(dir, QStringLiteral("whole"), bytes);
+    const QString pieces = dir.filePath(QStringLiteral("pieces"));
+    {
+        QFile f(pieces);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Unbuffered));
+        for (qsizetype at = 0; at < bytes.size(); at += 8192)
+            ASSERT_GT(f.write(bytes.mid(at, 8192)), 0);
+    }
+    const SupportFunctions *support = loadedSupport();
+    ASSERT_NE(support, nullptr);
+    const quint32 crc = crc32Of(bytes);
+    const quint32 adler = adler32Of(bytes);
+    for (const QString &path : {whole, pieces}) {
+        EXPECT_EQ(checksum(support->crc32, path, 0), crc) << path.toStdString();
+        EXPECT_EQ(checksum(support->adler32, path, 1), adler) << path.toStdString();
+    }
+}
+
+// A file cut short while it is read fails; so does one shorter than the size asked for.
+TEST(FileChecksum, FileCutShortWhileReadFails)
+{
+    QTemporaryDir dir;
+    const QByteArray bytes = sampleBytes(qsizetype(2 * kBlockSize));
+    const QString path = dir.filePath(QStringLiteral("cut"));
+    for (quint64 block : kBlocks) {
         writeFile(dir, QStringLiteral("cut"), bytes);
         g_cutShort = path;
-        EXPECT_EQ(checksum(way, &cutShortOnFirstCall, path, 0), std::nullopt) << int(way);
+        EXPECT_EQ(checksum(&cutShortOnFirstCall, path, 0, block), std::nullopt) << block;
     }
     // The next file is read normally.
     const QString other = writeFile(dir, QStringLiteral("other"), bytes);
-    EXPECT_EQ(checksum(Way::Whole, &zlibCrc32, other, 0), crc32Of(bytes));
-}
+    EXPECT_EQ(checksum(&zlibCrc32, other, 0), crc32Of(bytes));
 
-TEST(FileChecksum, FileShorterThanItsSizeFailsWhenRead)
-{
-    QTemporaryDir dir;
-    const QString path = writeFile(dir, QStringLiteral("short"), sampleBytes(8192 + 10));
-    ReadOnlyFile file(path);
-    ASSERT_TRUE(file.isOpen());
-    EXPECT_EQ(byReading(&zlibCrc32, file.descriptor(), file.size() + 1, 0), std::nullopt);
+    const QString shorter = writeFile(dir, QStringLiteral("short"), sampleBytes(8192 + 10));
+    for (quint64 block : kBlocks) {
+        ReadOnlyFile file(shorter);
+        ASSERT_TRUE(file.isOpen());
+        EXPECT_EQ(ofOpenFile(&zlibCrc32, file.descriptor(), file.size() + 1, 0, block),
+                  std::nullopt)
+            << block;
+    }
 }
 
 TEST(FileChecksum, OnlyRegularFilesOpen)
@@ -132,13 +192,13 @@ TEST(FileChecksum, OnlyRegularFilesOpen)
     EXPECT_EQ(file.size(), 3u);
 }
 
-// Sizes and positions past 2 GiB: a sparse file of zeros with bytes at its end, checksummed by
+// Sizes and positions past 4 GiB: a sparse file of zeros with bytes at its end, checksummed by
 // zlib and by the support library.
-TEST(FileChecksum, FilesOverTwoGigabytes)
+TEST(FileChecksum, FilesOverFourGigabytes)
 {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("large"));
-    const qint64 zeros = (qint64(1) << 31) + 8191;
+    const qint64 zeros = (qint64(1) << 32) + 8191;
     const QByteArray tail = sampleBytes(8193);
     {
         QFile f(path);
@@ -170,7 +230,7 @@ TEST(FileChecksum, FilesOverTwoGigabytes)
         {"the support library", *support},
     };
     for (const auto &[name, functions] : computers) {
-        EXPECT_EQ(checksum(Way::Whole, functions.crc32, path, 0), crcExpected) << name;
-        EXPECT_EQ(checksum(Way::Whole, functions.adler32, path, 1), adlerExpected) << name;
+        EXPECT_EQ(checksum(functions.crc32, path, 0), crcExpected) << name;
+        EXPECT_EQ(checksum(functions.adler32, path, 1), adlerExpected) << name;
     }
 }
