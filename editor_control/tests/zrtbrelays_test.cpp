@@ -2,14 +2,17 @@
 // window, with two editors on one form.
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <QScrollBar>
 #include <QStringList>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTextEdit>
 #include <QWidget>
 #include <functional>
 
 #include "automation/dispatch.h"
+#include "picturebox.h"
 #include "richtext/box/richtextbox.h"
 #include "richtext/box/zoomstage.h"
 #include "zrtb.h"
@@ -204,4 +207,73 @@ TEST(zRTBRelays, AZoomedBoxRaisesTheScrollEventsOfItsStage)
     if (bars[0]->orientation() == Qt::Horizontal)
         std::swap(expected[0], expected[1]);
     EXPECT_EQ(host.log, expected);
+}
+
+// Every way of loading a document tells the host where its caret now is: SelChange, with the
+// gutter drawn for the new text, however the caret stood before; a caret that later goes back to
+// where it stood before the load raises SelChange again.
+TEST(zRTBRelays, LoadsRaiseSelChangeForTheCaretAtTheStartOfTheNewText)
+{
+    QTemporaryDir dir;
+    const auto write = [&](const char *name, const QByteArray &bytes) {
+        const QString path = dir.filePath(QLatin1String(name));
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+        return path;
+    };
+    const QByteArray rtf = "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\f0\\fs20 Le document "
+                           "charg\\'e9,\\par assez long\\par pour y placer le curseur.\\par}";
+    const QString rtfPath = write("doc.rtf", rtf);
+    const QString textPath =
+        write("doc.txt", "Le texte charg\xE9,\r\nassez long\r\npour le curseur.");
+    QWidget form;
+    auto *control = new zRTB(&form);
+    form.resize(600, 400);
+    form.show();
+    control->setViewMode(zRTB::NoWrap);
+    control->setLineNumbering(true);
+    Logged host(control);
+    struct Case {
+        const char *name;
+        std::function<void()> load;
+        int selChanges; // raised by the load
+    };
+    const QList<Case> loads = {
+        {"LoadFile RTF", [&] { control->LoadFile(rtfPath, 0); }, 1},
+        {"LoadFile text", [&] { control->LoadFile(textPath, 1); }, 1},
+        {"TextRTF", [&] { control->setProperty("TextRTF", QString::fromLatin1(rtf)); }, 1},
+        {"LoadRtBFile",
+         [&] {
+             QString path = rtfPath;
+             control->LoadRtBFile(path);
+         },
+         1},
+        // The caret is carried to the end of the new text, then placed at its start.
+        {"Text",
+         [&] {
+             control->setProperty("Text", QStringLiteral("Un texte,\r\nassez long pour\r\ny "
+                                                         "placer le curseur."));
+         },
+         2},
+    };
+    const auto caretTo = [&](int position) {
+        host.log.clear();
+        control->setProperty("selStart", position);
+        return host.log.count(QStringLiteral("SelChange"));
+    };
+    PictureBox *gutter = control->state().picLines;
+    for (const Case &c : loads) {
+        for (const int before : {20, 0}) {
+            control->setProperty("Text", QStringLiteral("Avant le chargement, un autre texte."));
+            caretTo(before);
+            host.log.clear();
+            c.load();
+            EXPECT_EQ(host.log.count(QStringLiteral("SelChange")), c.selChanges)
+                << c.name << " from " << before;
+            EXPECT_EQ(control->state().Rtb->SelStart(), 0) << c.name;
+            EXPECT_EQ(gutter->strokes().size(), 3) << c.name << " from " << before;
+            EXPECT_EQ(caretTo(20), 1) << c.name << " from " << before << ": back to 20";
+        }
+    }
 }

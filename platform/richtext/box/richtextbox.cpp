@@ -7,6 +7,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QScopeGuard>
+#include <QScopedValueRollback>
 #include <QScrollBar>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -117,7 +118,10 @@ RichTextBox::RichTextBox(QWidget *parent) : QFrame(parent), m_handle(ctl::window
     m_editor->installEventFilter(this);
     m_editor->viewport()->installEventFilter(this);
     QTextDocument *doc = m_editor->document();
-    connect(doc, &QTextDocument::contentsChanged, this, &RichTextBox::Change);
+    connect(doc, &QTextDocument::contentsChanged, this, [this] {
+        if (!m_holdChange)
+            emit Change();
+    });
     connect(doc, &QTextDocument::undoCommandAdded, this, [this] {
         if (!(m_textMode & MultiLevelUndo))
             m_undoFloor = document()->availableUndoSteps() - 1;
@@ -711,22 +715,38 @@ bool RichTextBox::readRtf(QByteArrayView rtf)
 {
     if (!RtfReader::isRtf(rtf))
         return false;
-    // While the text comes in, the editor's cursor lies in a document of its own. In the box's,
-    // the insertions would push it (anchor and all) to the end of the new text, and placing it
-    // at the start afterwards would have the editor find the place it leaves on the screen,
-    // laying the whole text out to do so. The box's document is emptied first, so that the
-    // cursor leaves no place in old text either; the text is then laid out as the screen needs.
+    // The box's document is emptied first, the editor's cursor still in it: Change tells the
+    // empty document, and the cursor leaves no place in old text. While the text comes in, the
+    // cursor lies in a document of its own: in the box's, the insertions would push it (anchor
+    // and all) to the end of the new text, and placing it at the start afterwards would have the
+    // editor find the place it leaves on the screen, laying the whole text out to do so. The
+    // reading's own reports are held until the cursor is back, so that every handler works on
+    // the box's selection: Change for the full document, then SelChange for the caret.
     QTextDocument *doc = document();
     const bool undo = doc->isUndoRedoEnabled();
     doc->setUndoRedoEnabled(false);
     doc->clear();
     doc->setUndoRedoEnabled(undo);
-    QTextDocument aside;
-    setCursor(QTextCursor(&aside));
-    const auto back = qScopeGuard([&] { setCursor(QTextCursor(doc)); }); // before `aside` goes
-    RtfReader::read(rtf, doc);
+    {
+        const QScopedValueRollback holdChange(m_holdChange, true);
+        const QScopedValueRollback holdSelection(m_holdSelection, true);
+        QTextDocument aside;
+        setCursor(QTextCursor(&aside));
+        const auto back = qScopeGuard([&] { setCursor(QTextCursor(doc)); }); // before `aside` goes
+        RtfReader::read(rtf, doc);
+    }
     m_undoFloor = 0;
+    caretToLoadedStart();
+    emit Change();
+    noteSelection();
     return true;
+}
+
+void RichTextBox::caretToLoadedStart()
+{
+    const QScopedValueRollback holdSelection(m_holdSelection, true);
+    setCursor(QTextCursor(document()));
+    m_lastAnchor = m_lastPosition = -1; // the text is new even where the caret's place is not
 }
 
 // A text file goes into the document piece by piece: read whole, its bytes, its text and the
@@ -783,11 +803,12 @@ void RichTextBox::loadTextFile(const QString &path)
     if (!at.isNull()) {
         // The caret goes to the start before the edit ends: until then nothing of the new text
         // is laid out, and moving the caret from the end would lay all of it out at once.
-        setCursor(QTextCursor(doc));
+        caretToLoadedStart();
         at.endEditBlock();
         doc->setUndoRedoEnabled(true);
         m_undoFloor = 0;
         m_textEncoding = decoder.encoding();
+        noteSelection(); // once the lines of the new text can be counted
     }
     // A file that cannot be opened, or larger than a box can hold, is refused before the
     // document changes; one whose reading fails part way (a failing disk) leaves what was read.
@@ -1049,6 +1070,8 @@ QWidget *RichTextBox::editor() const
 
 void RichTextBox::noteSelection()
 {
+    if (m_holdSelection)
+        return;
     const QTextCursor c = cursor();
     if (c.anchor() == m_lastAnchor && c.position() == m_lastPosition)
         return;

@@ -298,8 +298,12 @@ private:
     void setParaField(std::uint32_t bit, int ParaFormat::*field, const QVariant &twips);
     void replaceAll(const QString &documentText);
     // Replaces the document with the RTF, the cursor at the start; false when it is not RTF.
+    // Change is raised for the emptied document, then for the full one.
     bool readRtf(QByteArrayView rtf);
     void loadTextFile(const QString &path);
+    // Puts the caret at the start of a text being loaded, quietly. The text is new even where
+    // the caret's place is not: the next noteSelection raises SelChange for it either way.
+    void caretToLoadedStart();
     void applyFont();
     void applyPalette();
     void applyEditable();
@@ -333,6 +337,8 @@ private:
     TextFile::Encoding m_textEncoding = TextFile::Encoding::Windows1252;
     int m_lastAnchor = -1;
     int m_lastPosition = -1;
+    bool m_holdChange = false;    // the document's change reports are not passed on
+    bool m_holdSelection = false; // nor the editor's selection changes
     bool m_forwardingKey = false;
     bool m_pressed = false;
 };

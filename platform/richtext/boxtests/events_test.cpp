@@ -1,8 +1,11 @@
 #include <QApplication>
+#include <QFile>
 #include <QKeyEvent>
 #include <QScrollBar>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTextEdit>
+#include <functional>
 
 #include "boxtest.h"
 #include "core/conversions.h"
@@ -105,6 +108,64 @@ TEST_F(EventsTest, ChangeAndSelChange)
     EXPECT_EQ(box->Text(), "azc");
     box->setSelBold(true);
     EXPECT_EQ(changes, 1); // the caret has no selection: nothing in the text changed
+}
+
+// Reading RTF raises Change once for the emptied document and once for the full one, then
+// SelChange for the caret at its start, even from the start of the old text. Each handler works
+// on the box's own selection: what it reads is the document's, what it selects stays selected.
+TEST_F(EventsTest, AnRtfLoadRaisesChangeForTheEmptyThenTheFullDocument)
+{
+    const QByteArray rtf =
+        "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\f0\\fs20\\b The quick\\b0  brown "
+        "fox.\\par}";
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("fox.rtf"));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(rtf);
+    file.close();
+    QStringList seen;
+    bool keepsItsSelection = false;
+    QObject::connect(box.get(), &RichTextBox::Change, box.get(), [&] {
+        seen << QStringLiteral("Change %1|%2|%3")
+                    .arg(box->Text())
+                    .arg(box->SelStart())
+                    .arg(box->SelBold().toBool() ? "bold" : "plain");
+        if (keepsItsSelection && !box->Text().isEmpty())
+            select(4, 5);
+    });
+    QObject::connect(box.get(), &RichTextBox::SelChange, box.get(), [&] {
+        seen << QStringLiteral("SelChange %1|%2").arg(box->SelStart()).arg(box->SelLength());
+    });
+    const QString empty = QStringLiteral("Change |0|plain");
+    const QString full = QStringLiteral("Change The quick brown fox.|0|bold");
+    const std::pair<const char *, std::function<void()>> ways[] = {
+        {"LoadFile", [&] { box->LoadFile(path, RichTextBox::RtfFile); }},
+        {"TextRTF", [&] { box->setTextRTF(QString::fromLatin1(rtf)); }},
+    };
+    struct Case {
+        int caret;
+        bool keepsItsSelection;
+        QStringList seen;
+        QString selected;
+    };
+    const Case cases[] = {
+        {20, false, {empty, full, "SelChange 0|0"}, ""},
+        {0, false, {empty, full, "SelChange 0|0"}, ""},
+        {20, true, {empty, full, "SelChange 4|0", "SelChange 4|5"}, "quick"},
+    };
+    for (const auto &[name, load] : ways) {
+        for (const Case &c : cases) {
+            box->setText(QStringLiteral("an earlier text, long enough to place the caret in"));
+            select(c.caret, 0);
+            keepsItsSelection = c.keepsItsSelection;
+            seen.clear();
+            load();
+            EXPECT_EQ(seen.join(" / ").toStdString(), c.seen.join(" / ").toStdString())
+                << name << " from " << c.caret;
+            EXPECT_EQ(box->SelText().toStdString(), c.selected.toStdString()) << name;
+        }
+    }
 }
 
 TEST_F(EventsTest, MouseEventsInTwipsAndClicks)
