@@ -219,9 +219,22 @@ TEST_F(IniFileTest, RefusedNamesAndValuesAreNeverWritten)
         QString value;
     };
     const Case cases[] = {
-        {"a]b", "k", "v"}, {"a\nb", "k", "v"}, {"a\rb", "k", "v"},
-        {"S", "a=b", "v"}, {"S", "a\nb", "v"}, {"S", " ;k", "v"},
-        {"S", "[k", "v"},  {"S", "k", "a\nb"}, {"S", "k", "a\r"},
+        {"a]b", "k", "v"},
+        {"a\nb", "k", "v"},
+        {"a\rb", "k", "v"},
+        {"S", "a=b", "v"},
+        {"S", "a\nb", "v"},
+        {"S", " ;k", "v"},
+        {"S", "[k", "v"},
+        {"S", "k", "a\nb"},
+        {"S", "k", "a\r"},
+        // Half of a surrogate pair alone has no bytes that read back as it.
+        {"S", "k",
+         QString::fromUtf16(u"a\xD800"
+                            u"b")},
+        {"S", "k", QString::fromUtf16(u"\xDC00")},
+        {QString::fromUtf16(u"S\xD83D"), "k", "v"},
+        {"S", QString::fromUtf16(u"k\xDFFF"), "v"},
     };
     const QString path = write("refused.ini", kFixture);
     const IniFile ini(path);
