@@ -130,6 +130,7 @@ FileLock FileLock::onFile(const QString &path)
                 return lock;
             }
             // Replaced between the look and the open: look again.
+            std::this_thread::sleep_for(kRetry);
         } else if (const int error = lockBefore(fd, deadline); error != 0) {
             ::close(fd);
             lock.m_error = failure(path, error);

@@ -229,12 +229,10 @@ TEST_F(IniFileTest, RefusedNamesAndValuesAreNeverWritten)
         {"S", "k", "a\nb"},
         {"S", "k", "a\r"},
         // Half of a surrogate pair alone has no bytes that read back as it.
-        {"S", "k",
-         QString::fromUtf16(u"a\xD800"
-                            u"b")},
-        {"S", "k", QString::fromUtf16(u"\xDC00")},
-        {QString::fromUtf16(u"S\xD83D"), "k", "v"},
-        {"S", QString::fromUtf16(u"k\xDFFF"), "v"},
+        {"S", "k", "a" + QString(QChar(0xD800)) + "b"},
+        {"S", "k", QString(QChar(0xDC00))},
+        {"S" + QString(QChar(0xD83D)), "k", "v"},
+        {"S", "k" + QString(QChar(0xDFFF)), "v"},
     };
     const QString path = write("refused.ini", kFixture);
     const IniFile ini(path);
