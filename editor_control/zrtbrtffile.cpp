@@ -161,6 +161,9 @@ void zRTB::LoadRtBFile(QString &docFilePath)
 void zRTB::SaveRtbFile(QString &docFilePath, bool &errSv)
 {
     (void)errSv;
+    // Half of a surrogate pair alone would read back as U+FFFD: refused, the file left alone.
+    if (const QString refused = ctl::TextFile::refusal(d->Rtb->Text()); !refused.isEmpty())
+        ctl::raiseError(5, refused);
     const QString s = d->Rtb->TextRTF();
     const docParam &p = d->docParam;
     const bool keep = rtfpagetext::find(s, kGenerator) > 0 || isEmptyMargin(p.LeftMargin) ||

@@ -1,11 +1,7 @@
 #include "mfileini.h"
 
-#include <QFileInfo>
-
-#include "system/filefaults.h"
 #include "system/folders.h"
 #include "system/inidocument.h"
-#include "system/settingsfiles.h"
 
 namespace mFileIni {
 
@@ -40,22 +36,14 @@ bool WriteIniSections(const QString &file, const QList<IniSection> &sections, QS
             if (const QString refused = ctl::IniDocument::refusal(s.name, e.key, e.value);
                 !refused.isEmpty())
                 return fail(refused);
-    const QString path = IniPath(file);
-    const QFileInfo info(path);
-    if (info.isDir())
-        return fail(QStringLiteral("%1 est un dossier, pas un fichier").arg(path));
-    QByteArray before;
-    if (info.exists()) {
-        if (ctl::FileLayer::isReadOnly(path))
-            return fail(QStringLiteral("Le fichier %1 est en lecture seule").arg(path));
-        if (!ctl::readSettingsFile(path, &before, error))
-            return false;
-    }
-    ctl::IniDocument doc = ctl::IniDocument::fromBytes(before);
-    for (const IniSection &s : sections)
-        for (const ctl::IniEntry &e : s.entries)
-            doc.setValue(s.name, e.key, e.value.value_or(QString()));
-    return ctl::FileLayer::writeFile(path, doc.toBytes(), error);
+    return ctl::IniFile(IniPath(file))
+        .edit(
+            [&](ctl::IniDocument &doc) {
+                for (const IniSection &s : sections)
+                    for (const ctl::IniEntry &e : s.entries)
+                        doc.setValue(s.name, e.key, e.value.value_or(QString()));
+            },
+            error);
 }
 
 } // namespace mFileIni

@@ -18,7 +18,10 @@ void saveNoteFile(ctl::RichTextBox *box, const QString &path, bool plain,
                   ctl::TextFile::Encoding encoding)
 {
     // Through the file layer rather than the box's own SaveFile, so that every write of a note
-    // passes the same atomic path (and the fault hook the tests use).
+    // passes the same atomic path (and the fault hook the tests use). A text no encoding holds
+    // as it stands is refused before the file is touched.
+    if (const QString refused = ctl::TextFile::refusal(box->Text()); !refused.isEmpty())
+        ctl::raiseError(5, refused);
     const QByteArray bytes =
         plain ? ctl::TextFile::encode(box->Text(), encoding) : ctl::toCp1252(box->TextRTF());
     QString error;

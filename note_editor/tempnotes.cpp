@@ -4,6 +4,7 @@
 
 #include "core/cp1252.h"
 #include "notepaths.h"
+#include "richtext/textfile.h"
 #include "system/filefaults.h"
 
 QString ChmFichTemp(const QString &part, const QString &extension)
@@ -28,6 +29,9 @@ QString ChmTempRtf()
 
 bool EcrireTexteFich(const QString &text, const QString &path)
 {
+    // Half of a surrogate pair alone would be written as "?": such a text is not written.
+    if (!ctl::TextFile::refusal(text).isEmpty())
+        return false;
     const QByteArray bytes =
         extensionOf(path) == QLatin1String("rtf") ? ctl::toCp1252(text) : text.toUtf8();
     return ctl::FileLayer::writeFile(path, bytes);

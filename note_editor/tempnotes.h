@@ -13,5 +13,6 @@ QString ChmTempTxt();
 QString ChmTempRtf();
 
 // Writes the text into the file exactly as it is: RTF in Windows-1252, as RTF files are; plain
-// text in UTF-8, which the rich text box reads back as such. False when it cannot be written.
+// text in UTF-8, which the rich text box reads back as such. False when it cannot be written,
+// or when the text holds half of a surrogate pair alone, which no file holds as it stands.
 bool EcrireTexteFich(const QString &text, const QString &path);

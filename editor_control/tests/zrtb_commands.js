@@ -235,5 +235,18 @@ failures.forEach(function (c) {
   assertEqual(e.Text, "ligne un\r\nligne deux", "document kept");
 });
 assertEqual(Host.readFile(dir + "/a.txt"), "ligne un\r\nligne deux", "file kept");
+// Half of a surrogate pair alone has no bytes that read back as it: the save is refused with
+// error 5, told in the trapped message, and the file stays (text and RTF alike).
+e.Text = "a\ud800b";
+[[dir + "/a.txt", 1], [dir + "/a.rtf", 0]].forEach(function (c) {
+  var before = Host.readFile(c[0]);
+  Host.clearShown();
+  e.SaveFile(c[0], c[1]);
+  var refused = Host.shown();
+  assertEqual(refused.length, 1, "lone surrogate: one message " + c[0]);
+  assertEqual(refused[0].prompt.split("\r\n")[0], "5", "lone surrogate: error 5");
+  assertTrue(refused[0].prompt.indexOf("substitution") > 0, refused[0].prompt);
+  assertEqual(Host.readFile(c[0]), before, "lone surrogate: file kept " + c[0]);
+});
 
 print("commands ok");

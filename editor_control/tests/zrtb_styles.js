@@ -101,6 +101,9 @@ Host.writeFile(dir + "/app.sty", styText);
   [function () { z.INIDeleteSection("Autre"); },
    "; r\xe9glages\r\n[Imprimante]\r\nLeftMargin=1200\r\nLong=" + long +
    "\r\nCit\xe9=\"entre guillemets\"\r\n\r\n", null],
+  // Half of a surrogate pair alone, which no file holds as it stands: refused, nothing said.
+  [function () { z.INIWriteItem("Imprimante", "LeftMargin", "1\ud800"); }, null, null],
+  [function () { z.INIWriteItem("sty\udc00", "FontName", "Arial"); }, null, null],
   // Into a folder that does not exist: nothing is written, and nothing is said.
   [function () { z.INIWriteItem("Imprimante", "TopMargin", "1", none + "/x.ini"); }, null, null],
 ].forEach(function (c, i) {

@@ -203,10 +203,11 @@ var readOnly = assertThrows(function () { a.SaveProperties(look); }, 75);
 assertTrue(readOnly.description.indexOf("lecture seule") >= 0, readOnly.description);
 assertEqual(Host.readFile(look), kept, "read-only: file intact");
 assertTrue(d.SetReadOnly(look, false));
-["deux\r\nstrOk=piège", "deux\nlignes", "retour\r"].forEach(function (v) {
+// A line break, or half of a surrogate pair alone (no bytes read back as it): refused, error 5.
+["deux\r\nstrOk=piège", "deux\nlignes", "retour\r", "a\ud800b", "\udc00"].forEach(function (v) {
   a.strCheck = v;
   assertThrows(function () { a.SaveProperties(look); }, 5);
-  assertEqual(Host.readFile(look), kept, "line break: nothing written: " + JSON.stringify(v));
+  assertEqual(Host.readFile(look), kept, "refused text: nothing written: " + JSON.stringify(v));
 });
 
 // A look file behind a byte-order mark whose text is Windows-1252, as a save writes it: the

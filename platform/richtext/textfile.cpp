@@ -45,6 +45,22 @@ TextFile::Decoded TextFile::decode(const QByteArray &bytes)
     return decoded;
 }
 
+QString TextFile::refusal(QStringView text)
+{
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
+            ++i;
+            continue;
+        }
+        if (text[i].isSurrogate())
+            return QStringLiteral("Le texte ne peut être écrit tel quel : le caractère %1 (U+%2) "
+                                  "est une moitié de paire de substitution, seule")
+                .arg(i + 1)
+                .arg(QString::number(text[i].unicode(), 16).toUpper());
+    }
+    return {};
+}
+
 QByteArray TextFile::encode(const QString &text, Encoding encoding)
 {
     // Bytes that would read back as other letters (Windows-1252 that happens to be valid UTF-8,

@@ -3,6 +3,8 @@
 #include <QByteArray>
 #include <QString>
 
+#include "controlrt_export.h"
+
 namespace ctl {
 
 // The text files of the rich text box: Windows-1252, except a file that is valid UTF-8 and holds
@@ -11,7 +13,7 @@ namespace ctl {
 // characters the code page lacks is written as UTF-8; whatever would not read back as the text
 // is written as UTF-8 behind a mark. A marked file whose rest is no UTF-8 is Windows-1252 behind
 // a mark, and is written back the same way.
-class TextFile {
+class CONTROLRT_EXPORT TextFile {
 public:
     enum class Encoding { Windows1252, Utf8, Utf8WithMark, Windows1252WithMark };
     struct Decoded {
@@ -19,6 +21,11 @@ public:
         Encoding encoding = Encoding::Windows1252;
     };
     static Decoded decode(const QByteArray &bytes);
+    // Why `text` cannot be written to a file as it stands, or an empty text when it can: half of
+    // a surrogate pair alone has no bytes in any encoding that would read back as it. Writers
+    // refuse such a text rather than let a substitute stand for it.
+    static QString refusal(QStringView text);
+    // The bytes of a text that `refusal` lets through.
     static QByteArray encode(const QString &text, Encoding encoding);
 };
 

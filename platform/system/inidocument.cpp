@@ -205,6 +205,13 @@ QString IniDocument::refusal(const QString &section, const QString &key,
     if (value && hasLineBreak(*value))
         return QStringLiteral("Valeur refusée pour la clé %1 : elle contient un saut de ligne")
             .arg(key);
+    // A text no encoding can hold as it stands would be saved with a substitute in its place.
+    for (const QString *text :
+         std::initializer_list<const QString *>{&section, &key, value ? &*value : nullptr})
+        if (text)
+            if (const QString unwritable = TextFile::refusal(*text); !unwritable.isEmpty())
+                return QStringLiteral("Section %1, clé %2 refusée : %3")
+                    .arg(section, key, unwritable);
     return {};
 }
 

@@ -34,8 +34,9 @@ public:
     // Removes every section of that name with its keys and comments.
     void removeSection(const QString &section);
 
-    // Why a section, key or value cannot be written (it would not read back), or an empty
-    // text when it can. A missing value is a removal.
+    // Why a section, key or value cannot be written (it would not read back: a line break, a
+    // "]" in a section name, half of a surrogate pair alone), or an empty text when it can. A
+    // missing value is a removal.
     static QString refusal(const QString &section, const QString &key,
                            const std::optional<QString> &value);
     // Whether two section or key names name the same one: without the blanks around them

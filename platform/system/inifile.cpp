@@ -4,6 +4,7 @@
 #include <QFileInfo>
 
 #include "filefaults.h"
+#include "filelock.h"
 #include "inidocument.h"
 #include "settingsfiles.h"
 
@@ -42,8 +43,13 @@ QString IniFile::read(const QString &section, const QString &key, const QString 
     return cut(value.value_or(defaultValue), maxLength);
 }
 
-template <typename Edit> bool IniFile::edit(Edit &&apply, QString *error) const
+bool IniFile::edit(const std::function<void(IniDocument &doc)> &apply, QString *error) const
 {
+    const FileLock lock = FileLock::onFile(m_path);
+    if (!lock.isHeld()) {
+        setError(error, lock.error());
+        return false;
+    }
     const QFileInfo info(m_path);
     if (info.isDir()) {
         setError(error, QStringLiteral("%1 est un dossier, pas un fichier").arg(m_path));

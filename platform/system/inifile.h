@@ -2,6 +2,7 @@
 
 #include <QList>
 #include <QString>
+#include <functional>
 #include <optional>
 
 #include "controlrt_export.h"
@@ -20,6 +21,10 @@ struct IniEntry {
 // open between calls: each read reads the file, each write is one atomic replacement through
 // `FileLayer` (and its fault hook), which creates the file but never its folder. A file larger
 // than a settings file can be is neither read nor written: error 7 (`readSettingsFile`).
+// Every write is one read-change-write under the file's lock (`FileLock::onFile`): the file is
+// read inside the lock and written before it is released, so writers in several processes take
+// turns and none loses what another wrote. A lock held elsewhere for longer than
+// `FileLock::waitLimit()` (5 s) fails the write with a reason that says the file is in use.
 class CONTROLRT_EXPORT IniFile {
 public:
     explicit IniFile(const QString &path);
@@ -42,9 +47,12 @@ public:
     // Removes the section with all its keys.
     bool removeSection(const QString &section, QString *error = nullptr) const;
 
-private:
-    template <typename Edit> bool edit(Edit &&apply, QString *error) const;
+    // The one read-change-write every write goes through: `apply` changes the file's text as
+    // read inside the lock. Its names and values must have passed `IniDocument::refusal`. A
+    // change that changes nothing writes nothing (and creates no file).
+    bool edit(const std::function<void(IniDocument &doc)> &apply, QString *error = nullptr) const;
 
+private:
     QString m_path;
 };
 

@@ -7,13 +7,11 @@
 #include <QMutex>
 #include <cerrno>
 #include <cstdio>
-#include <fcntl.h>
-#include <sys/file.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include "core/automationerror.h"
 #include "filefaults.h"
+#include "filelock.h"
 #include "settingsfiles.h"
 
 namespace ctl {
@@ -60,33 +58,6 @@ bool signatureOf(const QString &path, Signature *signature)
 {
     raiseError(75, QStringLiteral("%1 : %2").arg(path, reason));
 }
-
-// The advisory lock of a store, held while it lives. Every process that changes the store takes
-// it; readers do not need it, since each write replaces the file whole.
-class StoreLock {
-public:
-    explicit StoreLock(const QString &path)
-    {
-        const QString lockPath = path + QStringLiteral(".lock");
-        m_fd = ::open(QFile::encodeName(lockPath).constData(),
-                      O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
-        if (m_fd < 0)
-            raiseStoreError(lockPath, FileLayer::systemReason(errno));
-        while (::flock(m_fd, LOCK_EX) != 0) {
-            if (errno == EINTR)
-                continue;
-            const int reason = errno;
-            ::close(m_fd);
-            raiseStoreError(lockPath, FileLayer::systemReason(reason));
-        }
-    }
-    ~StoreLock() { ::close(m_fd); }
-    StoreLock(const StoreLock &) = delete;
-    StoreLock &operator=(const StoreLock &) = delete;
-
-private:
-    int m_fd = -1;
-};
 
 // Moves a store that does not parse out of the way under a name of its own.
 [[noreturn]] void setAside(const QString &path)
@@ -147,7 +118,11 @@ void writeJsonFile(const QString &path, const QJsonObject &root)
 
 void updateJsonFile(const QString &path, const std::function<void(QJsonObject &root)> &change)
 {
-    const StoreLock lock(path);
+    // Every process that changes the store takes its lock; readers do not need it, since each
+    // write replaces the file whole.
+    const FileLock lock = FileLock::forStore(path);
+    if (!lock.isHeld())
+        raiseError(75, lock.error());
     {
         // What another process wrote may carry the same signature as what is kept (an inode
         // freed and used again within one tick of the clock): read the file itself.

@@ -821,6 +821,10 @@ void RichTextBox::SaveFile(const QString &Path, const QVariant &FileType)
     const int type = isMissing(FileType) ? int(RtfFile) : int(toInt16(FileType));
     if (type != RtfFile && type != TextFile)
         invalidValue();
+    // A text written with a substitute for a character would not be the box's text (RTF reads
+    // half of a surrogate pair alone back as U+FFFD): refused, the file left as it was.
+    if (const QString refused = ctl::TextFile::refusal(Text()); !refused.isEmpty())
+        raiseError(5, refused);
     const QByteArray bytes =
         type == RtfFile ? RtfWriter::write(document()) : TextFile::encode(Text(), m_textEncoding);
     // Through the file layer: the old file stays whole when the write fails, and the error

@@ -132,6 +132,25 @@ TEST_F(FilesTest, RtfFilesLoadAndSave)
     EXPECT_EQ(other.SelBold(), QVariant(true));
 }
 
+// Half of a surrogate pair alone has no bytes that read back as it (RTF reads its Unicode word
+// back as U+FFFD): a save refuses it with error 5 and leaves the file as it was.
+TEST_F(FilesTest, TextThatNoEncodingHoldsIsRefused)
+{
+    const QString kept = write("kept.txt", "old content");
+    const QString lone[] = {"a" + QString(QChar(0xD800)) + "b", QString(QChar(0xDC00)),
+                            "x" + QString(QChar(0xDBFF))};
+    for (const QString &text : lone)
+        for (const auto type : {RichTextBox::TextFile, RichTextBox::RtfFile}) {
+            box->setText(text);
+            EXPECT_EQ(errorNumber([&] { box->SaveFile(kept, type); }), 5);
+            EXPECT_EQ(read(kept), "old content");
+        }
+    // A whole pair is one character, written as it is.
+    box->setText(QStringLiteral("é 😀"));
+    box->SaveFile(kept, RichTextBox::TextFile);
+    EXPECT_EQ(read(kept), QStringLiteral("é 😀").toUtf8());
+}
+
 TEST_F(FilesTest, FailuresRaiseErrorsAndLeaveFilesIntact)
 {
     EXPECT_EQ(errorNumber([&] { box->LoadFile(dir.filePath("missing.rtf")); }), 53);

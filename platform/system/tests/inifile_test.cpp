@@ -219,9 +219,20 @@ TEST_F(IniFileTest, RefusedNamesAndValuesAreNeverWritten)
         QString value;
     };
     const Case cases[] = {
-        {"a]b", "k", "v"}, {"a\nb", "k", "v"}, {"a\rb", "k", "v"},
-        {"S", "a=b", "v"}, {"S", "a\nb", "v"}, {"S", " ;k", "v"},
-        {"S", "[k", "v"},  {"S", "k", "a\nb"}, {"S", "k", "a\r"},
+        {"a]b", "k", "v"},
+        {"a\nb", "k", "v"},
+        {"a\rb", "k", "v"},
+        {"S", "a=b", "v"},
+        {"S", "a\nb", "v"},
+        {"S", " ;k", "v"},
+        {"S", "[k", "v"},
+        {"S", "k", "a\nb"},
+        {"S", "k", "a\r"},
+        // Half of a surrogate pair alone has no bytes that read back as it.
+        {"S", "k", "a" + QString(QChar(0xD800)) + "b"},
+        {"S", "k", QString(QChar(0xDC00))},
+        {"S" + QString(QChar(0xD83D)), "k", "v"},
+        {"S", "k" + QString(QChar(0xDFFF)), "v"},
     };
     const QString path = write("refused.ini", kFixture);
     const IniFile ini(path);

@@ -1,3 +1,6 @@
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -49,5 +52,20 @@ TEST(Settings, SeveralKeysGoInOneWriteOrNotAtAll)
     FileLayer::setFaultHook({});
     EXPECT_EQ(Settings::GetSetting("Quorvin", "PenntSty2", "Alignment"), "2");
     EXPECT_EQ(Settings::GetSetting("Quorvin", "PenntSty2", "RightMargin", "none"), "none");
+    qunsetenv("CONTROLRT_HOME");
+}
+
+// The store holds any text exactly: half of a surrogate pair alone is written as its JSON escape,
+// and the file read anew gives it back, no substitute in its place.
+TEST(Settings, AnyTextIsKeptExactly)
+{
+    QTemporaryDir home;
+    qputenv("CONTROLRT_HOME", home.path().toUtf8());
+    const QString text = "a" + QString(QChar(0xD800)) + "b" + QString(QChar(0xDC00));
+    Settings::SaveSetting("Quorvin", "Fenêtre", "Titre", text);
+    QFile file(Settings::storeFile());
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QJsonObject root = QJsonDocument::fromJson(file.readAll()).object();
+    EXPECT_EQ(root["Quorvin"].toObject()["Fenêtre"].toObject()["Titre"].toString(), text);
     qunsetenv("CONTROLRT_HOME");
 }

@@ -1,0 +1,159 @@
+#include "filelock.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <atomic>
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
+#include <utility>
+
+#include "filefaults.h"
+
+namespace ctl {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+std::atomic<std::chrono::milliseconds::rep> waitMilliseconds{5000};
+
+// How often a held lock is tried again.
+constexpr std::chrono::milliseconds kRetry{2};
+
+// Takes the exclusive lock of `fd` once it is free, until `deadline`: 0, EWOULDBLOCK when the
+// time ran out, or the system's error.
+int lockBefore(int fd, Clock::time_point deadline)
+{
+    for (;;) {
+        if (::flock(fd, LOCK_EX | LOCK_NB) == 0)
+            return 0;
+        if (errno == EINTR)
+            continue;
+        if (errno != EWOULDBLOCK)
+            return errno;
+        if (Clock::now() >= deadline)
+            return EWOULDBLOCK;
+        std::this_thread::sleep_for(kRetry);
+    }
+}
+
+QString inUse(const QString &path)
+{
+    return QStringLiteral("Le fichier %1 est en cours d'utilisation : un autre programme le tient "
+                          "verrouillé depuis plus de %2 s ; rien n'a été écrit")
+        .arg(path, QString::number(double(FileLock::waitLimit().count()) / 1000.0));
+}
+
+QString failure(const QString &path, int errorNumber)
+{
+    return errorNumber == EWOULDBLOCK
+               ? inUse(path)
+               : QStringLiteral("%1 : %2").arg(path, FileLayer::systemReason(errorNumber));
+}
+
+bool sameFile(const struct stat &a, const struct stat &b)
+{
+    return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+} // namespace
+
+std::chrono::milliseconds FileLock::waitLimit()
+{
+    return std::chrono::milliseconds(waitMilliseconds.load());
+}
+
+void FileLock::setWaitLimit(std::chrono::milliseconds limit)
+{
+    waitMilliseconds.store(limit.count());
+}
+
+FileLock::FileLock(FileLock &&other) noexcept
+    : m_fd(std::exchange(other.m_fd, -1)), m_error(std::move(other.m_error))
+{}
+
+FileLock::~FileLock()
+{
+    if (m_fd >= 0)
+        ::close(m_fd);
+}
+
+FileLock FileLock::forStore(const QString &path)
+{
+    FileLock lock;
+    const QString lockPath = path + QStringLiteral(".lock");
+    const int fd = ::open(QFile::encodeName(lockPath).constData(),
+                          O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd < 0) {
+        lock.m_error = failure(lockPath, errno);
+        return lock;
+    }
+    if (const int error = lockBefore(fd, Clock::now() + waitLimit()); error != 0) {
+        ::close(fd);
+        lock.m_error = failure(error == EWOULDBLOCK ? path : lockPath, error);
+        return lock;
+    }
+    lock.m_fd = fd;
+    return lock;
+}
+
+FileLock FileLock::onFile(const QString &path)
+{
+    FileLock lock;
+    const QByteArray name = QFile::encodeName(path);
+    const Clock::time_point deadline = Clock::now() + waitLimit();
+    for (;;) {
+        struct stat named {};
+        const bool missing = ::stat(name.constData(), &named) != 0;
+        if (missing ? errno != ENOENT : !S_ISREG(named.st_mode))
+            return lock; // nothing to lock: the writer refuses what is there
+        // The file the path names, its links resolved; or the folder that will hold it.
+        QByteArray target = name;
+        struct stat entry {};
+        if (missing)
+            target = QFile::encodeName(QFileInfo(path).absolutePath());
+        else if (::lstat(name.constData(), &entry) == 0 && S_ISLNK(entry.st_mode))
+            target = QFile::encodeName(QFileInfo(path).canonicalFilePath());
+        const int fd = ::open(target.constData(),
+                              missing ? O_RDONLY | O_DIRECTORY | O_CLOEXEC
+                                      : O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+        if (fd < 0) {
+            const int reason = errno;
+            if (missing)
+                return lock; // a folder that cannot be read, or none: the write tells which
+            if (reason != ENOENT && reason != ELOOP) {
+                lock.m_error = failure(path, reason);
+                return lock;
+            }
+            // Replaced between the look and the open: look again.
+            std::this_thread::sleep_for(kRetry);
+        } else if (const int error = lockBefore(fd, deadline); error != 0) {
+            ::close(fd);
+            lock.m_error = failure(path, error);
+            return lock;
+        } else {
+            // Held: the path must still name what was locked.
+            struct stat held {};
+            struct stat now {};
+            const bool gone = ::stat(name.constData(), &now) != 0;
+            const bool same = missing ? gone && errno == ENOENT
+                                      : !gone && ::fstat(fd, &held) == 0 && S_ISREG(held.st_mode) &&
+                                            sameFile(held, now);
+            if (same) {
+                lock.m_fd = fd;
+                return lock;
+            }
+            ::close(fd);
+        }
+        if (Clock::now() >= deadline) {
+            lock.m_error = inUse(path);
+            return lock;
+        }
+    }
+}
+
+} // namespace ctl
