@@ -111,21 +111,17 @@ FileLock FileLock::onFile(const QString &path)
         const bool missing = ::stat(name.constData(), &named) != 0;
         if (missing ? errno != ENOENT : !S_ISREG(named.st_mode))
             return lock; // nothing to lock: the writer refuses what is there
-        // The file the path names, its links resolved; or the folder that will hold it.
-        QByteArray target = name;
-        struct stat entry {};
-        if (missing)
-            target = QFile::encodeName(QFileInfo(path).absolutePath());
-        else if (::lstat(name.constData(), &entry) == 0 && S_ISLNK(entry.st_mode))
-            target = QFile::encodeName(QFileInfo(path).canonicalFilePath());
-        const int fd = ::open(target.constData(),
-                              missing ? O_RDONLY | O_DIRECTORY | O_CLOEXEC
-                                      : O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+        // The file the path names, its links followed (only a regular file is ever opened); or
+        // the folder that will hold it.
+        const int fd = missing
+                           ? ::open(QFile::encodeName(QFileInfo(path).absolutePath()).constData(),
+                                    O_RDONLY | O_DIRECTORY | O_CLOEXEC)
+                           : FileLayer::openRegularFile(path, true);
         if (fd < 0) {
             const int reason = errno;
-            if (missing)
-                return lock; // a folder that cannot be read, or none: the write tells which
-            if (reason != ENOENT && reason != ELOOP) {
+            if (missing || reason == ENXIO || reason == EISDIR)
+                return lock; // nothing to lock, or a folder that cannot be read: the write tells
+            if (reason != ENOENT) {
                 lock.m_error = failure(path, reason);
                 return lock;
             }
