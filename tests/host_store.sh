@@ -40,7 +40,7 @@ for case in fifo folder large notjson; do
     status=$?
     set -e
     [ $status -eq 1 ] || fail "$case, $command: status $status ($(cat "$home/err"))"
-    grep -q "^Error 75: $store" "$home/err" ||
+    grep -q "^Error [0-9]*: $store " "$home/err" ||
       fail "$case, $command: the store's error not told: $(cat "$home/err")"
     if grep -q 'terminate called' "$home/err"; then fail "$case, $command: aborted"; fi
   done

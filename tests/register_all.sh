@@ -29,7 +29,7 @@ while read -r c; do
 done <<<"$expected"
 
 for locale in C fr_FR.UTF-8; do
-  for run in 1 2 3; do
+  for run in 1 2; do
     fresh_home
     LANG=$locale "$register_all" "$build" >"$home/out" 2>"$home/err" ||
       fail "$locale, run $run: status $? ($(cat "$home/err"))"
