@@ -856,7 +856,6 @@ std::optional<QJSValue> ScriptHost::unfitAnswerRecord()
     const QStringList unfit = ctl::Unattended::takeUnfitAnswers();
     if (unfit.isEmpty())
         return std::nullopt;
-    m_answerUnfit = true;
     QJSValue record = m_engine.newObject();
     record.setProperty("__ctlError", true);
     record.setProperty("description",
@@ -912,8 +911,12 @@ QString errorText(const QJSValue &error, const QString &fileName = {})
             text += QStringLiteral("\n    at ") + where.join(QStringLiteral(", "));
         return text;
     }
+    // The script's own line: an error made in the host's script code (an unfit answer) has
+    // the line of the script that called it on the stack.
+    const QString place = scriptPlace(error, fileName);
     const QString where =
-        error.property("lineNumber").isNumber()
+        !place.isEmpty() ? QStringLiteral(" (line %1)").arg(place.section(QLatin1Char(' '), -1))
+        : error.property("lineNumber").isNumber()
             ? QStringLiteral(" (line %1)").arg(error.property("lineNumber").toInt())
             : QString();
     return QStringLiteral("Error: %1%2").arg(error.toString(), where);
@@ -928,12 +931,13 @@ int ScriptHost::runSource(const QString &source, const QString &fileName)
         writeLine(stderr, errorText(result, fileName));
         return 1;
     }
-    // An unfit answer the script let pass (caught, or taken after its last call) fails it all
-    // the same.
-    if (const auto failure = unfitAnswerRecord())
+    // An unfit answer taken after the script's last call on a control fails it all the same.
+    if (const auto failure = unfitAnswerRecord()) {
         writeLine(stderr,
                   QStringLiteral("Error: %1").arg(failure->property("description").toString()));
-    return m_handlerFailed || m_answerUnfit ? 1 : 0;
+        return 1;
+    }
+    return m_handlerFailed ? 1 : 0;
 }
 
 int ScriptHost::runFile(const QString &path)

@@ -173,7 +173,7 @@ public:
     void noteHandlerFailure(const QString &message);
     // The answers queued for unattended windows that fitted nothing a window offered, since
     // the last look, as a failure record for the proxy (no number: no control raised it).
-    // Once there was one, the script ends with status 1.
+    // One left when the script ends fails it.
     std::optional<QJSValue> unfitAnswerRecord();
     Form *newForm();
     // Keeps a window the script opened until it closes or the host ends.
@@ -194,5 +194,4 @@ private:
     QList<QPointer<QWidget>> m_windows;
     QHash<QObject *, QJSValue> m_wrappers;
     bool m_handlerFailed = false;
-    bool m_answerUnfit = false;
 };

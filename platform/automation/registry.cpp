@@ -7,7 +7,6 @@
 #include <QJsonObject>
 #include <QLibrary>
 #include <QMutex>
-#include <functional>
 #include <map>
 #include <memory>
 
@@ -73,28 +72,9 @@ const LibraryEntry *loadLibrary(const QString &path, QString *error)
     return e;
 }
 
-// Runs an operation on the store; an error that does not name the store (a file too large
-// to be one, say) is raised again with its path in front, so whoever reads it knows which file.
-template <typename Operation> auto onStore(Operation operation)
-{
-    const QString path = ClassRegistry::registryFile();
-    try {
-        return operation(path);
-    } catch (const AutomationError &e) {
-        if (e.description().contains(path))
-            throw;
-        raiseError(e.number(), QStringLiteral("%1 : %2").arg(path, e.description()));
-    }
-}
-
 QJsonObject readRegistry()
 {
-    return onStore([](const QString &path) { return readJsonFile(path); });
-}
-
-void updateRegistry(const std::function<void(QJsonObject &root)> &change)
-{
-    onStore([&](const QString &path) { updateJsonFile(path, change); });
+    return readJsonFile(ClassRegistry::registryFile());
 }
 
 } // namespace
@@ -115,7 +95,7 @@ QStringList ClassRegistry::registerLibrary(const QString &file)
     if (!entry)
         raiseError(48, QStringLiteral("Error in loading DLL: %1").arg(error));
     QStringList names;
-    updateRegistry([&](QJsonObject &root) {
+    updateJsonFile(registryFile(), [&](QJsonObject &root) {
         QJsonObject classes = root.value("classes").toObject();
         QJsonObject pages = root.value("pages").toObject();
         names.clear();
@@ -139,7 +119,7 @@ QStringList ClassRegistry::unregisterLibrary(const QString &file)
     const QString path = QFileInfo(file).absoluteFilePath();
     QMutexLocker lock(&registryMutex);
     QStringList removed;
-    updateRegistry([&](QJsonObject &root) {
+    updateJsonFile(registryFile(), [&](QJsonObject &root) {
         removed.clear();
         for (const char *kind : {"classes", "pages"}) {
             QJsonObject entries = root.value(QLatin1String(kind)).toObject();
