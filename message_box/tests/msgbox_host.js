@@ -404,7 +404,9 @@ m.SendMethode = 0;
 modeless("Oui ou non", 4, "T");
 Host.clearShown();
 Host.answer(7, "Esc");
-assertEqual(m.MsgBox("Seul OK", 0, "T"), 1, "No of the earlier call is gone");
+var gone = assertThrows(function () { m.MsgBox("Seul OK", 0, "T"); });
+assertTrue(gone.message.indexOf("the answer 7 fits none of: OK (1)") >= 0,
+           "No of the earlier call is gone: " + gone.message);
 assertEqual(boxes()[0].buttons, ["OK"], "OK alone");
 // A long word does not put every later word on its own line.
 m.formMaxWidth = 1500;
