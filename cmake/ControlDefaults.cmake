@@ -14,10 +14,11 @@ function(ctl_defaults target)
   target_link_options(${target} PRIVATE ${CTL_SANITIZER_FLAGS})
 endfunction()
 
-# The main of every test program (a QApplication, then GoogleTest).
+# The main of every test program (a QApplication, then GoogleTest, then a look at the unattended
+# answers that fitted nothing).
 if(CTL_BUILD_TESTS)
   add_library(ctl_test_main STATIC ${CMAKE_CURRENT_LIST_DIR}/../tests/support/test_main.cpp)
-  target_link_libraries(ctl_test_main PUBLIC Qt6::Widgets GTest::gtest)
+  target_link_libraries(ctl_test_main PUBLIC controlrt Qt6::Widgets GTest::gtest)
   target_include_directories(ctl_test_main PUBLIC ${CMAKE_CURRENT_LIST_DIR}/../tests/support)
   target_compile_options(ctl_test_main PRIVATE ${CTL_SANITIZER_FLAGS})
 endif()

@@ -138,8 +138,13 @@ ContainerWindow::~ContainerWindow()
 void ContainerWindow::refreshClasses()
 {
     m_classes->clear();
-    for (const ctl::RegisteredClass &c : ctl::ClassRegistry::classes())
-        m_classes->addItem(c.className);
+    // A class store that cannot be read leaves the list empty and says why.
+    try {
+        for (const ctl::RegisteredClass &c : ctl::ClassRegistry::classes())
+            m_classes->addItem(c.className);
+    } catch (const ctl::AutomationError &e) {
+        showError(e, QStringLiteral("Erreur"));
+    }
 }
 
 void ContainerWindow::refreshControls()

@@ -236,12 +236,14 @@ private:
 
 int runDemo(const QString &screenshotDir, bool headless)
 {
+    // Read first: a class store that cannot be read ends the demo before any window opens.
+    const QList<ctl::RegisteredClass> classes = ctl::ClassRegistry::classes();
     ContainerWindow window;
     Form *form = window.form();
     QPoint pos(16, 16);
     int rowHeight = 0;
     QStringList windowless;
-    for (const ctl::RegisteredClass &c : ctl::ClassRegistry::classes()) {
+    for (const ctl::RegisteredClass &c : classes) {
         QObject *o = window.place(c.className);
         auto *w = qobject_cast<QWidget *>(o);
         if (!w) {

@@ -10,6 +10,7 @@
 #include "core/automationerror.h"
 #include "demo.h"
 #include "forms/unattended.h"
+#include "quietplatform.h"
 #include "scripthost.h"
 
 namespace {
@@ -55,29 +56,9 @@ int registration(const QString &command, const QStringList &files)
     return status;
 }
 
-} // namespace
-
-int main(int argc, char **argv)
+// One command of the command line; what it raises is the caller's to tell.
+int runCommand(const QString &command, const QStringList &args, bool headless)
 {
-    QStringList args;
-    for (int i = 1; i < argc; ++i)
-        args << QString::fromLocal8Bit(argv[i]);
-    const QString command = args.value(0);
-    bool unattended = args.contains(QStringLiteral("--unattended"));
-    args.removeAll(QStringLiteral("--unattended"));
-
-    const bool headless = !hasDisplay();
-    const bool batch = command == QLatin1String("register") ||
-                       command == QLatin1String("unregister") ||
-                       command == QLatin1String("classes");
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && (batch || unattended || headless))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-
-    QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("controlhost"));
-    if (unattended)
-        ctl::Unattended::setEnabled(true);
-
     if (command == QLatin1String("register") || command == QLatin1String("unregister")) {
         if (args.size() < 2) {
             usage();
@@ -120,4 +101,39 @@ int main(int argc, char **argv)
     ContainerWindow window;
     window.show();
     return QApplication::exec();
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QStringList args;
+    for (int i = 1; i < argc; ++i)
+        args << QString::fromLocal8Bit(argv[i]);
+    const QString command = args.value(0);
+    bool unattended = args.contains(QStringLiteral("--unattended"));
+    args.removeAll(QStringLiteral("--unattended"));
+
+    const bool headless = !hasDisplay();
+    const bool batch = command == QLatin1String("register") ||
+                       command == QLatin1String("unregister") ||
+                       command == QLatin1String("classes");
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && (batch || unattended || headless))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("controlhost"));
+    if (QApplication::platformName() == QLatin1String("offscreen"))
+        quietOffscreenPlatform();
+    if (unattended)
+        ctl::Unattended::setEnabled(true);
+
+    // What a command cannot get past (a class store that cannot be read, say) is told the way
+    // a script's uncaught error is, and ends the command with status 1.
+    try {
+        return runCommand(command, args, headless);
+    } catch (const ctl::AutomationError &e) {
+        std::fprintf(stderr, "Error %d: %s\n", e.number(), qPrintable(e.description()));
+    }
+    return 1;
 }

@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QUrl>
 #include <cstdio>
 #include <utility>
 
@@ -62,6 +63,7 @@ const char *const kFaces = R"JS(
     if (r !== null && typeof r === 'object' && r.__ctlError === true) {
       var e = new Error(r.description);
       e.number = r.number; e.description = r.description; e.source = r.source;
+      e.member = r.member;
       throw e;
     }
     return r;
@@ -79,7 +81,7 @@ const char *const kFaces = R"JS(
       throw e;
     }
   }
-  ['number', 'description', 'source'].forEach(function(field) {
+  ['number', 'description', 'source', 'member'].forEach(function(field) {
     Object.defineProperty(TypeError.prototype, field, {
       configurable: true,
       get: function() {
@@ -196,6 +198,11 @@ QString ScriptObject::className() const
     return n.isEmpty() && m_target ? QString::fromLatin1(m_target->metaObject()->className()) : n;
 }
 
+QString ScriptObject::memberName(const QString &name) const
+{
+    return className() + QLatin1Char('.') + name;
+}
+
 QJSValue ScriptObject::memberInfo() const
 {
     QJSValue info = m_host->engine().newObject();
@@ -253,9 +260,11 @@ QJSValue ScriptObject::get(const QString &name, const QJSValue &args)
     try {
         if (!m_target)
             targetGone();
-        return m_host->toScript(ctl::Dispatch::get(m_target, name, argList(m_host, args)));
+        const QJSValue value =
+            m_host->toScript(ctl::Dispatch::get(m_target, name, argList(m_host, args)));
+        return m_host->unfitAnswerRecord().value_or(value);
     } catch (...) {
-        return m_host->currentErrorRecord();
+        return m_host->unfitAnswerRecord().value_or(m_host->currentErrorRecord(memberName(name)));
     }
 }
 
@@ -266,9 +275,9 @@ QJSValue ScriptObject::let(const QString &name, const QJSValue &args, const QJSV
             targetGone();
         ctl::Dispatch::let(m_target, name, argList(m_host, args), m_host->toVariant(value));
         emit m_host->controlTouched(m_target);
-        return {};
+        return m_host->unfitAnswerRecord().value_or(QJSValue());
     } catch (...) {
-        return m_host->currentErrorRecord();
+        return m_host->unfitAnswerRecord().value_or(m_host->currentErrorRecord(memberName(name)));
     }
 }
 
@@ -284,9 +293,9 @@ QJSValue ScriptObject::call(const QString &name, const QJSValue &args)
             args.property(i).setProperty(QStringLiteral("value"), m_host->toScript(list[i]));
         if (m_target)
             emit m_host->controlTouched(m_target);
-        return m_host->toScript(result);
+        return m_host->unfitAnswerRecord().value_or(m_host->toScript(result));
     } catch (...) {
-        return m_host->currentErrorRecord();
+        return m_host->unfitAnswerRecord().value_or(m_host->currentErrorRecord(memberName(name)));
     }
 }
 
@@ -456,6 +465,9 @@ void HostApi::pump(int ms)
         ctl::DoEvents();
     else
         ctl::pump(ms);
+    if (const auto failure = m_host->unfitAnswerRecord())
+        m_host->engine().throwError(QJSValue::GenericError,
+                                    failure->property("description").toString());
 }
 
 QJSValue HostApi::newForm()
@@ -710,7 +722,7 @@ QJSValue ScriptHost::CreateObject(const QString &className)
         m_created << o;
         return wrap(o);
     } catch (...) {
-        throwCurrent();
+        throwCurrent(QStringLiteral("CreateObject(\"%1\")").arg(className));
     }
     return {};
 }
@@ -815,17 +827,19 @@ ErrorParts currentError()
 
 } // namespace
 
-void ScriptHost::throwCurrent()
+void ScriptHost::throwCurrent(const QString &member)
 {
     const ErrorParts p = currentError();
     QJSValue err = m_engine.newErrorObject(QJSValue::GenericError, p.description);
     err.setProperty("number", p.number);
     err.setProperty("description", p.description);
     err.setProperty("source", p.source);
+    if (!member.isEmpty())
+        err.setProperty("member", member);
     m_engine.throwError(err);
 }
 
-QJSValue ScriptHost::currentErrorRecord()
+QJSValue ScriptHost::currentErrorRecord(const QString &member)
 {
     const ErrorParts p = currentError();
     QJSValue record = m_engine.newObject();
@@ -833,6 +847,19 @@ QJSValue ScriptHost::currentErrorRecord()
     record.setProperty("number", p.number);
     record.setProperty("description", p.description);
     record.setProperty("source", p.source);
+    record.setProperty("member", member);
+    return record;
+}
+
+std::optional<QJSValue> ScriptHost::unfitAnswerRecord()
+{
+    const QStringList unfit = ctl::Unattended::takeUnfitAnswers();
+    if (unfit.isEmpty())
+        return std::nullopt;
+    QJSValue record = m_engine.newObject();
+    record.setProperty("__ctlError", true);
+    record.setProperty("description",
+                       QStringLiteral("unattended %1").arg(unfit.join(QStringLiteral("; "))));
     return record;
 }
 
@@ -844,15 +871,52 @@ void ScriptHost::noteHandlerFailure(const QString &message)
 
 namespace {
 
-QString errorText(const QJSValue &error)
+// Where in the script an error arose: the line of the script's own file nearest to it on the
+// stack ("function@file:line", innermost first; the host's own script code has other names),
+// as "FILE line N", or empty.
+QString scriptPlace(const QJSValue &error, const QString &fileName)
+{
+    const QString file = QFileInfo(fileName).absoluteFilePath();
+    for (const QString &frame : error.property("stack").toString().split(QLatin1Char('\n'))) {
+        const qsizetype colon = frame.lastIndexOf(QLatin1Char(':'));
+        const qsizetype at = frame.indexOf(QLatin1Char('@'));
+        if (colon < 0 || at < 0 || at > colon)
+            continue;
+        const QUrl url(frame.mid(at + 1, colon - at - 1));
+        const QString frameFile = url.isLocalFile() ? url.toLocalFile() : url.toString();
+        bool isLine = false;
+        const int line = frame.mid(colon + 1).toInt(&isLine);
+        if (isLine && !fileName.isEmpty() && QFileInfo(frameFile).absoluteFilePath() == file)
+            return QStringLiteral("%1 line %2").arg(frameFile).arg(line);
+    }
+    return {};
+}
+
+// An automation error as scripts see it: the number and description, then, on a line of its
+// own, the member that raised it and the script line that called it, when known.
+QString errorText(const QJSValue &error, const QString &fileName = {})
 {
     const QJSValue number = error.property("number");
-    if (number.isNumber())
-        return QStringLiteral("Error %1: %2")
-            .arg(number.toInt())
-            .arg(error.property("description").toString());
+    if (number.isNumber()) {
+        QString text = QStringLiteral("Error %1: %2")
+                           .arg(number.toInt())
+                           .arg(error.property("description").toString());
+        const QJSValue member = error.property("member");
+        QStringList where;
+        if (member.isString() && !member.toString().isEmpty())
+            where << member.toString();
+        if (const QString place = scriptPlace(error, fileName); !place.isEmpty())
+            where << place;
+        if (!where.isEmpty())
+            text += QStringLiteral("\n    at ") + where.join(QStringLiteral(", "));
+        return text;
+    }
+    // The script's own line: an error made in the host's script code (an unfit answer) has
+    // the line of the script that called it on the stack.
+    const QString place = scriptPlace(error, fileName);
     const QString where =
-        error.property("lineNumber").isNumber()
+        !place.isEmpty() ? QStringLiteral(" (line %1)").arg(place.section(QLatin1Char(' '), -1))
+        : error.property("lineNumber").isNumber()
             ? QStringLiteral(" (line %1)").arg(error.property("lineNumber").toInt())
             : QString();
     return QStringLiteral("Error: %1%2").arg(error.toString(), where);
@@ -864,7 +928,13 @@ int ScriptHost::runSource(const QString &source, const QString &fileName)
 {
     const QJSValue result = m_engine.evaluate(source, fileName);
     if (result.isError()) {
-        writeLine(stderr, errorText(result));
+        writeLine(stderr, errorText(result, fileName));
+        return 1;
+    }
+    // An unfit answer taken after the script's last call on a control fails it all the same.
+    if (const auto failure = unfitAnswerRecord()) {
+        writeLine(stderr,
+                  QStringLiteral("Error: %1").arg(failure->property("description").toString()));
         return 1;
     }
     return m_handlerFailed ? 1 : 0;

@@ -6,6 +6,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QStringList>
+#include <optional>
 
 #include "core/variants.h"
 
@@ -29,6 +30,8 @@ public:
     Q_INVOKABLE bool connectEvent(const QString &event, const QJSValue &handler);
 
 private:
+    // "Class.Member", as an error tells where it arose.
+    QString memberName(const QString &name) const;
     ScriptHost *m_host;
     QPointer<QObject> m_target;
 };
@@ -162,11 +165,16 @@ public:
     // The script face of an object (made once per object).
     QJSValue wrap(QObject *object);
     QJSValue wrapForm(Form *form);
-    // Turns the current C++ exception into a script exception.
-    void throwCurrent();
+    // Turns the current C++ exception into a script exception; `member` names what raised
+    // it, for the message of an error that ends the script.
+    void throwCurrent(const QString &member = {});
     // The current C++ exception as a failure record the proxy turns into an exception.
-    QJSValue currentErrorRecord();
+    QJSValue currentErrorRecord(const QString &member = {});
     void noteHandlerFailure(const QString &message);
+    // The answers queued for unattended windows that fitted nothing a window offered, since
+    // the last look, as a failure record for the proxy (no number: no control raised it).
+    // One left when the script ends fails it.
+    std::optional<QJSValue> unfitAnswerRecord();
     Form *newForm();
     // Keeps a window the script opened until it closes or the host ends.
     void keepWindow(QWidget *window);

@@ -598,6 +598,14 @@ void frmMsgBoxIe::act(const QVariant &answer)
                 return;
             }
         }
+        // Fitting no button, it would let the box end some other way unnoticed.
+        QStringList offered;
+        for (int i = 0; i < 4; ++i)
+            if (!Tag(cmdSys[i]).isEmpty())
+                offered << (i < 3 ? QStringLiteral("%1 (%2)").arg(cmdSys[i]->Caption(),
+                                                                  Tag(cmdSys[i]))
+                                  : cmdSys[i]->Caption());
+        ctl::Unattended::reportUnfitAnswer(answer, offered);
     }
 }
 

@@ -1,4 +1,5 @@
 // The host's container window keeps its property grid up to date with the selected control.
+#include <QDir>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -7,6 +8,7 @@
 #include "automation/registry.h"
 #include "containerwindow.h"
 #include "forms/modal.h"
+#include "forms/unattended.h"
 #include "scripthost.h"
 
 namespace {
@@ -56,6 +58,26 @@ TEST(ContainerWindow, PropertyGridFollowsTheSelectedControlsReports)
                   0);
         ctl::pump(0);
         EXPECT_EQ(shown(window, QStringLiteral("EstCorrigé")), QStringLiteral("False"));
+    }
+    qunsetenv("CONTROLRT_HOME");
+}
+
+TEST(ContainerWindow, ADamagedClassStoreIsToldInAnErrorBox)
+{
+    QTemporaryDir home;
+    qputenv("CONTROLRT_HOME", home.path().toUtf8());
+    // A folder where the store should be: it cannot be read.
+    ASSERT_TRUE(QDir().mkpath(ctl::ClassRegistry::registryFile()));
+    ctl::Unattended::clearShown();
+    {
+        ContainerWindow window;
+        const QList<ctl::Shown> shown = ctl::Unattended::shown();
+        ASSERT_EQ(shown.size(), 1);
+        EXPECT_EQ(shown[0].kind, QStringLiteral("msgbox"));
+        EXPECT_EQ(shown[0].title, QStringLiteral("Erreur"));
+        EXPECT_TRUE(shown[0].prompt.startsWith(QStringLiteral("Erreur 75 : ")));
+        EXPECT_TRUE(shown[0].prompt.contains(ctl::ClassRegistry::registryFile()))
+            << shown[0].prompt.toStdString();
     }
     qunsetenv("CONTROLRT_HOME");
 }

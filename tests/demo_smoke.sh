@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # The demo as scripts/demo runs it, both ways:
-# - without a display: every control library registered, one instance of each on the form, the
-#   demo scripts run, a screenshot of each control written;
+# - without a display: every control library registered (the classes the README's table names,
+#   tests/deliverable_classes.txt), one instance of each on the form, the demo scripts run, a
+#   screenshot of each control written, and nothing of the offscreen platform's noise on the
+#   error stream;
 # - on displays of its own (Xvfb at 1366x768 and 1920x1080, under no window manager and under
 #   openbox), as a person sees it: the top-level windows mapped are the container window and the
 #   windows the demo scripts open, nothing else; each lies wholly on the screen where the demo
@@ -22,8 +24,22 @@ cleanup() {
 trap cleanup EXIT
 export CONTROLRT_HOME="$home" QT_QPA_PLATFORM=offscreen XDG_RUNTIME_DIR="$home/run"
 mkdir -m 0700 "$home/run"
-classes=$("$(dirname "$0")/../scripts/register-all" "$build" | sed -n 's/^+ //p')
-"$build/bin/controlhost" demo --screenshots "$home/shots"
+classes=$(cat "$(dirname "$0")/deliverable_classes.txt")
+"$(dirname "$0")/../scripts/register-all" "$build"
+registered=$("$build/bin/controlhost" classes | cut -f1 | sort)
+if [ "$registered" != "$(sort <<<"$classes")" ]; then
+  echo "registered classes:" $registered >&2
+  echo "expected:" $classes >&2
+  exit 1
+fi
+"$build/bin/controlhost" demo --screenshots "$home/shots" 2>"$home/demo.err" ||
+  { cat "$home/demo.err" >&2; exit 1; }
+cat "$home/demo.err" >&2
+if grep -E '^This plugin does not support (propagateSizeHints\(\)|raise\(\)|setParent!)$' \
+  "$home/demo.err" >&2; then
+  echo "the offscreen platform's noise reached the error stream" >&2
+  exit 1
+fi
 for c in $classes; do
   [ -s "$home/shots/${c//./_}.png" ] || grep -qx "$c" "$home/shots/windowless.txt" ||
     { echo "no screenshot of $c" >&2; exit 1; }

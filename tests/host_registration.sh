@@ -46,4 +46,18 @@ status=$?
 set -e
 [ $status -eq 1 ] || fail "exit status $status"
 grep -qx 'Error 70: Échec demandé' "$home/err" || fail "uncaught error text: $(cat "$home/err")"
+# Beside the number and description: the member that raised it and the script line.
+grep -qx "    at Testlib.Probe.Fail, $home/fail.js line 1" "$home/err" ||
+  fail "where the error arose: $(cat "$home/err")"
+printf 'var p = CreateObject("Testlib.Probe");\n\np.Misspelt();\n' > "$home/misspelt.js"
+printf 'var p = CreateObject("Testlib.Probe");\nvar v = p.Misspelt;\n' > "$home/misread.js"
+printf '\nCreateObject("Testlib.Missing");\n' > "$home/missing.js"
+for row in "misspelt.js|438|Object doesn't support this property or method|Testlib.Probe.Misspelt|3" \
+  "misread.js|438|Object doesn't support this property or method|Testlib.Probe.Misspelt|2" \
+  "missing.js|429|ActiveX component can't create object: Testlib.Missing|CreateObject(\"Testlib.Missing\")|2"; do
+  IFS='|' read -r script number description member line <<<"$row"
+  if "$host" run "$home/$script" 2> "$home/err"; then fail "$script ended well"; fi
+  [ "$(cat "$home/err")" = "$(printf 'Error %s: %s\n    at %s, %s line %s' "$number" "$description" \
+    "$member" "$home/$script" "$line")" ] || fail "$script: $(cat "$home/err")"
+done
 echo "registration ok"

@@ -58,7 +58,15 @@ function closeModeless() {
 // Results by code and by caption; a button not in the set is no answer.
 assertEqual(call(["Texte", 3, "T"], ["Non"]).result, 7, "caption");
 assertEqual(call(["Texte", 2, "T"], [4]).result, 4, "code");
-assertEqual(call(["Texte", 4, "T"], [2, 7]).result, 7, "a code the set lacks");
+// An answer that fits no button of the set (a code it lacks, an English caption) is an
+// error that names it and the buttons offered.
+[
+  [2, "the answer 2 fits none of: &Oui (6), &Non (7)"],
+  ["Yes", "the answer \"Yes\" fits none of: &Oui (6), &Non (7)"],
+].forEach(function (c) {
+  var e = assertThrows(function () { call(["Texte", 4, "T"], [c[0], 7]); });
+  assertTrue(e.message.indexOf(c[1]) >= 0, "unfit answer " + c[0] + ": " + e.message);
+});
 // With no answer: Esc where allowed, else the default button.
 assertEqual(call(["Texte", 4 + 256, "T"]).result, 7, "default No");
 assertEqual(call(["Texte", 3 + 512, "T"]).result, 2, "Esc before the default");
@@ -396,7 +404,9 @@ m.SendMethode = 0;
 modeless("Oui ou non", 4, "T");
 Host.clearShown();
 Host.answer(7, "Esc");
-assertEqual(m.MsgBox("Seul OK", 0, "T"), 1, "No of the earlier call is gone");
+var gone = assertThrows(function () { m.MsgBox("Seul OK", 0, "T"); });
+assertTrue(gone.message.indexOf("the answer 7 fits none of: OK (1)") >= 0,
+           "No of the earlier call is gone: " + gone.message);
 assertEqual(boxes()[0].buttons, ["OK"], "OK alone");
 // A long word does not put every later word on its own line.
 m.formMaxWidth = 1500;

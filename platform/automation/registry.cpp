@@ -52,10 +52,19 @@ const LibraryEntry *loadLibrary(const QString &path, QString *error)
     }
     auto lib = std::make_unique<QLibrary>(path);
     lib->setLoadHints(QLibrary::ResolveAllSymbolsHint);
+    if (!lib->load()) {
+        if (error)
+            *error = lib->errorString();
+        return nullptr;
+    }
+    // A library that loads but has no entry point is some other library (the run time, a
+    // support library): said in words of its own, which scripts/register-all relies on.
     auto entry = reinterpret_cast<CtlLibraryEntryFn>(lib->resolve(CTL_LIBRARY_ENTRY_SYMBOL));
     if (!entry) {
         if (error)
-            *error = lib->errorString();
+            *error = QStringLiteral("%1 n'est pas une bibliothèque de contrôles (aucun point "
+                                    "d'entrée %2)")
+                         .arg(path, QLatin1String(CTL_LIBRARY_ENTRY_SYMBOL));
         return nullptr;
     }
     const LibraryEntry *e = entry();

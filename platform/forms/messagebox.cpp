@@ -65,7 +65,8 @@ QString iconOf(int style)
     return {};
 }
 
-// A queued answer: a result code, or a caption in French or English.
+// A queued answer: a result code, or a caption in French or English. One that fits no button
+// is reported, and the box answers as if none were queued.
 int resultFromAnswer(const QVariant &answer, const QList<int> &allowed, int fallback)
 {
     bool isNumber = false;
@@ -75,10 +76,14 @@ int resultFromAnswer(const QVariant &answer, const QList<int> &allowed, int fall
     const QString text = answer.toString().remove(QLatin1Char('&')).trimmed();
     static const QStringList english = {QString(), "ok",     "cancel", "abort",
                                         "retry",   "ignore", "yes",    "no"};
-    for (int r : allowed)
-        if (text.compare(captionOf(r), Qt::CaseInsensitive) == 0 ||
-            text.compare(english[r], Qt::CaseInsensitive) == 0)
+    QStringList offered;
+    for (int r : allowed) {
+        if (!isNumber && (text.compare(captionOf(r), Qt::CaseInsensitive) == 0 ||
+                          text.compare(english[r], Qt::CaseInsensitive) == 0))
             return r;
+        offered << QStringLiteral("%1 (%2)").arg(captionOf(r)).arg(r);
+    }
+    Unattended::reportUnfitAnswer(answer, offered);
     return fallback;
 }
 

@@ -5,6 +5,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QQueue>
+#include <utility>
 
 namespace ctl {
 
@@ -14,6 +15,7 @@ struct State {
     QMutex mutex;
     std::optional<bool> enabled;
     QQueue<QVariant> answers;
+    QStringList unfit;
     QList<Shown> shown;
     struct Taker {
         QPointer<QObject> owner;
@@ -96,6 +98,22 @@ void Unattended::offerAnswers()
     for (const State::Taker &t : takers)
         if (t.owner)
             t.take();
+}
+
+void Unattended::reportUnfitAnswer(const QVariant &answer, const QStringList &offered)
+{
+    const QString text = answer.typeId() == QMetaType::QString
+                             ? QStringLiteral("\"%1\"").arg(answer.toString())
+                             : answer.toString();
+    QMutexLocker lock(&state().mutex);
+    state().unfit << QStringLiteral("the answer %1 fits none of: %2")
+                         .arg(text, offered.join(QStringLiteral(", ")));
+}
+
+QStringList Unattended::takeUnfitAnswers()
+{
+    QMutexLocker lock(&state().mutex);
+    return std::exchange(state().unfit, {});
 }
 
 void Unattended::record(const Shown &shown)

@@ -45,6 +45,13 @@ public:
     static void removeAnswerTakers(QObject *owner);
     static void offerAnswers();
 
+    // An answer a window took that fits nothing it offers (a caption of no button, a code of
+    // no result): whoever queued it meant another window or another language. The window goes
+    // on as if nothing were queued; the answer and what was offered are kept here, as
+    // "the answer "Yes" fits none of: Oui, Non", for the host to fail its script with.
+    static void reportUnfitAnswer(const QVariant &answer, const QStringList &offered);
+    static QStringList takeUnfitAnswers();
+
     static void record(const Shown &shown);
     static QList<Shown> shown();
     static void clearShown();

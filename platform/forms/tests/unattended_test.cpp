@@ -32,8 +32,15 @@ TEST(Unattended, MessageBoxesAnswerFromTheQueueOrTheDefaultButton)
             Unattended::queueAnswer(c.answer);
         EXPECT_EQ(MsgBox("?", c.style, "T"), c.result) << c.style;
     }
+    // The answer that fit no button is reported, with the buttons offered.
+    EXPECT_EQ(Unattended::takeUnfitAnswers(), QStringList({"the answer 6 fits none of: OK (1)"}));
+    Unattended::queueAnswer(QStringLiteral("Peut-être"));
+    EXPECT_EQ(MsgBox("?", MsgBoxStyle::YesNo, "T"), MsgBoxResult::Yes);
+    EXPECT_EQ(Unattended::takeUnfitAnswers(),
+              QStringList({"the answer \"Peut-être\" fits none of: Oui (6), Non (7)"}));
+    EXPECT_TRUE(Unattended::takeUnfitAnswers().isEmpty());
     const QList<Shown> shown = Unattended::shown();
-    ASSERT_EQ(shown.size(), 6);
+    ASSERT_EQ(shown.size(), 7);
     EXPECT_EQ(shown[2].buttons, QStringList({"Oui", "Non", "Annuler"}));
     EXPECT_EQ(shown[0].title, "T");
 }
