@@ -7,8 +7,8 @@
 #include "core/variants.h"
 #include "forms/popupmenu.h"
 #include "picturebox.h"
-#include "richtext/paraformat.h"
 #include "richtext/box/richtextbox.h"
+#include "richtext/paraformat.h"
 #include "tabdown.h"
 #include "tabstd.h"
 #include "tabup.h"
@@ -181,8 +181,8 @@ void zRTB::tabMarkerMove(int index, short button, float x)
     const double px = d->PixelTwipsX;
     const double g = markerOrigin();
     if (dx > px)
-        t->setLeftTwips(std::min(t->leftTwips() + dx,
-                                 g + twips::width(this) + kTabGrip + MinusGutterWidth(0)));
+        t->setLeftTwips(
+            std::min(t->leftTwips() + dx, g + twips::width(this) + kTabGrip + MinusGutterWidth(0)));
     else if (dx < -px)
         t->setLeftTwips(std::max(t->leftTwips() + dx, g + 2 * twips::width(t)));
 }
@@ -234,8 +234,7 @@ void zRTB::line1MarkerMove(short button, float x)
     if (dx > px)
         m->setLeftTwips(std::min(m->leftTwips() + dx, W - 2 * twips::width(m)));
     else if (dx < -px)
-        m->setLeftTwips(
-            std::max(m->leftTwips() + dx, markerOrigin() - kIndentOrigin));
+        m->setLeftTwips(std::max(m->leftTwips() + dx, markerOrigin() - kIndentOrigin));
     else
         moved = false;
     if (moved) {

@@ -45,8 +45,7 @@ void PageEngine::forget()
     m_starts.clear();
 }
 
-PageEngine::Key PageEngine::keyOf(ctl::RichTextBox &box, const docParam &dp,
-                                   ctl::Printer &printer)
+PageEngine::Key PageEngine::keyOf(ctl::RichTextBox &box, const docParam &dp, ctl::Printer &printer)
 {
     using namespace pagegeometry;
     const Frame frame = frameOf(marginsOf(dp), printerPage(printer));
@@ -159,8 +158,8 @@ void PageEngine::showPage(ctl::RichTextBox &box, PreviewPicture &picture, std::i
         m_range.ChrRg.firstChar = m_starts[index];
     } else {
         // Not counted: walk to the page without drawing the ones before it.
-        const Walk w = settledWalk(box, picture, dp, printer, std::size_t(std::max<int>(page, 1)),
-                                   goOn);
+        const Walk w =
+            settledWalk(box, picture, dp, printer, std::size_t(std::max<int>(page, 1)), goOn);
         if (w.end == Walked::Stopped) {
             release(box);
             return;

@@ -23,9 +23,9 @@ struct docParam;
 //
 // The page starts a count finds are kept until the document, the margins or the printer's page
 // change, so that showing page n afterwards formats and draws page n alone. They always come
-// from one layout: a change made while messages run between two pages starts the walk again. The engine holds
-// the box's page layout likewise: the document is laid out once for counting, showing any page
-// and printing it, and again only when it, the margins or the printer's page change.
+// from one layout: a change made while messages run between two pages starts the walk again. The
+// engine holds the box's page layout likewise: the document is laid out once for counting, showing
+// any page and printing it, and again only when it, the margins or the printer's page change.
 class PageEngine {
 public:
     // Asked after each time pending messages ran: false stops the work (the window closed).

@@ -11,8 +11,8 @@
 #include "core/conversions.h"
 #include "forms/unattended.h"
 #include "picturebox.h"
-#include "richtext/paraformat.h"
 #include "richtext/box/richtextbox.h"
+#include "richtext/paraformat.h"
 #include "tabdown.h"
 #include "tabstd.h"
 #include "tabup.h"
@@ -261,7 +261,7 @@ TEST(zRTBMarkers, MarkersStandOverTheirPlaceInTheTextWithOrWithoutTheGutter)
         const char *what;
         bool gutter;
         bool gutterAfterPlacing; // shown once the markers stand
-        bool setTab; // the second stop added with "Set Tab" at its marker's place
+        bool setTab;             // the second stop added with "Set Tab" at its marker's place
     };
     const Case cases[] = {
         {"no gutter", false, false, false},
@@ -319,8 +319,8 @@ TEST(zRTBMarkers, ADroppedTabMarkerSetsTheStopUnderIt)
         f.clickInDocument();
         QTextCursor cursor(f.box->document());
         cursor.insertText(QStringLiteral("\t"));
-        const double origin = f.control->RulerLeftOffset() +
-                              (gutter ? twips::width(f.s.picLines) : 0);
+        const double origin =
+            f.control->RulerLeftOffset() + (gutter ? twips::width(f.s.picLines) : 0);
 
         f.drag(f.s.TabTaq[0], 2, 42); // 630 - 37 = 593 twips to the right
         ASSERT_EQ(f.stops().size(), 1);
