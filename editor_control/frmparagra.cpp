@@ -337,6 +337,41 @@ void frmParagra::showModeless()
         Form_Activate();
 }
 
+void frmParagra::workOn(::zRTB *editor, ctl::RichTextBox *box)
+{
+    Rtb = box;
+    zRTB = editor;
+    QWidget *form = editor->window();
+    if (form == m_form)
+        return;
+    if (m_form)
+        m_form->removeEventFilter(this);
+    QObject::disconnect(m_formEnded);
+    m_form = form;
+    form->installEventFilter(this);
+    m_formEnded = connect(form, &QObject::destroyed, this, &frmParagra::formClosed);
+}
+
+void frmParagra::formClosed()
+{
+    if (m_form)
+        m_form->removeEventFilter(this);
+    QObject::disconnect(m_formEnded);
+    m_form = nullptr;
+    Rtb = nullptr;
+    zRTB = nullptr;
+    close();
+}
+
+bool frmParagra::eventFilter(QObject *watched, QEvent *event)
+{
+    // A form closed (by its close box or its host) is hidden; one minimised by the window
+    // system is hidden spontaneously and stays open.
+    if (watched == m_form && event->type() == QEvent::Hide && !event->spontaneous())
+        formClosed();
+    return QWidget::eventFilter(watched, event);
+}
+
 bool frmParagra::event(QEvent *event)
 {
     if (event->type() == QEvent::WindowActivate)

@@ -42,6 +42,10 @@ public:
     std::int32_t l = 0;
     std::int32_t T = 0;
 
+    // Works from now on the editor and its document box, and belongs to the form that holds the
+    // editor: when that form closes or ends, the dialog closes and lets go of the editor.
+    void workOn(::zRTB *editor, ctl::RichTextBox *box);
+
     // Loads the dialog when it is not shown (writing the application name into the style file)
     // and shows it, modeless.
     void showModeless();
@@ -72,6 +76,7 @@ public:
 
 protected:
     bool event(QEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
 
 private:
@@ -79,6 +84,8 @@ private:
     void buildForm();
     // The editor the dialog works on is still there (its host may have ended it).
     bool attached() const;
+    // The editor's form closed: the dialog closes and works on no editor.
+    void formClosed();
     Api1 &api();
 
     void RefreshFontBoxes(ctl::RichTextBox *box);
@@ -100,6 +107,8 @@ private:
 
     std::unique_ptr<Api1> m_api;
     QPointer<frmSty> m_sty;
+    QPointer<QWidget> m_form; // the form of the editor the dialog works on
+    QMetaObject::Connection m_formEnded;
     TFontInfo m_font; // the font last shown in the font boxes
     bool m_loaded = false;
 

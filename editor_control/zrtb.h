@@ -545,7 +545,14 @@ private:
     void SupprTab(short idx);
     // Writes `stops` (sorted here) as the selection's tab stops and shows the first 16.
     void writeTabStops(QList<double> stops);
+    // Shows the stops (positions from the text's left edge) over the text: each marker at its
+    // stop plus the origin the indent markers use.
     void showTabMarkers(const QList<double> &stops);
+    // Where position 0 of the paragraph stands on the ruler: the left offset, and the gutter's
+    // width while it is shown.
+    double markerOrigin() const;
+    // The stops the tab-stop markers show, as positions from that origin.
+    QList<double> shownTabStops() const;
     void connectMarkers();
     void tabMarkerDown(int index, short button);
     void tabMarkerMove(int index, short button, float x);

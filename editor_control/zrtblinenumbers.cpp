@@ -22,9 +22,12 @@ bool zRTB::LineNumbering() const
 
 void zRTB::setLineNumbering(bool on)
 {
+    // The tab-stop markers keep the stops they show, over the text wherever it now starts.
+    const QList<double> stops = shownTabStops();
     d->picLines->setVisible(on);
     Resize();
     DrawLineNumbers();
+    showTabMarkers(stops);
     RtbIndentsToRuler();
 }
 

@@ -7,8 +7,8 @@
 #include "core/variants.h"
 #include "forms/popupmenu.h"
 #include "picturebox.h"
-#include "richtext/paraformat.h"
 #include "richtext/box/richtextbox.h"
+#include "richtext/paraformat.h"
 #include "tabdown.h"
 #include "tabstd.h"
 #include "tabup.h"
@@ -69,10 +69,28 @@ void zRTB::connectMarkers()
 
 // --- Tab stops ---
 
+double zRTB::markerOrigin() const
+{
+    return PlusGutterWidth(d->RulerLeftOffset);
+}
+
 void zRTB::showTabMarkers(const QList<double> &stops)
 {
+    const double g = markerOrigin();
     for (int i = 0; i < kMarkers; ++i)
-        d->TabTaq[std::size_t(i)]->setLeftTwips(i < stops.size() ? stops[i] : kHiddenLeft);
+        d->TabTaq[std::size_t(i)]->setLeftTwips(i < stops.size() ? stops[i] + g : kHiddenLeft);
+}
+
+QList<double> zRTB::shownTabStops() const
+{
+    const double g = markerOrigin();
+    QList<double> stops;
+    for (const TabStd *t : d->TabTaq) {
+        if (t->leftTwips() == kHiddenLeft)
+            break;
+        stops << t->leftTwips() - g;
+    }
+    return stops;
 }
 
 void zRTB::writeTabStops(QList<double> stops)
@@ -130,9 +148,10 @@ void zRTB::RulerTabsToRtb()
     if (!stops)
         return;
     // The shown stops come from the markers; those beyond the sixteenth stay as they are.
+    const double g = markerOrigin();
     QList<double> out;
     for (int i = 0; i < kMarkers; ++i) {
-        const double t = d->TabTaq[std::size_t(i)]->leftTwips();
+        const double t = d->TabTaq[std::size_t(i)]->leftTwips() - g;
         if (t > 0)
             out << t;
     }
@@ -151,7 +170,8 @@ void zRTB::tabMarkerDown(int index, short button)
 }
 
 // A move of at most one pixel is no move: a pointer resting on the grip point leaves the
-// marker where it is.
+// marker where it is. The stop a marker sets stays between twice the marker's width and the
+// document box's width plus the grip, measured from the origin as the stops are.
 void zRTB::tabMarkerMove(int index, short button, float x)
 {
     if (button != 1 || x == 0)
@@ -159,18 +179,19 @@ void zRTB::tabMarkerMove(int index, short button, float x)
     TabStd *t = d->TabTaq[std::size_t(index)];
     const double dx = x - kTabGrip;
     const double px = d->PixelTwipsX;
+    const double g = markerOrigin();
     if (dx > px)
         t->setLeftTwips(
-            std::min(t->leftTwips() + dx, twips::width(this) + kTabGrip + MinusGutterWidth(0)));
+            std::min(t->leftTwips() + dx, g + twips::width(this) + kTabGrip + MinusGutterWidth(0)));
     else if (dx < -px)
-        t->setLeftTwips(std::max(t->leftTwips() + dx, 2 * twips::width(t)));
+        t->setLeftTwips(std::max(t->leftTwips() + dx, g + 2 * twips::width(t)));
 }
 
 // --- Indents ---
 
 void zRTB::RtbIndentsToRuler()
 {
-    const double g = PlusGutterWidth(d->RulerLeftOffset);
+    const double g = markerOrigin();
     const double r = MinusGutterWidth(d->RulerRightOffset);
     const double Wr = twips::width(d->Rtb);
     const std::int32_t ind = wholeOrZero(d->Rtb->SelIndent());
@@ -190,7 +211,7 @@ void zRTB::RtbIndentsToRuler()
 // The exact inverse of the placement: indents placed and read back any number of times stay.
 void zRTB::RulerIndentsToRtb()
 {
-    const double g = PlusGutterWidth(d->RulerLeftOffset);
+    const double g = markerOrigin();
     const double r = MinusGutterWidth(d->RulerRightOffset);
     const double Wr = twips::width(d->Rtb);
     const double first = d->Ln1IndentTab->leftTwips();
@@ -213,8 +234,7 @@ void zRTB::line1MarkerMove(short button, float x)
     if (dx > px)
         m->setLeftTwips(std::min(m->leftTwips() + dx, W - 2 * twips::width(m)));
     else if (dx < -px)
-        m->setLeftTwips(
-            std::max(m->leftTwips() + dx, PlusGutterWidth(d->RulerLeftOffset) - kIndentOrigin));
+        m->setLeftTwips(std::max(m->leftTwips() + dx, markerOrigin() - kIndentOrigin));
     else
         moved = false;
     if (moved) {
@@ -238,7 +258,7 @@ void zRTB::leftMarkerMove(short button, float x)
         left->setLeftTwips(std::min(left->leftTwips() + dx, W - 2 * twips::width(left) - r));
         first->setLeftTwips(std::min(first->leftTwips() + dx, W - 2 * twips::width(first) - r));
     } else if (dx < -px) {
-        const double lim = PlusGutterWidth(d->RulerLeftOffset) - kIndentOrigin;
+        const double lim = markerOrigin() - kIndentOrigin;
         const double off = ctl::toInt32(left->leftTwips() - first->leftTwips());
         // Against the limit the markers are clamped; nothing is written.
         if (left->leftTwips() <= lim) {

@@ -218,7 +218,7 @@ void zRTB::rulerMouseDown(short button, short shift, float x, float y)
         d->LastClickX = x;
         if (ctl::showPopupMenu({{QStringLiteral("Set Tab"), SetTab}}, at,
                                QStringLiteral("TabPpal")) == SetTab)
-            AjouterTab(d->LastClickX);
+            AjouterTab(float(d->LastClickX - markerOrigin()));
         return;
     }
     QList<ctl::PopupItem> items;

@@ -151,8 +151,7 @@ void zRTB::ApplyParaStyle(TParaStyle &newSty)
 void zRTB::ShowFrmPara(qint32 &l, qint32 &T)
 {
     frmParagra &f = frmParagra::shared();
-    f.Rtb = d->Rtb;
-    f.zRTB = this;
+    f.workOn(this, d->Rtb);
     f.T = T;
     f.l = l;
     f.showModeless();

@@ -586,6 +586,11 @@ bool ScriptForm::visible() const
     return m_form && m_form->isVisible();
 }
 
+QObject *ScriptForm::window() const
+{
+    return m_form.data();
+}
+
 QJSValue ScriptForm::add(const QString &className, const QString &name)
 {
     try {
@@ -710,6 +715,8 @@ void ScriptHost::keepWindow(QWidget *window)
 Form *ScriptHost::newForm()
 {
     auto *form = new Form;
+    // The host ends its forms; a script that reaches the window never owns it.
+    QJSEngine::setObjectOwnership(form, QJSEngine::CppOwnership);
     form->setAttribute(Qt::WA_DontShowOnScreen, ctl::Unattended::enabled());
     m_forms << form;
     return form;

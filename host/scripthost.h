@@ -107,10 +107,13 @@ class ScriptForm : public QObject {
     Q_PROPERTY(bool visible READ visible)
     // False: the form is in design mode (see Form::load).
     Q_PROPERTY(bool userMode READ userMode WRITE setUserMode)
+    // The form's window itself (null once closed), for what acts on windows: the test driver.
+    Q_PROPERTY(QObject *window READ window)
 public:
     ScriptForm(ScriptHost *host, Form *form);
     Form *form() const { return m_form; }
     bool visible() const;
+    QObject *window() const;
     bool userMode() const;
     void setUserMode(bool on);
     Q_INVOKABLE QJSValue add(const QString &className, const QString &name = {});

@@ -3,6 +3,7 @@
 #include <QDateTime>
 #include <QTextDocument>
 #include <algorithm>
+#include <limits>
 
 #include "core/automationerror.h"
 #include "docparam.h"
@@ -44,66 +45,107 @@ void PageEngine::forget()
     m_starts.clear();
 }
 
-void PageEngine::prepare(ctl::RichTextBox &box, PreviewPicture &picture, const docParam &dp,
-                         ctl::Printer &printer)
+PageEngine::Key PageEngine::keyOf(ctl::RichTextBox &box, const docParam &dp, ctl::Printer &printer)
 {
     using namespace pagegeometry;
     const Frame frame = frameOf(marginsOf(dp), printerPage(printer));
+    return {&box,
+            box.document(),
+            frame.region,
+            frame.page,
+            ctl::GetDeviceCaps(printer.hDC(), int(ctl::DeviceCap::LogPixelsY)),
+            ctl::PageLayout::settingsOf(*box.document())};
+}
+
+void PageEngine::prepare(ctl::RichTextBox &box, PreviewPicture &picture, const docParam &dp,
+                         ctl::Printer &printer)
+{
+    const Key key = keyOf(box, dp, printer);
     m_range.hdc = picture.hdc();
     m_range.hdcTarget = printer.hDC();
-    m_range.rectRegion = frame.region;
-    m_range.rectPage = frame.page;
+    m_range.rectRegion = key.region;
+    m_range.rectPage = key.page;
     m_range.ChrRg = {0, -1};
 
     if (m_document != box.document()) {
         QObject::disconnect(m_changed);
         m_document = box.document();
-        m_changed =
-            QObject::connect(box.document(), &QTextDocument::contentsChanged, [this] { forget(); });
+        m_changed = QObject::connect(box.document(), &QTextDocument::contentsChanged, [this] {
+            ++m_edits;
+            forget();
+        });
         forget();
     }
     ctl::BoxPageFormatter *formatter = ctl::BoxPageFormatter::of(&box);
     if (m_hold.formatter() != formatter)
         m_hold = ctl::BoxPageFormatter::Hold(formatter);
-    const Key key{&box, frame.region, frame.page,
-                  ctl::GetDeviceCaps(m_range.hdcTarget, int(ctl::DeviceCap::LogPixelsY)),
-                  ctl::PageLayout::settingsOf(*box.document())};
     if (!(key == m_key))
         forget();
     m_key = key;
 }
 
-std::int16_t PageEngine::countPages(ctl::RichTextBox &box, PreviewPicture &picture,
-                                    const docParam &dp, ctl::Printer &printer, const GoOn &goOn)
+PageEngine::Walk PageEngine::walk(ctl::RichTextBox &box, PreviewPicture &picture,
+                                  const docParam &dp, ctl::Printer &printer, std::size_t last,
+                                  bool pump, const GoOn &goOn)
 {
     prepare(box, picture, dp, printer);
-    forget();
+    Walk w;
+    w.pumped = pump;
+    w.starts = {0};
     const qint32 length = box.textLength();
-    std::vector<std::int32_t> starts{0};
-    bool complete = true;
-    for (;;) {
+    while (w.starts.size() < last) {
         const qint32 next = format(box, false, m_range);
         if (next >= length || next <= m_range.ChrRg.firstChar)
             break;
-        if (starts.size() >= 32767) {
+        if (w.starts.size() >= 32767) {
             release(box);
             ctl::raiseError(6, QStringLiteral("Overflow"));
         }
         m_range.ChrRg.firstChar = next;
         m_range.hdcTarget = printer.hDC();
         m_range.hdc = picture.hdc();
-        starts.push_back(next);
+        w.starts.push_back(next);
+        if (!pump)
+            continue;
+        const std::uint64_t edits = m_edits;
         ctl::DoEvents();
         if (!goOn()) {
-            complete = false;
+            w.end = Walked::Stopped;
+            break;
+        }
+        if (m_edits != edits || !(keyOf(box, dp, printer) == m_key)) {
+            w.end = Walked::Changed;
             break;
         }
     }
+    return w;
+}
+
+PageEngine::Walk PageEngine::settledWalk(ctl::RichTextBox &box, PreviewPicture &picture,
+                                         const docParam &dp, ctl::Printer &printer,
+                                         std::size_t last, const GoOn &goOn)
+{
+    constexpr int kRestarts = 3;
+    for (int restarts = 0;; ++restarts) {
+        Walk w = walk(box, picture, dp, printer, last, restarts < kRestarts, goOn);
+        if (w.end != Walked::Changed)
+            return w;
+    }
+}
+
+std::int16_t PageEngine::countPages(ctl::RichTextBox &box, PreviewPicture &picture,
+                                    const docParam &dp, ctl::Printer &printer, const GoOn &goOn)
+{
+    forget();
+    Walk w = settledWalk(box, picture, dp, printer, std::numeric_limits<std::size_t>::max(), goOn);
     picture.clearPicture();
     release(box);
-    if (complete)
-        m_starts = std::move(starts);
-    return std::int16_t(complete ? m_starts.size() : starts.size());
+    const auto count = std::int16_t(w.starts.size());
+    // A document that kept changing while it was counted is likely to change again: nothing
+    // is kept for it.
+    if (w.end == Walked::AtTheEnd && w.pumped)
+        m_starts = std::move(w.starts);
+    return count;
 }
 
 void PageEngine::showPage(ctl::RichTextBox &box, PreviewPicture &picture, std::int16_t page,
@@ -116,20 +158,13 @@ void PageEngine::showPage(ctl::RichTextBox &box, PreviewPicture &picture, std::i
         m_range.ChrRg.firstChar = m_starts[index];
     } else {
         // Not counted: walk to the page without drawing the ones before it.
-        const qint32 length = box.textLength();
-        for (int counter = 1; counter < page; ++counter) {
-            const qint32 next = format(box, false, m_range);
-            if (next >= length || next <= m_range.ChrRg.firstChar)
-                break;
-            m_range.ChrRg.firstChar = next;
-            ctl::DoEvents();
-            if (!goOn()) {
-                release(box);
-                return;
-            }
+        const Walk w =
+            settledWalk(box, picture, dp, printer, std::size_t(std::max<int>(page, 1)), goOn);
+        if (w.end == Walked::Stopped) {
+            release(box);
+            return;
         }
-        m_range.hdcTarget = printer.hDC();
-        m_range.hdc = picture.hdc();
+        m_range.ChrRg.firstChar = w.starts.back();
     }
     format(box, true, m_range);
     picture.finishDrawing();

@@ -22,9 +22,10 @@ struct docParam;
 // into the picture, so they break where they break on paper.
 //
 // The page starts a count finds are kept until the document, the margins or the printer's page
-// change, so that showing page n afterwards formats and draws page n alone. The engine holds
-// the box's page layout likewise: the document is laid out once for counting, showing any page
-// and printing it, and again only when it, the margins or the printer's page change.
+// change, so that showing page n afterwards formats and draws page n alone. They always come
+// from one layout: a change made while messages run between two pages starts the walk again. The
+// engine holds the box's page layout likewise: the document is laid out once for counting, showing
+// any page and printing it, and again only when it, the margins or the printer's page change.
 class PageEngine {
 public:
     // Asked after each time pending messages ran: false stops the work (the window closed).
@@ -50,23 +51,45 @@ private:
     // What the kept page starts were found for.
     struct Key {
         const ctl::RichTextBox *box = nullptr;
+        const QObject *document = nullptr;
         ctl::TwipsRect region;
         ctl::TwipsRect page;
         int dpi = 0;
         QString settings; // the document's own, besides its text (PageLayout::settingsOf)
         bool operator==(const Key &) const = default;
     };
+    // How a walk through the pages ended.
+    enum class Walked { AtTheEnd, Stopped, Changed };
+    // The pages a walk found, and whether they come from a layout that messages could change.
+    struct Walk {
+        Walked end = Walked::AtTheEnd;
+        std::vector<std::int32_t> starts;
+        bool pumped = true;
+    };
+
+    static Key keyOf(ctl::RichTextBox &box, const docParam &dp, ctl::Printer &printer);
     // Fills the request for the box, margins and printer, forgetting the page starts kept for
     // another request.
     void prepare(ctl::RichTextBox &box, PreviewPicture &picture, const docParam &dp,
                  ctl::Printer &printer);
     void forget();
+    // Formats page after page from the first, at most `last` pages, noting where each starts;
+    // pending messages run after every page when `pump` is set. A change of the document or of
+    // the page it is cut into made by them ends the walk, since the starts found so far belong
+    // to the layout before it.
+    Walk walk(ctl::RichTextBox &box, PreviewPicture &picture, const docParam &dp,
+              ctl::Printer &printer, std::size_t last, bool pump, const GoOn &goOn);
+    // A walk started again after each change, a few times at most; then once more without
+    // letting messages run, so that nothing can change the layout under it.
+    Walk settledWalk(ctl::RichTextBox &box, PreviewPicture &picture, const docParam &dp,
+                     ctl::Printer &printer, std::size_t last, const GoOn &goOn);
 
     ctl::FormatRange m_range;
     Key m_key;
     std::vector<std::int32_t> m_starts; // of every page, once counted
     QPointer<QObject> m_document;
     QMetaObject::Connection m_changed;
+    std::uint64_t m_edits = 0; // changes of the document seen
     ctl::BoxPageFormatter::Hold m_hold;
 };
 

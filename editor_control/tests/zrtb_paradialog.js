@@ -379,12 +379,39 @@ assertEqual(seen, [["cadre", true, true], ["bouton", true, true]], "shown modall
 assertEqual([names(), events2.length], [["Gardé", "Autre", "Parle"], told + 1],
             "closed by its frame: nothing; then created");
 
-// The editor the dialog works on ends: the dialog's controls then change nothing.
-form2.close();
+// The editor the dialog works on ends, its form still open: the dialog's controls then change
+// nothing.
+z2.ShowFrmPara({ value: 300 }, { value: 400 });
+form2.remove("Editeur2");
 arrow("UD_LeftIndent", true);
 d.Click(F + "/opnAlign(2)");
 d.Click(F + "/cmdEcrire");
 d.Click(F + "/cmdLire");
 assertEqual(z.GetAlignment(), 1, "the first editor untouched");
+form2.close();
+
+// The dialog belongs to the form of the editor it works on: closed with that form's close box,
+// it closes too and lets go of the editor; the other editor's form leaves it open.
+var form3 = Host.newForm();
+var z3 = form3.add("Velmar.zRTB", "Editeur3");
+form3.show();
+z3.TextRTF = "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\f0\\fs24\\pard Trois\\par}";
+z3.ShowFrmPara({ value: 300 }, { value: 400 });
+assertTrue(d.IsShown(F), "open on the third editor");
+d.CloseWindow(form3.window);
+assertEqual([form3.visible, d.IsShown(F)], [false, false], "closed with its editor's form");
+form3.show();
+assertTrue(!d.IsShown(F), "the form shown again does not bring the dialog back");
+// Opened again, it works on the editor that opens it, and only that form closes it.
+document("\\pard Texte\\par");
+z.ShowFrmPara({ value: 300 }, { value: 400 });
+d.Click(F + "/opnAlign(2)");
+assertEqual([z.GetAlignment(), z3.GetAlignment()], [3, 1], "works on the first editor");
+d.CloseWindow(form3.window);
+assertTrue(d.IsShown(F), "another editor's form closed: still open");
+d.CloseWindow(form.window);
+assertTrue(!d.IsShown(F), "its own editor's form closed: closed");
+form.show();
+form3.close();
 
 print("paragraph dialog ok");

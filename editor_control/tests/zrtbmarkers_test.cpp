@@ -3,13 +3,16 @@
 #include <gtest/gtest.h>
 
 #include <QTest>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextEdit>
 #include <QWidget>
 
 #include "core/conversions.h"
 #include "forms/unattended.h"
 #include "picturebox.h"
-#include "richtext/paraformat.h"
 #include "richtext/box/richtextbox.h"
+#include "richtext/paraformat.h"
 #include "tabdown.h"
 #include "tabstd.h"
 #include "tabup.h"
@@ -222,4 +225,113 @@ TEST(zRTBMarkers, StopsBeyondTheSixteenthAreKept)
     g.control->AjouterTab(100);
     EXPECT_EQ(g.stops().size(), 16);
     EXPECT_EQ(g.stops().first(), 300);
+}
+
+namespace {
+
+// Where the text puts a position of the document on the screen, in twips from the control's
+// left edge: the left edge of the caret there.
+double textX(OnForm &f, int position)
+{
+    auto *edit = qobject_cast<QTextEdit *>(f.box->editor());
+    EXPECT_NE(edit, nullptr);
+    if (!edit)
+        return 0;
+    QTextCursor c(edit->document());
+    c.setPosition(position);
+    const QRect caret = edit->cursorRect(c);
+    return edit->viewport()->mapTo(f.control, caret.topLeft()).x() * ctl::twipsPerPixelX();
+}
+
+// The text of an unindented line starts this far into the document box, in twips: where a
+// host lines the ruler's origin up with it. The caret is in a paragraph's first line.
+double textInset(OnForm &f)
+{
+    return textX(f, 0) - twips::left(f.box) - f.box->SelIndent().toDouble();
+}
+
+} // namespace
+
+// Each marker stands over the place in the text it stands for, the line-number gutter shown or
+// hidden: a tab-stop marker's left edge over the caret after the tab, the first-line marker's
+// origin over the caret at the line's start.
+TEST(zRTBMarkers, MarkersStandOverTheirPlaceInTheTextWithOrWithoutTheGutter)
+{
+    struct Case {
+        const char *what;
+        bool gutter;
+        bool gutterAfterPlacing; // shown once the markers stand
+        bool setTab;             // the second stop added with "Set Tab" at its marker's place
+    };
+    const Case cases[] = {
+        {"no gutter", false, false, false},
+        {"gutter", true, false, false},
+        {"gutter shown after the markers were placed", true, true, false},
+        {"Set Tab, no gutter", false, false, true},
+        {"Set Tab, gutter", true, false, true},
+    };
+    const double tpp = ctl::twipsPerPixelX();
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        OnForm f(QStringLiteral("\\pard\\li600\\tx1440\\tx2880"));
+        f.control->setRulerLeftOffset(ctl::toInt32(textInset(f)));
+        if (!c.gutterAfterPlacing)
+            f.control->setLineNumbering(c.gutter);
+        f.clickInDocument();
+        if (c.gutterAfterPlacing)
+            f.control->setLineNumbering(c.gutter);
+        // The text: a tab before each word, so the caret after each tab stands at a stop.
+        QTextCursor cursor(f.box->document());
+        cursor.insertText(QStringLiteral("\ta\tb"));
+        const int afterFirstTab = 1;
+        const int afterSecondTab = 3;
+        if (c.setTab) {
+            // "Set Tab" where the second stop's marker stands, after that stop is taken away.
+            const double at = f.s.TabTaq[1]->leftTwips();
+            ctl::Unattended::queueAnswer(QStringLiteral("Suppr. Tab"));
+            QTest::mouseClick(f.s.TabTaq[1], Qt::RightButton, {}, QPoint(1, 1));
+            ASSERT_EQ(f.stops(), QList<int>{1440});
+            ctl::Unattended::queueAnswer(QStringLiteral("Set Tab"));
+            // The ruler measures inside its one-pixel border.
+            QTest::mousePress(f.s.Ruler, Qt::LeftButton, {},
+                              QPoint(int(std::lround(at / tpp)) + 1, 5));
+        }
+        ASSERT_EQ(f.stops().size(), 2);
+        EXPECT_NEAR(f.s.TabTaq[0]->leftTwips(), textX(f, afterFirstTab), tpp);
+        EXPECT_NEAR(f.s.TabTaq[1]->leftTwips(), textX(f, afterSecondTab), tpp);
+        EXPECT_NEAR(f.s.Ln1IndentTab->leftTwips() + 54, textX(f, 0), tpp);
+        // The box's own stops are where the markers say.
+        EXPECT_EQ(f.stops()[0], 1440);
+        EXPECT_NEAR(f.stops()[1], 2880, tpp);
+    }
+}
+
+// A marker dragged and dropped sets the stop under its left edge, in the text as on the
+// ruler; the drag keeps it within the same limits of the stop, gutter shown or hidden.
+TEST(zRTBMarkers, ADroppedTabMarkerSetsTheStopUnderIt)
+{
+    const double tpp = ctl::twipsPerPixelX();
+    for (const bool gutter : {false, true}) {
+        SCOPED_TRACE(gutter ? "gutter" : "no gutter");
+        OnForm f(QStringLiteral("\\pard\\tx1440"));
+        f.control->setRulerLeftOffset(ctl::toInt32(textInset(f)));
+        f.control->setLineNumbering(gutter);
+        f.clickInDocument();
+        QTextCursor cursor(f.box->document());
+        cursor.insertText(QStringLiteral("\t"));
+        const double origin =
+            f.control->RulerLeftOffset() + (gutter ? twips::width(f.s.picLines) : 0);
+
+        f.drag(f.s.TabTaq[0], 2, 42); // 630 - 37 = 593 twips to the right
+        ASSERT_EQ(f.stops().size(), 1);
+        EXPECT_EQ(f.stops()[0], 1440 + 593);
+        EXPECT_NEAR(f.s.TabTaq[0]->leftTwips(), textX(f, 1), tpp);
+
+        // Dragged far to the left, it stops where the stop is twice its width from the origin,
+        // and that stop is written (not dropped as one left of the text).
+        f.drag(f.s.TabTaq[0], 2, -200);
+        EXPECT_NEAR(f.s.TabTaq[0]->leftTwips(), origin + 150, 1);
+        EXPECT_EQ(f.stops(), QList<int>{150});
+        EXPECT_NEAR(f.s.TabTaq[0]->leftTwips(), textX(f, 1), tpp);
+    }
 }

@@ -7,9 +7,11 @@
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextLayout>
+#include <QTimer>
 #include <functional>
 #include <gtest/gtest.h>
 #include <memory>
+#include <vector>
 
 #include "core/conversions.h"
 #include "docparam.h"
@@ -274,6 +276,86 @@ TEST_F(PageEngineTest, TheKeptLayoutFollowsEveryChange)
         EXPECT_TRUE(after.count != before.count || after.secondPage != before.secondPage ||
                     after.picture != before.picture)
             << "the change shows in no page";
+    }
+}
+
+// A timer's handler that changes the document or its margins while the count lets messages run
+// between pages: the count and every page shown afterwards are those of a fresh count of the
+// document as it ended up, never a mix of the layouts before and after the change.
+TEST_F(PageEngineTest, AChangeWhileCountingGivesTheFreshCountsPages)
+{
+    const auto insertLines = [&] {
+        box.setSelStart(box.textLength() / 3);
+        box.setSelLength(0);
+        QStringList lines;
+        for (int i = 0; i < 60; ++i)
+            lines.append(QStringLiteral("Insérée %1").arg(i));
+        box.setSelText(lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"));
+    };
+    struct Case {
+        const char *name;
+        // Asked at each tick of the timer (from 1); true when it changed something.
+        std::function<bool(int)> tick;
+    };
+    const Case cases[] = {
+        {"lines inserted after page 2",
+         [&](int tick) {
+             if (tick != 2)
+                 return false;
+             insertLines();
+             return true;
+         }},
+        {"lines inserted after every page",
+         [&](int) {
+             insertLines();
+             return true;
+         }},
+        {"lines inserted after pages 1 and 3",
+         [&](int tick) {
+             if (tick != 1 && tick != 3)
+                 return false;
+             insertLines();
+             return true;
+         }},
+        {"margins widened after page 2",
+         [&](int tick) {
+             if (tick != 2)
+                 return false;
+             dp.TopMargin = dp.BottomMargin = 3000;
+             return true;
+         }},
+    };
+    const auto pageStarts = [&](PageEngine &engine, int count) {
+        std::vector<qint32> starts;
+        for (int n = 1; n <= count; ++n) {
+            engine.showPage(box, picture, std::int16_t(n), dp, *printer, always);
+            starts.push_back(engine.request().ChrRg.firstChar);
+        }
+        return starts;
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        setLines(150);
+        dp.TopMargin = dp.BottomMargin = 1440;
+        PageEngine engine;
+        int ticks = 0;
+        int changes = 0;
+        QTimer timer;
+        timer.setInterval(0);
+        QObject::connect(&timer, &QTimer::timeout, [&] {
+            if (c.tick(++ticks))
+                ++changes;
+        });
+        timer.start();
+        const int counted = engine.countPages(box, picture, dp, *printer, always);
+        timer.stop();
+        ASSERT_GT(changes, 0) << "the count let the timer change nothing";
+        const std::vector<qint32> shown = pageStarts(engine, counted);
+
+        PageEngine fresh;
+        const int truth = fresh.countPages(box, picture, dp, *printer, always);
+        EXPECT_EQ(counted, truth);
+        EXPECT_EQ(shown, pageStarts(fresh, truth));
     }
 }
 
