@@ -21,6 +21,7 @@
 #include "system/folders.h"
 #include "system/inifile.h"
 #include "system/settings.h"
+#include "writerstogether.h"
 
 using namespace ctl;
 using namespace std::chrono_literals;
@@ -116,30 +117,13 @@ TEST_F(FileLockTest, IniWritersInSeveralProcessesLoseNoKey)
     constexpr int kWriters = 4;
     constexpr int kKeys = 100;
     const QString path = m_dir.filePath("partage.ini");
-    int start[2];
-    ASSERT_EQ(::pipe(start), 0);
-    pid_t writers[kWriters];
-    for (int w = 0; w < kWriters; ++w) {
-        writers[w] = ::fork();
-        ASSERT_GE(writers[w], 0);
-        if (writers[w] == 0) {
-            ::close(start[1]);
-            char go;
-            (void)!::read(start[0], &go, 1); // all start together, when the pipe closes
-            int failed = 0;
-            for (int k = 0; k < kKeys; ++k)
-                failed += !IniFile(path).write("Fenêtres", QStringLiteral("%1-%2").arg(w).arg(k),
-                                               QStringLiteral("10,20,300,400"));
-            ::_exit(failed == 0 ? 0 : 3);
-        }
-    }
-    ::close(start[0]);
-    ::close(start[1]);
-    for (pid_t pid : writers) {
-        int status = -1;
-        ASSERT_EQ(::waitpid(pid, &status, 0), pid);
-        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-    }
+    EXPECT_TRUE(writerstogether::run(kWriters, [&](int w) {
+        int failed = 0;
+        for (int k = 0; k < kKeys; ++k)
+            failed += !IniFile(path).write("Fenêtres", QStringLiteral("%1-%2").arg(w).arg(k),
+                                           QStringLiteral("10,20,300,400"));
+        return failed == 0;
+    }));
     int kept = 0;
     const IniFile ini(path);
     for (int w = 0; w < kWriters; ++w)

@@ -16,6 +16,7 @@
 #include "system/helpwindow.h"
 #include "system/inifile.h"
 #include "system/settings.h"
+#include "writerstogether.h"
 
 using namespace ctl;
 
@@ -246,34 +247,15 @@ TEST(Stores, WritersInSeveralProcessesLoseNoEntry)
     ScratchHome home;
     constexpr int kWriters = 3;
     constexpr int kEntries = 40;
-    int start[2];
-    ASSERT_EQ(::pipe(start), 0);
-    pid_t writers[kWriters];
-    for (int w = 0; w < kWriters; ++w) {
-        writers[w] = ::fork();
-        ASSERT_GE(writers[w], 0);
-        if (writers[w] == 0) {
-            ::close(start[1]);
-            char go;
-            // All start together, when the test closes the pipe.
-            (void)!::read(start[0], &go, 1);
-            int status = 0;
-            try {
-                for (int e = 0; e < kEntries; ++e)
-                    Settings::SaveSetting("Quorvin", "Fenêtres",
-                                          QStringLiteral("%1-%2").arg(w).arg(e), "10,20,300,400");
-            } catch (const AutomationError &) {
-                status = 3;
-            }
-            ::_exit(status);
+    EXPECT_TRUE(writerstogether::run(kWriters, [&](int w) {
+        try {
+            for (int e = 0; e < kEntries; ++e)
+                Settings::SaveSetting("Quorvin", "Fenêtres", QStringLiteral("%1-%2").arg(w).arg(e),
+                                      "10,20,300,400");
+        } catch (const AutomationError &) {
+            return false;
         }
-    }
-    ::close(start[0]);
-    ::close(start[1]);
-    for (pid_t pid : writers) {
-        int status = -1;
-        ASSERT_EQ(::waitpid(pid, &status, 0), pid);
-        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-    }
+        return true;
+    }));
     EXPECT_EQ(Settings::keys("Quorvin", "Fenêtres").size(), kWriters * kEntries);
 }
