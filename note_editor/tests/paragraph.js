@@ -208,6 +208,12 @@ assertEqual([failed.title, failed.icon, failed.prompt.indexOf("La commande n'a p
 assertEqual(Host.readFile(storeFile), before, "the slot as it was");
 close();
 
+// The paragraph format a style would change, as the box reads it at the caret.
+function format() {
+  return [box().SelAlignment, box().SelIndent, box().SelHangingIndent, box().SelRightIndent,
+          box().SelFontName, box().SelFontSize, box().RightMargin];
+}
+
 // A slot holding a value the box would not take: nothing of the slot is applied, the paragraph
 // stays as it was, and the message names the value. From the menu bar and from the window's
 // list.
@@ -231,10 +237,6 @@ var s = store();
   if (c.dialog)
     openDialog();
   select(0, 0);
-  var format = function () {
-    return [box().SelAlignment, box().SelIndent, box().SelHangingIndent, box().SelRightIndent,
-            box().SelFontName, box().SelFontSize, box().RightMargin];
-  };
   var before = format();
   assertEqual(before.slice(0, 4), [2, 600, 0, 90], name + ": the paragraph before");
   if (c.dialog)
@@ -263,10 +265,6 @@ var keptStore = Host.readFile(storeFile);
   if (c.dialog)
     openDialog();
   select(0, 0);
-  var format = function () {
-    return [box().SelAlignment, box().SelIndent, box().SelHangingIndent, box().SelRightIndent,
-            box().SelFontName, box().SelFontSize, box().RightMargin];
-  };
   var before = format();
   Host.writeFile(storeFile, "{\"Herbier\": {\"PenntSty1\": ");
   Host.clearShown();

@@ -15,14 +15,14 @@ class CONTROLRT_EXPORT FileLock {
 public:
     // Locks a file that writes replace by renaming a new file over it (INI, style, look files).
     // The lock is on the file itself, so it leaves nothing beside it and excludes every process
-    // that takes it, whoever runs it. A link at `path` is resolved first and never followed by
-    // the open (a link planted meanwhile is not opened). Once held, the path must still name the
-    // locked file: a save that renamed a new file over it meanwhile makes the lock start again on
-    // the new one. When nothing is at the path, the lock is on its folder, held while the path
-    // still names nothing, so the first writers take turns without a file of their own. Nothing
-    // is locked where nothing can be (a folder or a special file at the path, which the writer
-    // refuses itself; a folder that cannot be opened for reading, where only two writers creating
-    // the same new file at once could meet).
+    // that takes it, whoever runs it. Only a regular file is opened (`FileLayer::openRegularFile`,
+    // links followed; never a device or FIFO swapped in meanwhile). Once held, the path must still
+    // name the locked file: a save that renamed a new file over it meanwhile makes the lock start
+    // again on the new one. When nothing is at the path, the lock is on its folder, held while the
+    // path still names nothing, so the first writers take turns without a file of their own.
+    // Nothing is locked where nothing can be (a folder or a special file at the path, which the
+    // writer refuses itself; a folder that cannot be opened for reading, where only two writers
+    // creating the same new file at once could meet).
     static FileLock onFile(const QString &path);
     // Locks the lock file of a store, "NAME.lock" beside it (created 0600 when missing, never
     // through a link), which every writer of the store takes.
