@@ -20,10 +20,11 @@ void saveNoteFile(ctl::RichTextBox *box, const QString &path, bool plain,
     // Through the file layer rather than the box's own SaveFile, so that every write of a note
     // passes the same atomic path (and the fault hook the tests use). A text no encoding holds
     // as it stands is refused before the file is touched.
-    if (const QString refused = ctl::TextFile::refusal(box->Text()); !refused.isEmpty())
+    const QString text = box->Text();
+    if (const QString refused = ctl::TextFile::refusal(text); !refused.isEmpty())
         ctl::raiseError(5, refused);
     const QByteArray bytes =
-        plain ? ctl::TextFile::encode(box->Text(), encoding) : ctl::toCp1252(box->TextRTF());
+        plain ? ctl::TextFile::encode(text, encoding) : ctl::toCp1252(box->TextRTF());
     QString error;
     if (!ctl::FileLayer::writeFile(path, bytes, &error))
         ctl::raiseError(75, error);

@@ -823,10 +823,11 @@ void RichTextBox::SaveFile(const QString &Path, const QVariant &FileType)
         invalidValue();
     // A text written with a substitute for a character would not be the box's text (RTF reads
     // half of a surrogate pair alone back as U+FFFD): refused, the file left as it was.
-    if (const QString refused = ctl::TextFile::refusal(Text()); !refused.isEmpty())
+    const QString text = Text();
+    if (const QString refused = ctl::TextFile::refusal(text); !refused.isEmpty())
         raiseError(5, refused);
     const QByteArray bytes =
-        type == RtfFile ? RtfWriter::write(document()) : TextFile::encode(Text(), m_textEncoding);
+        type == RtfFile ? RtfWriter::write(document()) : TextFile::encode(text, m_textEncoding);
     // Through the file layer: the old file stays whole when the write fails, and the error
     // tells the system's reason (a full disk, a read-only file).
     QString reason;
