@@ -551,8 +551,12 @@ private:
     // Where position 0 of the paragraph stands on the ruler: the left offset, and the gutter's
     // width while it is shown.
     double markerOrigin() const;
-    // The stops the tab-stop markers show, as positions from that origin.
+    // The stops the tab-stop markers show, as positions from that origin; markers past the
+    // stops shown are parked out of sight and show none.
     QList<double> shownTabStops() const;
+    // Runs `moveOrigin`, which changes the origin (the left offset or the gutter), and keeps
+    // the markers measured from it showing what they showed: they move with the text.
+    void keepMarkersOverText(const std::function<void()> &moveOrigin);
     void connectMarkers();
     void tabMarkerDown(int index, short button);
     void tabMarkerMove(int index, short button, float x);

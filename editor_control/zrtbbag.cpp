@@ -157,7 +157,7 @@ QList<Entry> Table::build()
          [](const zRTB &c) { return int32(st(c).RulerRightOffset); }},
         {"RulerLeftOffset"_L1, R::Int32, 0, 31, 0,
          [](zRTB &c, const QVariant &v) {
-             st(c).RulerLeftOffset = v.toInt();
+             c.keepMarkersOverText([&c, &v] { st(c).RulerLeftOffset = v.toInt(); });
              st(c).Ruler->Cls();
          },
          [](const zRTB &c) { return int32(st(c).RulerLeftOffset); }},

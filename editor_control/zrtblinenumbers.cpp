@@ -22,12 +22,11 @@ bool zRTB::LineNumbering() const
 
 void zRTB::setLineNumbering(bool on)
 {
-    // The tab-stop markers keep the stops they show, over the text wherever it now starts.
-    const QList<double> stops = shownTabStops();
-    d->picLines->setVisible(on);
-    Resize();
-    DrawLineNumbers();
-    showTabMarkers(stops);
+    keepMarkersOverText([this, on] {
+        d->picLines->setVisible(on);
+        Resize();
+        DrawLineNumbers();
+    });
     RtbIndentsToRuler();
 }
 

@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <cmath>
 #include <exception>
+#include <functional>
 #include <optional>
 
 #include "core/conversions.h"
@@ -77,20 +78,31 @@ double zRTB::markerOrigin() const
 void zRTB::showTabMarkers(const QList<double> &stops)
 {
     const double g = markerOrigin();
+    d->shownTabMarkers = int(std::min<qsizetype>(stops.size(), kMarkers));
     for (int i = 0; i < kMarkers; ++i)
-        d->TabTaq[std::size_t(i)]->setLeftTwips(i < stops.size() ? stops[i] + g : kHiddenLeft);
+        d->TabTaq[std::size_t(i)]->setLeftTwips(i < d->shownTabMarkers ? stops[i] + g
+                                                                       : kHiddenLeft);
 }
 
 QList<double> zRTB::shownTabStops() const
 {
     const double g = markerOrigin();
     QList<double> stops;
-    for (const TabStd *t : d->TabTaq) {
-        if (t->leftTwips() == kHiddenLeft)
-            break;
-        stops << t->leftTwips() - g;
-    }
+    for (int i = 0; i < d->shownTabMarkers; ++i)
+        stops << d->TabTaq[std::size_t(i)]->leftTwips() - g;
     return stops;
+}
+
+void zRTB::keepMarkersOverText(const std::function<void()> &moveOrigin)
+{
+    const QList<double> stops = shownTabStops();
+    const double before = markerOrigin();
+    moveOrigin();
+    const double by = markerOrigin() - before;
+    showTabMarkers(stops);
+    for (RulerMarker *m : {static_cast<RulerMarker *>(d->Ln1IndentTab),
+                           static_cast<RulerMarker *>(d->LeftIndentTab)})
+        m->setLeftTwips(m->leftTwips() + by);
 }
 
 void zRTB::writeTabStops(QList<double> stops)
@@ -147,14 +159,12 @@ void zRTB::RulerTabsToRtb()
     const auto stops = tabStops(d->Rtb);
     if (!stops)
         return;
-    // The shown stops come from the markers; those beyond the sixteenth stay as they are.
-    const double g = markerOrigin();
+    // The shown stops come from the markers that show one (a parked marker shows none, wherever
+    // the origin stands); those beyond the sixteenth stay as they are.
     QList<double> out;
-    for (int i = 0; i < kMarkers; ++i) {
-        const double t = d->TabTaq[std::size_t(i)]->leftTwips() - g;
+    for (const double t : shownTabStops())
         if (t > 0)
             out << t;
-    }
     out << stops->mid(kMarkers);
     writeTabStops(out);
 }

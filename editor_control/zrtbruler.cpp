@@ -143,7 +143,7 @@ std::int32_t zRTB::RulerLeftOffset() const
 
 void zRTB::setRulerLeftOffset(std::int32_t value)
 {
-    d->RulerLeftOffset = value;
+    keepMarkersOverText([this, value] { d->RulerLeftOffset = value; });
     PropertyChanged(QStringLiteral("RulerLeftOffset"));
 }
 

@@ -54,6 +54,7 @@ struct zRTBState {
     TabUp *RightIndentTab = nullptr;
     TabDown *Ln1IndentTab = nullptr;
     std::array<TabStd *, 16> TabTaq{}; // the tab-stop markers
+    int shownTabMarkers = 0;           // markers 0 to n - 1 show stops; the rest are parked
     QTimer TimerCmd;                   // runs PendingCommand once the event loop turns
     ScrollNotifier *scrollHook = nullptr;
     FirstVisibleLine *firstVisibleLine = nullptr; // owned by the document box

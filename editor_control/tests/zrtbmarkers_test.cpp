@@ -7,6 +7,8 @@
 #include <QTextCursor>
 #include <QTextEdit>
 #include <QWidget>
+#include <functional>
+#include <utility>
 
 #include "core/conversions.h"
 #include "forms/unattended.h"
@@ -18,6 +20,7 @@
 #include "tabup.h"
 #include "twipsgeometry.h"
 #include "zrtb.h"
+#include "zrtbbag.h"
 #include "zrtbstate.h"
 
 namespace {
@@ -29,8 +32,12 @@ struct OnForm {
     ctl::RichTextBox *box = s.Rtb;
     int indentChanges = 0;
 
-    explicit OnForm(const QString &paragraph)
+    // `beforeShown` runs on the control before the form shows and the markers are placed.
+    explicit OnForm(const QString &paragraph,
+                    const std::function<void(zRTB &)> &beforeShown = nullptr)
     {
+        if (beforeShown)
+            beforeShown(*control);
         form.resize(900, 400);
         control->resize(800, 300);
         form.show();
@@ -334,4 +341,103 @@ TEST(zRTBMarkers, ADroppedTabMarkerSetsTheStopUnderIt)
         EXPECT_EQ(f.stops(), QList<int>{150});
         EXPECT_NEAR(f.s.TabTaq[0]->leftTwips(), textX(f, 1), tpp);
     }
+}
+
+namespace {
+
+// The ways a host moves the ruler's origin: the property, or the entry read from the property
+// bag.
+struct OffsetSetter {
+    const char *what;
+    std::function<void(zRTB &, std::int32_t)> set;
+};
+
+const OffsetSetter kOffsetSetters[] = {
+    {"property", [](zRTB &c, std::int32_t v) { c.setRulerLeftOffset(v); }},
+    {"property bag",
+     [](zRTB &c, std::int32_t v) {
+         for (const zrtbbag::Entry &e : zrtbbag::entries())
+             if (e.key == QLatin1StringView("RulerLeftOffset"))
+                 e.apply(c, v);
+     }},
+};
+
+enum class Gutter { Hidden, ShownFirst, ShownAfter };
+
+struct OriginCase {
+    std::int32_t offset;
+    bool offsetFirst; // set before the markers first show
+    const OffsetSetter *setter;
+    Gutter gutter;
+};
+
+QList<QWidget *> everyMarker(OnForm &f)
+{
+    QList<QWidget *> out;
+    for (TabStd *t : f.s.TabTaq)
+        out << t;
+    out << f.s.Ln1IndentTab << f.s.LeftIndentTab << f.s.RightIndentTab;
+    return out;
+}
+
+// A paragraph with stops 1440 and 2880 under an origin moved as `c` says: each marker pressed
+// and released in turn, then the second stop's marker dragged.
+void pressEachMarkerThenDrag(const OriginCase &c)
+{
+    OnForm f(QStringLiteral("\\pard\\li600\\tx1440\\tx2880"), [&c](zRTB &control) {
+        if (c.offsetFirst)
+            c.setter->set(control, c.offset);
+        if (c.gutter == Gutter::ShownFirst)
+            control.setLineNumbering(true);
+    });
+    if (!c.offsetFirst)
+        c.setter->set(*f.control, c.offset);
+    if (c.gutter == Gutter::ShownAfter)
+        f.control->setLineNumbering(true);
+    ASSERT_EQ(f.stops(), (QList<int>{1440, 2880}));
+    const double origin = c.offset + (c.gutter == Gutter::Hidden ? 0 : twips::width(f.s.picLines));
+    const QList<double> placed = OnForm::shown({1440 + origin, 2880 + origin});
+    EXPECT_EQ(f.markers(), placed);
+    EXPECT_EQ(f.s.Ln1IndentTab->leftTwips(), 600 - 54 + origin);
+    EXPECT_EQ(f.s.LeftIndentTab->leftTwips(), 600 - 54 + origin);
+
+    const double right = f.s.RightIndentTab->leftTwips();
+    for (QWidget *m : everyMarker(f))
+        QTest::mouseClick(m, Qt::LeftButton, {}, QPoint(2, 2));
+    EXPECT_EQ(f.stops(), (QList<int>{1440, 2880}));
+    EXPECT_EQ(f.markers(), placed);
+    EXPECT_EQ(f.box->SelIndent(), QVariant(600));
+    EXPECT_EQ(f.box->SelHangingIndent(), QVariant(0));
+    EXPECT_EQ(f.s.RightIndentTab->leftTwips(), right);
+    EXPECT_EQ(f.indentChanges, 0);
+
+    f.drag(f.s.TabTaq[1], 2, 42); // 630 - 37 = 593 twips to the right
+    EXPECT_EQ(f.stops(), (QList<int>{1440, 2880 + 593}));
+}
+
+} // namespace
+
+// A press and release on any marker, with no move between them, leaves the paragraph's stops
+// and indents as they are, and a drag moves a stop by the distance dragged, wherever the
+// ruler's origin stands: the left offset positive or negative, set before the markers first
+// show or after, the gutter hidden or shown before or after. The markers measured from the
+// origin stand over what they show; the markers showing no stop never become stops.
+TEST(zRTBMarkers, APressAndReleaseWithoutAMoveKeepsTheStops)
+{
+    const std::int32_t offsets[] = {0, 75, 1500, -250, -1000};
+    const std::pair<Gutter, const char *> gutters[] = {
+        {Gutter::Hidden, "no gutter"},
+        {Gutter::ShownFirst, "gutter shown first"},
+        {Gutter::ShownAfter, "gutter shown after the markers"}};
+    for (const std::int32_t offset : offsets)
+        for (const bool offsetFirst : {true, false})
+            for (const OffsetSetter &setter : kOffsetSetters)
+                for (const auto &[gutter, what] : gutters) {
+                    SCOPED_TRACE(QStringLiteral("offset %1 set %2 by the %3, %4")
+                                     .arg(offset)
+                                     .arg(offsetFirst ? "before the markers show" : "after")
+                                     .arg(setter.what, what)
+                                     .toStdString());
+                    pressEachMarkerThenDrag({offset, offsetFirst, &setter, gutter});
+                }
 }
