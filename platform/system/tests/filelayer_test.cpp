@@ -890,8 +890,10 @@ TEST(FileLayer, ANewFileIsMadeAsTheSystemMakesIt)
         const QString made = joinPath(folder, "reference.txt");
         // The child saves, telling what the folder held and the new file's mode while it was
         // written, then makes the reference file the system's way.
+        const QString temporary = temporaryFolderOf(dir, kSaver);
         std::string whileWritten;
-        const auto save = [&] {
+        const auto saveThenMake = [&] {
+            qputenv("CONTROLRT_TEMP", QFile::encodeName(temporary));
             ::umask(c.umask);
             FileLayer::setFaultHook([&](FileLayer::Operation op, const QString &p) {
                 if (op == FileLayer::Operation::Commit)
@@ -899,17 +901,16 @@ TEST(FileLayer, ANewFileIsMadeAsTheSystemMakesIt)
                                    std::to_string(statOf(p).st_mode & 07777);
                 return false;
             });
+            const std::string result = writeAs(false, path, "new");
+            const int fd =
+                ::open(QFile::encodeName(made).constData(), O_WRONLY | O_CREAT | O_EXCL, 0666);
+            if (fd >= 0)
+                ::close(fd);
+            return result + "|" + whileWritten;
         };
-        const std::string saved = childprocess::runAs(kSaver, {kSaver}, [&] {
-                                      save();
-                                      const std::string result = writeAs(false, path, "new");
-                                      const int fd = ::open(QFile::encodeName(made).constData(),
-                                                            O_WRONLY | O_CREAT | O_EXCL, 0666);
-                                      if (fd >= 0)
-                                          ::close(fd);
-                                      return result + "|" + whileWritten;
-                                  }).value_or("<no child>");
-        EXPECT_EQ(saved, "written| " + std::to_string(0600)) << c.name;
+        EXPECT_EQ(childprocess::runAs(kSaver, {kSaver}, saveThenMake).value_or("<no child>"),
+                  "written| " + std::to_string(0600))
+            << c.name;
         EXPECT_EQ(contents(path), "new") << c.name;
         EXPECT_EQ(statOf(path).st_mode & 07777, statOf(made).st_mode & 07777) << c.name;
         EXPECT_EQ(accessList(path), accessList(made)) << c.name;
