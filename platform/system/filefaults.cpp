@@ -19,6 +19,7 @@
 #include <unistd.h>
 
 #include "folders.h"
+#include "inplacewrite.h"
 
 namespace ctl {
 
@@ -99,22 +100,6 @@ bool isTemporaryOf(const QByteArray &entry, const QByteArray &stem)
     });
 }
 
-// The mask the process creates files with, read without changing it (other threads may be
-// creating files meanwhile).
-mode_t currentUmask()
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (status.open(QIODevice::ReadOnly))
-        for (QByteArray line = status.readLine(); !line.isEmpty(); line = status.readLine())
-            if (line.startsWith("Umask:")) {
-                bool ok = false;
-                const uint mask = line.mid(6).trimmed().toUInt(&ok, 8);
-                if (ok)
-                    return mode_t(mask & 0777);
-            }
-    return 022;
-}
-
 bool hasWriteBit(mode_t mode)
 {
     return (mode & (S_IWUSR | S_IWGRP | S_IWOTH)) != 0;
@@ -143,17 +128,17 @@ QByteArray folderPart(const QByteArray &path)
     return slash < 0 ? QByteArray(".") : slash == 0 ? QByteArray("/") : path.left(slash);
 }
 
-// The kernel's rule for protected links, whatever the system's own setting: in a sticky folder
-// everyone may write to, anyone could have planted a link, so only one of the user's own or of
-// the folder owner's is followed.
-bool mayFollow(const QByteArray &link, const struct stat &linkStatus)
+// The kernel's rules for protected links and regular files, whatever the system's own setting:
+// in a sticky folder everyone may write to, anyone could have planted a link or a file, so only
+// one of the user's own or of the folder owner's is followed or written.
+bool notPlanted(const QByteArray &entry, const struct stat &entryStatus)
 {
     struct stat folder {};
-    if (::stat(folderPart(link).constData(), &folder) != 0)
+    if (::stat(folderPart(entry).constData(), &folder) != 0)
         return false;
     constexpr mode_t open = S_ISVTX | S_IWOTH;
-    return (folder.st_mode & open) != open || linkStatus.st_uid == ::geteuid() ||
-           linkStatus.st_uid == folder.st_uid;
+    return (folder.st_mode & open) != open || entryStatus.st_uid == ::geteuid() ||
+           entryStatus.st_uid == folder.st_uid;
 }
 
 // The file a write of `path` replaces: a document's link is written through to its target, link
@@ -172,7 +157,7 @@ bool writeTarget(const QString &path, QString *target, QString *error)
             break;
         if (links == kMaxLinks)
             return failWith(error, ELOOP);
-        if (!mayFollow(current, st))
+        if (!notPlanted(current, st))
             return failWith(error, EACCES);
         QByteArray to(PATH_MAX, Qt::Uninitialized);
         const ssize_t n = ::readlink(current.constData(), to.data(), size_t(to.size()));
@@ -191,10 +176,10 @@ bool writeTarget(const QString &path, QString *target, QString *error)
     return true;
 }
 
-// Creates a new temporary beside `target`, never through an existing entry, readable and
-// writable by its owner only until it is complete. Its letters come from the system's
-// generator: a forked process never repeats its parent's names.
-int createTemporary(const QString &target, QByteArray *name)
+// Creates a new temporary beside `target`, never through an existing entry, open for reading
+// and writing, with `mode` (readable and writable by its owner only until it is complete). Its
+// letters come from the system's generator: a forked process never repeats its parent's names.
+int createTemporary(const QString &target, QByteArray *name, mode_t mode = 0600)
 {
     const QFileInfo info(target);
     const QByteArray base = QFile::encodeName(info.absolutePath()) + '/' +
@@ -205,8 +190,8 @@ int createTemporary(const QString &target, QByteArray *name)
             candidate +=
                 kSuffixLetters[QRandomGenerator::system()->bounded(int(sizeof kSuffixLetters) - 1)];
         candidate += kTemporarySuffix;
-        const int fd = ::open(candidate.constData(),
-                              O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+        const int fd =
+            ::open(candidate.constData(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
         if (fd >= 0 || errno != EEXIST) {
             *name = candidate;
             return fd;
@@ -216,15 +201,15 @@ int createTemporary(const QString &target, QByteArray *name)
     return -1;
 }
 
-// Gives the new file the owner and group of the one it replaces: both when the saver may (the
-// superuser), else the group alone when the saver belongs to it; otherwise the saver's stay.
-void keepOwner(int fd, const struct stat &old)
+// Gives the new file the owner and group of the one it replaces, which the superuser may, and
+// the owner when they belong to the group; false when the new file cannot have them.
+bool keepOwner(int fd, const struct stat &old)
 {
     struct stat now {};
-    if (::fstat(fd, &now) != 0 || (now.st_uid == old.st_uid && now.st_gid == old.st_gid))
-        return;
-    if (::fchown(fd, old.st_uid, old.st_gid) != 0)
-        (void)::fchown(fd, uid_t(-1), old.st_gid);
+    if (::fstat(fd, &now) != 0)
+        return false;
+    return (now.st_uid == old.st_uid && now.st_gid == old.st_gid) ||
+           ::fchown(fd, old.st_uid, old.st_gid) == 0;
 }
 
 // One extended attribute of `path` (not through a link at it), or nothing with errno set
@@ -251,12 +236,13 @@ bool noneKept(int errorNumber)
     return errorNumber == ENODATA || errorNumber == ENOTSUP;
 }
 
+constexpr char kAccessList[] = "system.posix_acl_access";
+
 // Gives the new file the access list of the one it replaces, after its mode (which rewrites the
 // list's mask). An old file without one leaves the new one without any, also none taken from its
 // folder's default list: nobody may read the new file who could not read the old one.
 bool keepAccessList(int fd, const QByteArray &old)
 {
-    static constexpr char kAccessList[] = "system.posix_acl_access";
     if (const std::optional<QByteArray> list = attributeOf(old, kAccessList))
         return ::fsetxattr(fd, kAccessList, list->constData(), size_t(list->size()), 0) == 0;
     if (!noneKept(errno))
@@ -313,43 +299,211 @@ bool writeAll(int fd, const QByteArray &bytes)
     return true;
 }
 
-// Puts `bytes` in place of the entry at `target` (a link there included) by renaming a new
-// temporary over it.
-bool atomicWrite(const QString &target, const QByteArray &bytes, QString *error)
+// Why the saver may not write the existing regular file `target` in place, or 0 when they may.
+int refusalToWrite(const QByteArray &target, const struct stat &old)
 {
-    const QByteArray targetName = QFile::encodeName(target);
-    struct stat old {};
-    const bool replacing = ::lstat(targetName.constData(), &old) == 0;
-    if (replacing && !S_ISREG(old.st_mode) && !S_ISLNK(old.st_mode)) {
-        setError(error, S_ISDIR(old.st_mode) ? FileLayer::systemReason(EISDIR) : kNotRegular);
-        return false;
-    }
     // A file without a write bit is read-only for everyone, the superuser included.
-    if (replacing && S_ISREG(old.st_mode) && !hasWriteBit(old.st_mode))
-        return failWith(error, EACCES);
+    if (!hasWriteBit(old.st_mode))
+        return EACCES;
+    if (!notPlanted(target, old))
+        return EACCES;
+    // The saver's own right to write it, as the system checks it for an open to write: its
+    // access list included, and nothing about the file changed.
+    return ::faccessat(AT_FDCWD, target.constData(), W_OK, AT_EACCESS) == 0 ? 0 : errno;
+}
 
-    FileLayer::removeLeftovers(target);
-    QByteArray temporary;
-    const int fd = createTemporary(target, &temporary);
+// True when a new file renamed over `old` could not keep its owner or its other names: the
+// saver is neither the superuser nor its owner, or it has other names (hard links).
+bool renameWouldChange(const struct stat &old)
+{
+    const uid_t saver = ::geteuid();
+    return old.st_nlink > 1 || (saver != 0 && saver != old.st_uid);
+}
+
+// A private copy of a file's bytes while it is written in place: beside it, or in the user's
+// own temporary folder where the saver may not write the file's folder.
+int createCopy(const QString &target, QByteArray *name)
+{
+    const int fd = createTemporary(target, name);
+    if (fd >= 0)
+        return fd;
+    return createTemporary(joinPath(folderPath(Folder::Temporary), QFileInfo(target).fileName()),
+                           name);
+}
+
+// Writes `bytes` into the existing file `target` itself (`old` its status): owner, group, mode,
+// access list, attributes and names stay as they are. The old bytes are put back when the
+// write fails; the copy of them is kept, and named in the reason, only when they cannot be.
+bool writeIntoFile(const QString &target, const struct stat &old, const QByteArray &bytes,
+                   QString *error)
+{
+    const int fd = ::open(QFile::encodeName(target).constData(),
+                          O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0)
         return failWith(error, errno);
+    struct stat opened {};
+    if (::fstat(fd, &opened) != 0 || opened.st_dev != old.st_dev || opened.st_ino != old.st_ino) {
+        ::close(fd);
+        return failWith(error, EAGAIN); // replaced since it was looked at
+    }
+    QByteArray copyName;
+    const int copy = createCopy(target, &copyName);
+    if (copy < 0) {
+        const int reason = errno;
+        ::close(fd);
+        return failWith(error, reason);
+    }
+    QString faultReason;
+    InPlaceResult result = writeInPlace(fd, bytes, copy, [&] {
+        return faulted(FileLayer::Operation::InPlace, target, &faultReason);
+    });
+    ::close(copy);
+    if (::close(fd) != 0 && result.error == 0)
+        result.error = errno;
+    if (result.restored)
+        ::unlink(copyName.constData());
+    if (result.error == 0)
+        return true;
+    QString reason =
+        result.error == kInPlaceFaulted ? faultReason : FileLayer::systemReason(result.error);
+    if (!result.restored)
+        reason = QStringLiteral("%1 ; l'ancien contenu est gardé dans %2")
+                     .arg(reason, QFile::decodeName(copyName));
+    setError(error, reason);
+    return false;
+}
+
+// The permissions the system gave a new file: its mode and its access list, if any.
+struct Permissions {
+    mode_t mode = 0;
+    std::optional<QByteArray> list;
+};
+
+// The access list of an open file, or nothing with errno set (ENODATA when it has none).
+std::optional<QByteArray> accessListOf(int fd)
+{
+    for (;;) {
+        const ssize_t size = ::fgetxattr(fd, kAccessList, nullptr, 0);
+        if (size < 0)
+            return std::nullopt;
+        QByteArray list(qsizetype(size), Qt::Uninitialized);
+        const ssize_t got = ::fgetxattr(fd, kAccessList, list.data(), size_t(size));
+        if (got >= 0) {
+            list.truncate(qsizetype(got));
+            return list;
+        }
+        if (errno != ERANGE)
+            return std::nullopt;
+    }
+}
+
+// Creates the file that becomes `target`, a new file: the system gives it what it gives any
+// file created with mode 0666 (the umask, or the folder's default access list), noted in
+// `given`, and it stays readable and writable by the saver alone until it is complete. Where
+// the system can, it has no name until then (`unnamed`; `name` then reaches it through the
+// process's descriptors); else it is a temporary beside `target`, as where an entry (a link)
+// is to be replaced.
+int createNewFile(const QString &target, bool entryThere, QByteArray *name, bool *unnamed,
+                  Permissions *given)
+{
+    int fd = -1;
+    *unnamed = false;
+    if (!entryThere && ::access("/proc/self/fd", X_OK) == 0) {
+        fd = ::open(QFile::encodeName(QFileInfo(target).absolutePath()).constData(),
+                    O_TMPFILE | O_RDWR | O_CLOEXEC, 0666);
+        if (fd >= 0) {
+            *unnamed = true;
+            *name = "/proc/self/fd/" + QByteArray::number(fd);
+        } else if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL) {
+            return -1;
+        }
+    }
+    if (fd < 0)
+        fd = createTemporary(target, name, 0666);
+    if (fd < 0)
+        return -1;
+    struct stat st {};
+    if (::fstat(fd, &st) == 0) {
+        given->mode = st.st_mode & 07777;
+        given->list = accessListOf(fd);
+        if ((given->list || noneKept(errno)) && ::fchmod(fd, 0600) == 0)
+            return fd;
+    }
+    const int reason = errno;
+    ::close(fd);
+    if (!*unnamed)
+        ::unlink(name->constData());
+    errno = reason;
+    return -1;
+}
+
+// Gives a complete new file the permissions the system gave it, the list after the mode.
+bool giveBack(int fd, const Permissions &given)
+{
+    return ::fchmod(fd, given.mode) == 0 &&
+           (!given.list || ::fsetxattr(fd, kAccessList, given.list->constData(),
+                                       size_t(given.list->size()), 0) == 0);
+}
+
+// How one attempt at a write ended.
+enum class Attempt { Done, Failed, Raced };
+
+// Puts `bytes` in place of the entry at `target` (a link there included) by renaming a new
+// temporary over it, or by naming a new file; into the file itself where a rename would change
+// its owner, group or names. `Raced` when a new file's name was taken meanwhile.
+Attempt writeOnce(const QString &target, const QByteArray &bytes, QString *error)
+{
+    const auto fail = [&](int reason) {
+        failWith(error, reason);
+        return Attempt::Failed;
+    };
+    const QByteArray targetName = QFile::encodeName(target);
+    struct stat old {};
+    const bool entryThere = ::lstat(targetName.constData(), &old) == 0;
+    if (entryThere && !S_ISREG(old.st_mode) && !S_ISLNK(old.st_mode)) {
+        setError(error, S_ISDIR(old.st_mode) ? FileLayer::systemReason(EISDIR) : kNotRegular);
+        return Attempt::Failed;
+    }
+    const bool replacing = entryThere && S_ISREG(old.st_mode);
+    if (replacing)
+        if (const int refused = refusalToWrite(targetName, old); refused != 0)
+            return fail(refused);
+
+    FileLayer::removeLeftovers(target);
+    const auto inPlace = [&] {
+        return writeIntoFile(target, old, bytes, error) ? Attempt::Done : Attempt::Failed;
+    };
+    if (replacing && renameWouldChange(old))
+        return inPlace();
+    QByteArray temporary;
+    bool unnamed = false;
+    Permissions given;
+    const int fd = replacing ? createTemporary(target, &temporary)
+                             : createNewFile(target, entryThere, &temporary, &unnamed, &given);
+    if (fd < 0)
+        return fail(errno);
     bool ok = writeAll(fd, bytes) && ::fsync(fd) == 0;
     int reason = errno;
     QString faultReason;
     if (ok && faulted(FileLayer::Operation::Commit, QFile::decodeName(temporary), &faultReason))
         ok = false;
-    // Only now, complete, does the new file get the permissions of the one it replaces (or of
-    // a new file), and its owner and group where the saver may give them.
-    if (ok && replacing && S_ISREG(old.st_mode))
-        keepOwner(fd, old);
-    const mode_t mode =
-        replacing && S_ISREG(old.st_mode) ? old.st_mode & 07777 : 0666 & ~currentUmask();
-    if (ok && ::fchmod(fd, mode) != 0) {
+    // Only now, complete, does the new file get the owner, group and permissions of the one it
+    // replaces, or those the system gave it. Where it cannot have the old owner and group, the
+    // bytes go into the old file itself.
+    if (ok && replacing && !keepOwner(fd, old)) {
+        ::close(fd);
+        ::unlink(temporary.constData());
+        return inPlace();
+    }
+    if (ok && !(replacing ? ::fchmod(fd, old.st_mode & 07777) == 0 &&
+                                keepAccessList(fd, targetName) && keepUserAttributes(fd, targetName)
+                          : giveBack(fd, given))) {
         ok = false;
         reason = errno;
     }
-    if (ok && replacing && S_ISREG(old.st_mode) &&
-        !(keepAccessList(fd, targetName) && keepUserAttributes(fd, targetName))) {
+    if (ok && unnamed &&
+        ::linkat(AT_FDCWD, temporary.constData(), AT_FDCWD, targetName.constData(),
+                 AT_SYMLINK_FOLLOW) != 0) {
         ok = false;
         reason = errno;
     }
@@ -357,19 +511,32 @@ bool atomicWrite(const QString &target, const QByteArray &bytes, QString *error)
         ok = false;
         reason = errno;
     }
-    if (ok && ::rename(temporary.constData(), targetName.constData()) != 0) {
+    if (ok && !unnamed && ::rename(temporary.constData(), targetName.constData()) != 0) {
         ok = false;
         reason = errno;
     }
-    if (!ok) {
+    if (ok)
+        return Attempt::Done;
+    if (!unnamed)
         ::unlink(temporary.constData());
-        if (!faultReason.isEmpty()) {
-            setError(error, faultReason);
-            return false;
-        }
-        return failWith(error, reason);
+    if (!faultReason.isEmpty()) {
+        setError(error, faultReason);
+        return Attempt::Failed;
     }
-    return true;
+    return unnamed && reason == EEXIST ? Attempt::Raced : fail(reason);
+}
+
+// A new file whose name another program took meanwhile is written again as the file now there.
+bool atomicWrite(const QString &target, const QByteArray &bytes, QString *error)
+{
+    constexpr int kAttempts = 3;
+    for (int attempt = 1;; ++attempt) {
+        const Attempt result = writeOnce(target, bytes, error);
+        if (result != Attempt::Raced)
+            return result == Attempt::Done;
+        if (attempt == kAttempts)
+            return failWith(error, EEXIST);
+    }
 }
 
 } // namespace

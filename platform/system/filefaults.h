@@ -17,8 +17,9 @@ namespace ctl {
 class CONTROLRT_EXPORT FileLayer {
 public:
     // `Commit` comes between writing a temporary (its path is the one given) and giving it the
-    // document's mode and name; `Read` before each piece `readPieces` reads.
-    enum class Operation { Write, Remove, Rename, Copy, Commit, Read };
+    // document's mode and name; `Read` before each piece `readPieces` reads; `InPlace` between
+    // writing a file's new bytes into the file itself and cutting and syncing it.
+    enum class Operation { Write, Remove, Rename, Copy, Commit, Read, InPlace };
     // Returns true to make the operation on `path` fail.
     using FaultHook = std::function<bool(Operation op, const QString &path)>;
 
@@ -32,10 +33,19 @@ public:
     // its bytes and its mode.
     //
     // Writes the whole file atomically. On failure the old file is untouched and `error`
-    // (when given) holds the reason. The new file keeps the old one's mode, and its owner and
-    // group where the saver may give them, its access list and its `user.` attributes (a list
-    // that cannot be given fails the write: the new file is never open to more people than the
-    // old one); a new file gets the process's usual mode. A symbolic link at `path` is written
+    // (when given) holds the reason. A save has the effect of writing the file in place: it
+    // needs the saver's own right to write the existing file (access list included; the
+    // superuser may write any file with a write bit), and the file keeps its owner, group,
+    // mode, access list, `user.` attributes and names. The new file, renamed over the old one,
+    // is given them (a list that cannot be given fails the write: the new file is never open to
+    // more people than the old one); where it cannot be (the saver is neither the superuser nor
+    // the owner, may not give the old group, or the file has other names) the new bytes are
+    // written into the file itself, a private copy of the old ones kept until they are synced
+    // and put back if the write fails. A new file gets what the system gives a file created
+    // with mode 0666 (the umask, or the folder's default access list), and has no name until
+    // it is complete. In a sticky folder everyone may write to, an existing file that is
+    // neither the saver's nor the folder owner's is not written ("Permission denied"), whatever
+    // the system's own setting. A symbolic link at `path` is written
     // through to its target, as editors do with documents, except in the run time's own system
     // and temporary folders, where the link itself is replaced and its target never touched.
     // Where anyone may have planted the link (a sticky folder everyone may write to, such as the

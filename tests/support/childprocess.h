@@ -8,6 +8,7 @@
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <vector>
 
 // Failure paths the superuser would walk through (permissions, ownership) are tried in a forked
 // child: under the unprivileged user "nobody" when the test runs as the superuser. The child's
@@ -22,11 +23,12 @@ inline bool canSwitchUser()
     return ::geteuid() == 0;
 }
 
-// Runs `body` in a forked child, as `kOtherUser` when `otherUser` is set (which needs
-// canSwitchUser()), with the file size limit `fileSizeLimit` when one is given. The text the
-// body returns; nothing when the child could not be started, switched or did not end normally.
-inline std::optional<std::string> run(const std::function<std::string()> &body, bool otherUser,
-                                      rlim_t fileSizeLimit = RLIM_INFINITY)
+// Runs `body` in a forked child, as the user and groups `become` switches to (false when it
+// cannot), with the file size limit `fileSizeLimit` when one is given. The text the body
+// returns; nothing when the child could not be started, switched or did not end normally.
+inline std::optional<std::string> runSwitched(const std::function<bool()> &become,
+                                              const std::function<std::string()> &body,
+                                              rlim_t fileSizeLimit = RLIM_INFINITY)
 {
     int fds[2];
     if (::pipe(fds) != 0)
@@ -36,8 +38,7 @@ inline std::optional<std::string> run(const std::function<std::string()> &body, 
         return std::nullopt;
     if (pid == 0) {
         ::close(fds[0]);
-        if (otherUser && (::setgroups(0, nullptr) != 0 || ::setgid(kOtherUser) != 0 ||
-                          ::setuid(kOtherUser) != 0))
+        if (!become())
             ::_exit(2);
         if (fileSizeLimit != RLIM_INFINITY) {
             ::signal(SIGXFSZ, SIG_IGN); // a write past the limit fails with its reason instead
@@ -60,6 +61,33 @@ inline std::optional<std::string> run(const std::function<std::string()> &body, 
     if (::waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
         return std::nullopt;
     return out;
+}
+
+// Runs `body` in a forked child, as `kOtherUser` when `otherUser` is set (which needs
+// canSwitchUser()), as runSwitched() does.
+inline std::optional<std::string> run(const std::function<std::string()> &body, bool otherUser,
+                                      rlim_t fileSizeLimit = RLIM_INFINITY)
+{
+    return runSwitched(
+        [&] {
+            return !otherUser || (::setgroups(0, nullptr) == 0 && ::setgid(kOtherUser) == 0 &&
+                                  ::setuid(kOtherUser) == 0);
+        },
+        body, fileSizeLimit);
+}
+
+// Runs `body` in a forked child as `user`, a member of `groups` alone (the first its own
+// group), which needs canSwitchUser(), as runSwitched() does.
+inline std::optional<std::string> runAs(uid_t user, const std::vector<gid_t> &groups,
+                                        const std::function<std::string()> &body,
+                                        rlim_t fileSizeLimit = RLIM_INFINITY)
+{
+    return runSwitched(
+        [&] {
+            return !groups.empty() && ::setgroups(groups.size(), groups.data()) == 0 &&
+                   ::setgid(groups.front()) == 0 && ::setuid(user) == 0;
+        },
+        body, fileSizeLimit);
 }
 
 } // namespace childprocess

@@ -12,6 +12,7 @@
 #include <sys/stat.h>
 #include <sys/xattr.h>
 #include <unistd.h>
+#include <vector>
 
 #include "childprocess.h"
 #include "fifowriter.h"
@@ -519,14 +520,7 @@ void setAccessList(const QString &path, const QString &entries)
 // Runs `body` in a child as `user`, a member of `group` alone.
 std::string runAs(uid_t user, gid_t group, const std::function<std::string()> &body)
 {
-    return childprocess::run(
-               [&] {
-                   if (::setgroups(1, &group) != 0 || ::setgid(group) != 0 || ::setuid(user) != 0)
-                       return std::string("<not switched>");
-                   return body();
-               },
-               false)
-        .value_or("<no child>");
+    return childprocess::runAs(user, {group}, body).value_or("<no child>");
 }
 
 // Whether `user`, a member of `group` alone, may open `path` to read it.
@@ -595,6 +589,337 @@ TEST(FileLayer, ASaveKeepsWhoMayReadTheFile)
     ASSERT_TRUE(FileLayer::writeFile(plain, "new"));
     EXPECT_EQ(accessList(plain), plainList);
     EXPECT_EQ(readableBy(plain, kReader, kReader), "refused");
+}
+
+namespace {
+
+constexpr uid_t kSaver = 12401;     // saves the files of these tests
+constexpr uid_t kColleague = 12402; // owns most of them
+constexpr uid_t kNeighbour = 12403; // shares the saver's own group, may read none of them
+constexpr gid_t kTeam = 23401;      // the saver's and the colleague's group
+
+// Who saves: a user and the groups they belong to, the first their own.
+struct Saver {
+    uid_t user;
+    std::vector<gid_t> groups;
+};
+const Saver kSuperuser{0, {0}};
+const Saver kTeamMember{kSaver, {kSaver, kTeam}};
+const Saver kLoner{kSaver, {kSaver}};
+
+// An entry as the test makes it: owner, group, mode and access list entries (`setfacl -m`).
+struct Made {
+    uid_t owner;
+    gid_t group;
+    mode_t mode;
+    const char *list = "";
+};
+
+void make(const QString &path, const Made &m)
+{
+    const QByteArray name = QFile::encodeName(path);
+    ASSERT_EQ(::chown(name.constData(), m.owner, m.group), 0) << path.toStdString();
+    ASSERT_EQ(::chmod(name.constData(), m.mode), 0) << path.toStdString();
+    if (*m.list)
+        setAccessList(path, QString::fromLatin1(m.list));
+}
+
+// What a save must keep of a file.
+struct Kept {
+    uid_t owner;
+    gid_t group;
+    mode_t mode;
+    std::string list;
+    nlink_t names;
+    std::string neighbour; // whether the neighbour may read it
+};
+
+Kept keptOf(const QString &path)
+{
+    const struct stat st = statOf(path);
+    return {st.st_uid,        st.st_gid,   st.st_mode & 07777,
+            accessList(path), st.st_nlink, readableBy(path, kNeighbour, kSaver)};
+}
+
+void expectKept(const Kept &before, const Kept &after, const char *name)
+{
+    EXPECT_EQ(after.owner, before.owner) << name;
+    EXPECT_EQ(after.group, before.group) << name;
+    EXPECT_EQ(after.mode, before.mode) << name;
+    EXPECT_EQ(after.list, before.list) << name;
+    EXPECT_EQ(after.names, before.names) << name;
+    EXPECT_EQ(after.neighbour, before.neighbour) << name;
+}
+
+// A folder private to `user`, for their temporary files.
+QString temporaryFolderOf(const QTemporaryDir &dir, uid_t user)
+{
+    const QString path = dir.filePath(QStringLiteral("temp-%1").arg(user));
+    if (!QFileInfo::exists(path)) {
+        EXPECT_TRUE(QDir().mkdir(path));
+        make(path, {user, user, 0700});
+    }
+    return path;
+}
+
+// Saves `bytes` to `path` in a child as `saver`, with their own temporary folder: "written" or
+// the reason it failed. `before` runs first in the child.
+std::string saveAs(const Saver &saver, const QString &temporary, const QString &path,
+                   const QByteArray &bytes, const std::function<void()> &before = {},
+                   rlim_t fileSizeLimit = RLIM_INFINITY)
+{
+    return childprocess::runAs(
+               saver.user, saver.groups,
+               [&] {
+                   qputenv("CONTROLRT_TEMP", QFile::encodeName(temporary));
+                   if (before)
+                       before();
+                   return writeAs(false, path, bytes);
+               },
+               fileSizeLimit)
+        .value_or("<no child>");
+}
+
+QStringList entriesOf(const QString &folder)
+{
+    return QDir(folder).entryList(
+        QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+}
+
+} // namespace
+
+// A save has the effect of writing the file in place. It needs the saver's own right to write
+// the file (its access list included), never writes another user's file planted in a sticky
+// folder everyone may write to, and leaves the file's owner, group, mode, list and names as
+// they were, and so who may read it: where a new file renamed over the old one could not have
+// them (the saver is not its owner, or it has several names), the bytes go into the file
+// itself, without a copy of the old ones left anywhere. The user's own files in their own
+// folders, and any the superuser saves, are renamed over as ever.
+TEST(FileLayer, ASaveDoesWhatWritingInPlaceWould)
+{
+    if (!childprocess::canSwitchUser())
+        GTEST_SKIP() << "saving as other users needs the superuser";
+    QTemporaryDir dir;
+    ASSERT_EQ(::chmod(QFile::encodeName(dir.path()).constData(), 0755), 0);
+    enum class Outcome { Refused, InPlace, Renamed };
+    struct Case {
+        const char *name;
+        Made folder;
+        Made file;
+        Saver saver;
+        Outcome outcome;
+        bool secondName = false;
+    };
+    const Made groupFolder{0, kTeam, 02775};
+    const Made colleaguesFolder{kColleague, kColleague, 0755, "u:12401:rwx"};
+    const Made saversFolder{kSaver, kSaver, 0755};
+    const Made sticky{0, 0, 01777};
+    const Case cases[] = {
+        {"a group member's file only its owner may write",
+         groupFolder,
+         {kColleague, kTeam, 0644},
+         kTeamMember,
+         Outcome::Refused},
+        {"a group member's file the group may write",
+         groupFolder,
+         {kColleague, kTeam, 0664},
+         kTeamMember,
+         Outcome::InPlace},
+        {"another's file a list lets the saver write, the group kept out",
+         colleaguesFolder,
+         {kColleague, kColleague, 0600, "u:12401:rw,g::-"},
+         kLoner,
+         Outcome::InPlace},
+        {"another's file a list lets the saver write, the group may read",
+         colleaguesFolder,
+         {kColleague, kColleague, 0640, "u:12401:rw"},
+         kLoner,
+         Outcome::InPlace},
+        {"another's file in a folder the saver may not write",
+         {0, 0, 0755},
+         {kColleague, kColleague, 0666},
+         kLoner,
+         Outcome::InPlace},
+        {"the saver's own file in a group they are not in",
+         saversFolder,
+         {kSaver, kTeam, 0664},
+         kLoner,
+         Outcome::InPlace},
+        {"the saver's own file with two names",
+         saversFolder,
+         {kSaver, kSaver, 0644},
+         kLoner,
+         Outcome::InPlace,
+         true},
+        {"the saver's own file in their own folder",
+         saversFolder,
+         {kSaver, kSaver, 0644},
+         kLoner,
+         Outcome::Renamed},
+        {"another's file saved by the superuser",
+         {0, 0, 0755},
+         {kColleague, kColleague, 0644},
+         kSuperuser,
+         Outcome::Renamed},
+        {"a file planted in a sticky folder, saved by the superuser",
+         sticky,
+         {kColleague, kColleague, 0666},
+         kSuperuser,
+         Outcome::Refused},
+        {"a file planted in a sticky folder, saved by a user",
+         sticky,
+         {kColleague, kColleague, 0666},
+         kLoner,
+         Outcome::Refused},
+        {"the sticky folder owner's file",
+         {kColleague, kColleague, 01777},
+         {kColleague, kColleague, 0666},
+         kLoner,
+         Outcome::InPlace},
+        {"the saver's own file in a sticky folder",
+         sticky,
+         {kSaver, kSaver, 0644},
+         kLoner,
+         Outcome::Renamed},
+    };
+    int index = 0;
+    for (const Case &c : cases) {
+        const QString folder = dir.filePath(QString::number(index++));
+        ASSERT_TRUE(QDir().mkdir(folder));
+        make(folder, c.folder);
+        const QString path = joinPath(folder, "f.txt");
+        const QString second = joinPath(folder, "g.txt");
+        ASSERT_TRUE(FileLayer::writeFile(path, "old"));
+        make(path, c.file);
+        if (c.secondName) {
+            ASSERT_EQ(
+                ::link(QFile::encodeName(path).constData(), QFile::encodeName(second).constData()),
+                0);
+        }
+        const QStringList names = entriesOf(folder);
+        const Kept before = keptOf(path);
+        const ino_t inode = statOf(path).st_ino;
+        const QString temporary = temporaryFolderOf(dir, c.saver.user);
+
+        const bool refused = c.outcome == Outcome::Refused;
+        EXPECT_EQ(saveAs(c.saver, temporary, path, "new"),
+                  refused ? FileLayer::systemReason(EACCES).toStdString() : "written")
+            << c.name;
+        EXPECT_EQ(contents(path), refused ? "old" : "new") << c.name;
+        if (c.secondName) {
+            EXPECT_EQ(contents(second), "new") << c.name << ": the other name";
+        }
+        expectKept(before, keptOf(path), c.name);
+        EXPECT_EQ(statOf(path).st_ino == inode, c.outcome != Outcome::Renamed) << c.name;
+        EXPECT_EQ(entriesOf(folder), names) << c.name << ": nothing left beside the file";
+        EXPECT_EQ(entriesOf(temporary), QStringList()) << c.name << ": no copy left";
+    }
+}
+
+// A write into the file itself that fails part way (a full disk, the file size limit) puts the
+// old bytes back and reports the system's reason; no copy of them is left.
+TEST(FileLayer, AFailedWriteInPlaceLeavesTheOldBytes)
+{
+    if (!childprocess::canSwitchUser())
+        GTEST_SKIP() << "saving another user's file needs the superuser";
+    QTemporaryDir dir;
+    ASSERT_EQ(::chmod(QFile::encodeName(dir.path()).constData(), 0755), 0);
+    const QString folder = dir.filePath("groupe");
+    ASSERT_TRUE(QDir().mkdir(folder));
+    make(folder, {0, kTeam, 02775});
+    const QString path = joinPath(folder, "f.txt");
+    const QString temporary = temporaryFolderOf(dir, kSaver);
+    struct Case {
+        const char *name;
+        int reason;
+        bool fault; // the fault hook fails the write, else the file size limit
+    };
+    const Case cases[] = {{"a full disk", ENOSPC, true},
+                          {"past the file size limit", EFBIG, false}};
+    for (const Case &c : cases) {
+        const QByteArray old = "old bytes";
+        ASSERT_TRUE(FileLayer::writeFile(path, old));
+        make(path, {kColleague, kTeam, 0664});
+        const Kept before = keptOf(path);
+        const ino_t inode = statOf(path).st_ino;
+        const auto fault = [&] {
+            if (c.fault)
+                FileLayer::setFaultHook(
+                    [](FileLayer::Operation op, const QString &) {
+                        return op == FileLayer::Operation::InPlace;
+                    },
+                    c.reason);
+        };
+        EXPECT_EQ(saveAs(kTeamMember, temporary, path, QByteArray(8192, 'n'), fault,
+                         c.fault ? RLIM_INFINITY : 1024),
+                  FileLayer::systemReason(c.reason).toStdString())
+            << c.name;
+        EXPECT_EQ(contents(path), old) << c.name;
+        expectKept(before, keptOf(path), c.name);
+        EXPECT_EQ(statOf(path).st_ino, inode) << c.name;
+        EXPECT_EQ(entriesOf(folder), QStringList{"f.txt"}) << c.name << ": no copy left";
+        EXPECT_EQ(entriesOf(temporary), QStringList()) << c.name << ": no copy left";
+    }
+}
+
+// A new file gets what the system gives a file created with mode 0666: the saver's umask, or
+// the folder's default access list, which overrides it. Until it is complete it has no name,
+// and is readable by the saver alone.
+TEST(FileLayer, ANewFileIsMadeAsTheSystemMakesIt)
+{
+    if (!childprocess::canSwitchUser())
+        GTEST_SKIP() << "saving as another user needs the superuser";
+    QTemporaryDir dir;
+    ASSERT_EQ(::chmod(QFile::encodeName(dir.path()).constData(), 0755), 0);
+    struct Case {
+        const char *name;
+        const char *defaultList;
+        mode_t umask;
+    };
+    const Case cases[] = {
+        {"a default list that keeps others out", "d:g::-,d:o::-,d:u:12403:r", 022},
+        {"the usual umask", "", 022},
+        {"a private umask", "", 077},
+    };
+    int index = 0;
+    for (const Case &c : cases) {
+        const QString folder = dir.filePath(QString::number(index++));
+        ASSERT_TRUE(QDir().mkdir(folder));
+        make(folder, {kSaver, kSaver, 0755, c.defaultList});
+        const QString path = joinPath(folder, "nouveau.txt");
+        const QString made = joinPath(folder, "reference.txt");
+        // The child saves, telling what the folder held and the new file's mode while it was
+        // written, then makes the reference file the system's way.
+        const QString temporary = temporaryFolderOf(dir, kSaver);
+        std::string whileWritten;
+        const auto saveThenMake = [&] {
+            qputenv("CONTROLRT_TEMP", QFile::encodeName(temporary));
+            ::umask(c.umask);
+            FileLayer::setFaultHook([&](FileLayer::Operation op, const QString &p) {
+                if (op == FileLayer::Operation::Commit)
+                    whileWritten = entriesOf(folder).join(',').toStdString() + " " +
+                                   std::to_string(statOf(p).st_mode & 07777);
+                return false;
+            });
+            const std::string result = writeAs(false, path, "new");
+            const int fd =
+                ::open(QFile::encodeName(made).constData(), O_WRONLY | O_CREAT | O_EXCL, 0666);
+            if (fd >= 0)
+                ::close(fd);
+            return result + "|" + whileWritten;
+        };
+        EXPECT_EQ(childprocess::runAs(kSaver, {kSaver}, saveThenMake).value_or("<no child>"),
+                  "written| " + std::to_string(0600))
+            << c.name;
+        EXPECT_EQ(contents(path), "new") << c.name;
+        EXPECT_EQ(statOf(path).st_mode & 07777, statOf(made).st_mode & 07777) << c.name;
+        EXPECT_EQ(accessList(path), accessList(made)) << c.name;
+        if (*c.defaultList) {
+            EXPECT_NE(accessList(path).find("other::---"), std::string::npos) << c.name;
+        } else {
+            EXPECT_EQ(statOf(path).st_mode & 07777, 0666 & ~c.umask) << c.name;
+        }
+    }
 }
 
 // A text is read in passes; a file written over in place meanwhile (truncated and written again,

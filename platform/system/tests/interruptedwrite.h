@@ -11,7 +11,8 @@
 
 // A write of `path` that a forked child starts and that ends between the temporary's last byte
 // and its rename, as a crash would; the temporary it leaves is dated `ageSeconds` ago. Its path,
-// or an empty text when the child left none.
+// or an empty text when the child left none. A missing file is made first: the write of a new
+// file leaves nothing behind (it has no name until it is complete).
 inline QString interruptedWrite(const QString &path, qint64 ageSeconds)
 {
     int named[2];
@@ -19,6 +20,8 @@ inline QString interruptedWrite(const QString &path, qint64 ageSeconds)
         return {};
     childprocess::run(
         [&] {
+            if (!QFile::exists(path) && !ctl::FileLayer::writeFile(path, "{}"))
+                return std::string("not made");
             const int out = named[1];
             ctl::FileLayer::setFaultHook([out](ctl::FileLayer::Operation op, const QString &p) {
                 if (op == ctl::FileLayer::Operation::Commit) {
