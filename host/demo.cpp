@@ -97,7 +97,8 @@ public:
     // while a control waits on a modal window.
     Q_INVOKABLE void later(int ms, const QJSValue &fn)
     {
-        QTimer::singleShot(ms, this, [fn]() mutable { fn.call(); });
+        QTimer::singleShot(
+            ms, this, [this, fn] { m_script->callBack(fn, {}, QStringLiteral("Demo.later")); });
     }
     // Closes the shown top-level window of that object name; false when there is none.
     Q_INVOKABLE bool closeWindow(const QString &objectName)
@@ -150,8 +151,8 @@ public:
     void runReady()
     {
         const QList<QJSValue> ready = std::exchange(m_ready, {});
-        for (QJSValue fn : ready)
-            fn.call();
+        for (const QJSValue &fn : ready)
+            m_script->callBack(fn, {}, QStringLiteral("Demo.whenReady"));
     }
 
 private:
@@ -291,7 +292,8 @@ int runDemo(const QString &screenshotDir, bool headless)
             w->grab().save(QDir(shots).filePath(fileSafe(p.className) + QStringLiteral(".png")));
     window.grab().save(QDir(shots).filePath(QStringLiteral("form.png")));
     std::printf("Screenshots written to %s\n", qPrintable(QDir(shots).absolutePath()));
-    return status;
+    // A deferred call that failed after the last script fails the demo too.
+    return script.callBackFailed() ? 1 : status;
 }
 
 #include "demo.moc"

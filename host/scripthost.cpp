@@ -4,7 +4,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QUrl>
 #include <cstdio>
 #include <utility>
 
@@ -176,6 +175,21 @@ const char *const kGlobals = R"JS(
 })
 )JS";
 
+// The host calls a script's function back (an event handler, a timer's) as a program of its
+// own, `__hostCallBack()`, so that the engine reports the stack of whatever it throws; the
+// function and its arguments wait here until then.
+const char *const kCallBack = R"JS(
+(function(g) {
+  var pending = null;
+  Object.defineProperty(g, '__hostCallBack', { value: function() {
+    var call = pending;
+    pending = null;
+    call.fn.apply(undefined, call.args);
+  } });
+  return function(fn, args) { pending = { fn: fn, args: args }; };
+})
+)JS";
+
 void writeLine(FILE *f, const QString &text)
 {
     const QByteArray bytes = text.toUtf8();
@@ -188,19 +202,31 @@ void writeLine(FILE *f, const QString &text)
 
 // --- ScriptObject ---------------------------------------------------------------------------
 
-ScriptObject::ScriptObject(ScriptHost *host, QObject *target)
-    : QObject(host), m_host(host), m_target(target)
-{}
+namespace {
 
-QString ScriptObject::className() const
+// An object's name as scripts know it: the class a script created it by, or, for an object a
+// control returned, its class's own name without the implementation's namespace.
+QString scriptClassName(const QObject *object)
 {
-    const QString n = ctl::ClassRegistry::classNameOf(m_target);
-    return n.isEmpty() && m_target ? QString::fromLatin1(m_target->metaObject()->className()) : n;
+    const QString n = ctl::ClassRegistry::classNameOf(object);
+    if (!n.isEmpty() || !object)
+        return n;
+    const QString full = QString::fromLatin1(object->metaObject()->className());
+    const qsizetype colons = full.lastIndexOf(QLatin1String("::"));
+    return colons < 0 ? full : full.mid(colons + 2);
 }
+
+} // namespace
+
+// The name is kept: an object that has ended (a control of a closed form) is still named in
+// the errors its members raise.
+ScriptObject::ScriptObject(ScriptHost *host, QObject *target)
+    : QObject(host), m_host(host), m_target(target), m_className(scriptClassName(target))
+{}
 
 QString ScriptObject::memberName(const QString &name) const
 {
-    return className() + QLatin1Char('.') + name;
+    return m_className.isEmpty() ? name : m_className + QLatin1Char('.') + name;
 }
 
 QJSValue ScriptObject::memberInfo() const
@@ -322,20 +348,15 @@ bool ScriptObject::connectEvent(const QString &event, const QJSValue &handler)
                     jsArgs << host->toScript(args[i]);
                 }
             }
-            const QJSValue result = QJSValue(handler).call(jsArgs);
-            if (result.isError())
-                host->noteHandlerFailure(result.property("number").isUndefined()
-                                             ? result.toString()
-                                             : QStringLiteral("Error %1: %2")
-                                                   .arg(result.property("number").toInt())
-                                                   .arg(result.property("description").toString()));
+            host->callBack(handler, jsArgs, QStringLiteral("event handler"));
             for (qsizetype i = 0; i < args.size(); ++i)
                 if (byRef.value(i)) {
                     // A value the control cannot take leaves the argument as it was.
                     try {
                         args[i] = host->boxedVariant(jsArgs[i]);
                     } catch (const ctl::AutomationError &e) {
-                        host->noteHandlerFailure(e.what());
+                        host->noteCallBackFailure(QStringLiteral("event handler"),
+                                                  QString::fromUtf8(e.what()));
                     }
                 }
         },
@@ -694,6 +715,8 @@ ScriptHost::ScriptHost(QStringList args, QObject *parent) : QObject(parent), m_a
         m_engine.evaluate(QString::fromUtf8(kFaces)).call({m_engine.globalObject()});
     m_makeFace = faces.property("face");
     m_classify = faces.property("classify");
+    m_prepareCallBack =
+        m_engine.evaluate(QString::fromUtf8(kCallBack)).call({m_engine.globalObject()});
 }
 
 ScriptHost::~ScriptHost()
@@ -870,72 +893,42 @@ std::optional<QJSValue> ScriptHost::unfitAnswerRecord()
     return record;
 }
 
-void ScriptHost::noteHandlerFailure(const QString &message)
+void ScriptHost::noteCallBackFailure(const QString &caller, const QString &message)
 {
-    m_handlerFailed = true;
-    writeLine(stderr, QStringLiteral("Error in event handler: %1").arg(message));
+    m_callBackFailed = true;
+    writeLine(stderr, QStringLiteral("Error in %1: %2").arg(caller, message));
 }
 
-namespace {
-
-// Where in the script an error arose: the line of the script's own file nearest to it on the
-// stack ("function@file:line", innermost first; the host's own script code has other names),
-// as "FILE line N", or empty.
-QString scriptPlace(const QJSValue &error, const QString &fileName)
+std::optional<ScriptThrow> ScriptHost::evaluateCaught(const QString &program,
+                                                      const QString &fileName, QJSValue *result)
 {
-    const QString file = QFileInfo(fileName).absoluteFilePath();
-    for (const QString &frame : error.property("stack").toString().split(QLatin1Char('\n'))) {
-        const qsizetype colon = frame.lastIndexOf(QLatin1Char(':'));
-        const qsizetype at = frame.indexOf(QLatin1Char('@'));
-        if (colon < 0 || at < 0 || at > colon)
-            continue;
-        const QUrl url(frame.mid(at + 1, colon - at - 1));
-        const QString frameFile = url.isLocalFile() ? url.toLocalFile() : url.toString();
-        bool isLine = false;
-        const int line = frame.mid(colon + 1).toInt(&isLine);
-        if (isLine && !fileName.isEmpty() && QFileInfo(frameFile).absoluteFilePath() == file)
-            return QStringLiteral("%1 line %2").arg(frameFile).arg(line);
-    }
-    return {};
+    ScriptThrow thrown;
+    thrown.value = m_engine.evaluate(program, fileName, 1, &thrown.trace);
+    if (result)
+        *result = thrown.value;
+    if (!scriptThrew(thrown.value, thrown.trace))
+        return std::nullopt;
+    return thrown;
 }
 
-// An automation error as scripts see it: the number and description, then, on a line of its
-// own, the member that raised it and the script line that called it, when known.
-QString errorText(const QJSValue &error, const QString &fileName = {})
+bool ScriptHost::callBack(const QJSValue &fn, const QJSValueList &args, const QString &caller)
 {
-    const QJSValue number = error.property("number");
-    if (number.isNumber()) {
-        QString text = QStringLiteral("Error %1: %2")
-                           .arg(number.toInt())
-                           .arg(error.property("description").toString());
-        const QJSValue member = error.property("member");
-        QStringList where;
-        if (member.isString() && !member.toString().isEmpty())
-            where << member.toString();
-        if (const QString place = scriptPlace(error, fileName); !place.isEmpty())
-            where << place;
-        if (!where.isEmpty())
-            text += QStringLiteral("\n    at ") + where.join(QStringLiteral(", "));
-        return text;
-    }
-    // The script's own line: an error made in the host's script code (an unfit answer) has
-    // the line of the script that called it on the stack.
-    const QString place = scriptPlace(error, fileName);
-    const QString where =
-        !place.isEmpty() ? QStringLiteral(" (line %1)").arg(place.section(QLatin1Char(' '), -1))
-        : error.property("lineNumber").isNumber()
-            ? QStringLiteral(" (line %1)").arg(error.property("lineNumber").toInt())
-            : QString();
-    return QStringLiteral("Error: %1%2").arg(error.toString(), where);
+    QJSValue list = m_engine.newArray(quint32(args.size()));
+    for (qsizetype i = 0; i < args.size(); ++i)
+        list.setProperty(quint32(i), args[i]);
+    m_prepareCallBack.call({fn, list});
+    const auto thrown = evaluateCaught(QStringLiteral("__hostCallBack()"));
+    if (thrown)
+        noteCallBackFailure(caller, scriptErrorText(m_engine, *thrown, m_scriptFiles));
+    return !thrown;
 }
-
-} // namespace
 
 int ScriptHost::runSource(const QString &source, const QString &fileName)
 {
-    const QJSValue result = m_engine.evaluate(source, fileName);
-    if (result.isError()) {
-        writeLine(stderr, errorText(result, fileName));
+    if (!fileName.isEmpty())
+        m_scriptFiles << QFileInfo(fileName).absoluteFilePath();
+    if (const auto thrown = evaluateCaught(source, fileName)) {
+        writeLine(stderr, scriptErrorText(m_engine, *thrown, m_scriptFiles));
         return 1;
     }
     // An unfit answer taken after the script's last call on a control fails it all the same.
@@ -944,7 +937,7 @@ int ScriptHost::runSource(const QString &source, const QString &fileName)
                   QStringLiteral("Error: %1").arg(failure->property("description").toString()));
         return 1;
     }
-    return m_handlerFailed ? 1 : 0;
+    return m_callBackFailed ? 1 : 0;
 }
 
 int ScriptHost::runFile(const QString &path)
@@ -959,10 +952,8 @@ int ScriptHost::runFile(const QString &path)
 
 QString ScriptHost::evaluate(const QString &source, QJSValue *result)
 {
-    const QJSValue r = m_engine.evaluate(source);
-    if (result)
-        *result = r;
-    return r.isError() ? errorText(r) : QString();
+    const auto thrown = evaluateCaught(source, {}, result);
+    return thrown ? scriptErrorText(m_engine, *thrown, m_scriptFiles) : QString();
 }
 
 #include "scripthost.moc"

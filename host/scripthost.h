@@ -9,6 +9,7 @@
 #include <optional>
 
 #include "core/variants.h"
+#include "scripterror.h"
 
 class Form;
 class ScriptHost;
@@ -21,7 +22,8 @@ class ScriptObject : public QObject {
 public:
     ScriptObject(ScriptHost *host, QObject *target);
     QObject *target() const { return m_target; }
-    QString className() const;
+    // The object's class as scripts know it (see scriptClassName in scripthost.cpp).
+    QString className() const { return m_className; }
 
     Q_INVOKABLE QJSValue memberInfo() const;
     Q_INVOKABLE QJSValue get(const QString &name, const QJSValue &args);
@@ -30,10 +32,11 @@ public:
     Q_INVOKABLE bool connectEvent(const QString &event, const QJSValue &handler);
 
 private:
-    // "Class.Member", as an error tells where it arose.
+    // "Class.Member", as an error tells where it arose; "Member" for an object of no known name.
     QString memberName(const QString &name) const;
     ScriptHost *m_host;
     QPointer<QObject> m_target;
+    QString m_className;
 };
 
 // An array that keeps its bounds.
@@ -149,12 +152,18 @@ public:
     QJSEngine &engine() { return m_engine; }
     const QStringList &args() const { return m_args; }
 
-    // Runs a script; returns the process exit status (1 after an uncaught error, which is
-    // written to standard error as "Error NUMBER: DESCRIPTION").
+    // Runs a script; returns the process exit status: 1 after anything thrown and left uncaught
+    // (written to standard error as scriptErrorText tells it) or after a failed call back.
     int runFile(const QString &path);
     int runSource(const QString &source, const QString &fileName);
     // Evaluates an expression for the container window; an error comes back as text.
     QString evaluate(const QString &source, QJSValue *result = nullptr);
+    // Calls a script's function back (an event handler, a timer's, a deferred call); what it
+    // throws is written to standard error as "Error in CALLER: " and the error's text, and
+    // fails the script. False when it threw.
+    bool callBack(const QJSValue &fn, const QJSValueList &args, const QString &caller);
+    // Whether a call back failed since the host started.
+    bool callBackFailed() const { return m_callBackFailed; }
 
     Q_INVOKABLE QJSValue CreateObject(const QString &className);
 
@@ -173,7 +182,7 @@ public:
     void throwCurrent(const QString &member = {});
     // The current C++ exception as a failure record the proxy turns into an exception.
     QJSValue currentErrorRecord(const QString &member = {});
-    void noteHandlerFailure(const QString &message);
+    void noteCallBackFailure(const QString &caller, const QString &message);
     // The answers queued for unattended windows that fitted nothing a window offered, since
     // the last look, as a failure record for the proxy (no number: no control raised it).
     // One left when the script ends fails it.
@@ -188,13 +197,20 @@ signals:
     void controlTouched(QObject *object);
 
 private:
+    // Evaluates a program; what it threw, if it threw.
+    std::optional<ScriptThrow> evaluateCaught(const QString &program, const QString &fileName = {},
+                                              QJSValue *result = nullptr);
+
     QJSEngine m_engine;
     QStringList m_args;
     QJSValue m_makeFace;
     QJSValue m_classify;
+    QJSValue m_prepareCallBack;
+    // The files of the scripts run, where an error's place is looked for.
+    QStringList m_scriptFiles;
     QList<QPointer<QObject>> m_created;
     QList<QPointer<Form>> m_forms;
     QList<QPointer<QWidget>> m_windows;
     QHash<QObject *, QJSValue> m_wrappers;
-    bool m_handlerFailed = false;
+    bool m_callBackFailed = false;
 };

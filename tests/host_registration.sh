@@ -60,4 +60,105 @@ for row in "misspelt.js|438|Object doesn't support this property or method|Testl
   [ "$(cat "$home/err")" = "$(printf 'Error %s: %s\n    at %s, %s line %s' "$number" "$description" \
     "$member" "$home/$script" "$line")" ] || fail "$script: $(cat "$home/err")"
 done
+
+# What ends a script or fails a handler, whatever was thrown, as the host prints it: what was
+# thrown ("Error N: DESCRIPTION" for an automation error, "Error: WHAT" for anything else), then
+# where ("    at MEMBER, FILE line N": the member that raised it, as the script knows its object,
+# and the script's line). An uncaught throw ends the script at once with status 1; an error in an
+# event handler (a timer's too) is printed as it happens, the script goes on and ends with status
+# 1. Each case: its script, then a row of the table below.
+cat >"$home/thrown-text.js" <<'JS'
+print("avant");
+throw "texte";
+print("après");
+JS
+printf 'var n = 6 * 7;\n\nthrow n;\n' >"$home/thrown number é.js"
+printf 'print("avant");\nthrow {code: 3, texte: "trois"};\n' >"$home/thrown-object.js"
+printf 'var bare = Object.create(null);\nbare.code = 3;\nthrow bare;\n' >"$home/thrown-bare.js"
+printf 'function fail() {\n  throw new Error("en panne");\n}\nfail();\n' >"$home/thrown-error.js"
+printf 'var p = CreateObject("Testlib.Probe");\nvar t = p.Picture.NoSuchMember;\n' \
+  >"$home/returned-read.js"
+printf 'var p = CreateObject("Testlib.Probe");\np.Icon.Dessine(0);\n' >"$home/returned-call.js"
+cat >"$home/closed-form.js" <<'JS'
+var form = Host.newForm();
+var probe = form.add("Testlib.Probe", "Sonde1");
+form.close();
+probe.Caption = "après";
+JS
+cat >"$home/handler-member.js" <<'JS'
+var p = CreateObject("Testlib.Probe");
+p.Changed.connect(function (what) {
+  p.Inconnu();
+});
+p.Type("a");
+print("suite");
+JS
+cat >"$home/handler-script.js" <<'JS'
+var p = CreateObject("Testlib.Probe");
+p.Changed.connect(function (what) {
+  print(inconnu);
+});
+p.Type("a");
+print("suite");
+JS
+cat >"$home/handler-thrown.js" <<'JS'
+var p = CreateObject("Testlib.Probe");
+p.Changed.connect(function (what) { throw "refusé : " + what; });
+p.Type("a");
+print("suite");
+JS
+cat >"$home/timer-thrown.js" <<'JS'
+var c = CreateObject("Testlib.Countdown");
+c.Tick.connect(function (left) {
+  if (left === 1) throw left;
+});
+c.Start(2);
+Host.pump(5000);
+print("suite", c.Remaining);
+JS
+while IFS='|' read -r script out err; do
+  set +e
+  "$host" run "$home/$script" >"$home/out" 2>"$home/err"
+  status=$?
+  set -e
+  [ $status -eq 1 ] || fail "$script: status $status"
+  [ "$(cat "$home/out")" = "$out" ] || fail "$script printed: $(cat "$home/out")"
+  expected=$(printf '%b' "${err//FILE/$home/$script}")
+  [ "$(cat "$home/err")" = "$expected" ] ||
+    fail "$script: $(cat "$home/err"), expected: $expected"
+done <<'ROWS'
+thrown-text.js|avant|Error: texte\n    at FILE line 2
+thrown number é.js||Error: 42\n    at FILE line 3
+thrown-object.js|avant|Error: {"code":3,"texte":"trois"}\n    at FILE line 2
+thrown-bare.js||Error: {"code":3}\n    at FILE line 3
+thrown-error.js||Error: Error: en panne\n    at FILE line 2
+returned-read.js||Error 438: Object doesn't support this property or method\n    at Picture.NoSuchMember, FILE line 2
+returned-call.js||Error 438: Object doesn't support this property or method\n    at Picture.Dessine, FILE line 2
+closed-form.js||Error 424: Object required\n    at Testlib.Probe.Caption, FILE line 4
+handler-member.js|suite|Error in event handler: Error 438: Object doesn't support this property or method\n    at Testlib.Probe.Inconnu, FILE line 3
+handler-script.js|suite|Error in event handler: Error: ReferenceError: inconnu is not defined\n    at FILE line 3
+handler-thrown.js|suite|Error in event handler: Error: refusé : a\n    at FILE line 2
+timer-thrown.js|suite 0|Error in event handler: Error: 1\n    at FILE line 3
+ROWS
+
+# The demo's deferred calls (Demo.later, Demo.whenReady) are told the same way and fail the demo.
+# The demo runs the scripts of the demo/ folder beside the host's bin/: a copy of the host gets a
+# folder of its own, and a class store of its own with no class.
+mkdir -p "$home/demo-host/bin" "$home/demo-host/demo" "$home/demo-home"
+cp "$host" "$home/demo-host/bin/"
+cat >"$home/demo-host/demo/later.js" <<'JS'
+Demo.later(0, function () {
+  throw "plus tard";
+});
+Demo.whenReady(function () { throw 7; });
+JS
+set +e
+CONTROLRT_HOME="$home/demo-home" "$home/demo-host/bin/$(basename "$host")" demo \
+  --screenshots "$home/shots" >"$home/out" 2>"$home/err"
+status=$?
+set -e
+[ $status -eq 1 ] || fail "demo: status $status"
+later=$home/demo-host/demo/later.js
+[ "$(cat "$home/err")" = "$(printf 'Error in Demo.later: Error: plus tard\n    at %s line 2\nError in Demo.whenReady: Error: 7\n    at %s line 4' "$later" "$later")" ] ||
+  fail "demo: $(cat "$home/err")"
 echo "registration ok"
