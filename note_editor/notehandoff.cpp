@@ -107,6 +107,8 @@ void NoteWindow::Lancer(std::int32_t mode)
     m_noteSaved = {};
     m_brought.clear();
     m_notTaken.clear();
+    m_setAside.clear();
+    m_keptTold = false;
     m_box->setReadOnly(true);
     m_timerWpd->setEnabled(true);
     m_timerWpd->setInterval(20);
@@ -193,8 +195,11 @@ void NoteWindow::TimerWpd_Timer()
         stopHandOff();
         bool failed = false;
         LoadFilAndIni(failed);
-        if (!failed && !m_returnedKept.isEmpty())
-            takeReturnedText(m_returnedKept);
+        // The returned file that did not take the note's place becomes the note's unsaved text;
+        // when the note or that text cannot be shown, where it stays is told.
+        if (!m_returnedKept.isEmpty() && (failed || !takeReturnedText(m_returnedKept)) &&
+            !m_keptTold)
+            tellLeftBehind({m_returnedKept});
         m_returnedKept.clear();
         RetablirDessus();
         break;
@@ -247,6 +252,15 @@ void NoteWindow::PreparerSav(const QString &folder)
     }
 }
 
+bool NoteWindow::holdsEdit(const QString &target) const
+{
+    // What stands there and is not the user's own file (a link, another user's file) is replaced,
+    // never written through; what this take-back brought is replaced by what comes later.
+    if (!isOwnRegularFile(target) || m_brought.contains(target))
+        return false;
+    return ownFileDigest(target) != m_copyDigest;
+}
+
 void NoteWindow::RapatriFch(const QString &RepOrg, const QString &ChmFDst)
 {
     const QString destination = ChmFDst.left(ChmFDst.size() - 3);
@@ -260,6 +274,7 @@ void NoteWindow::RapatriFch(const QString &RepOrg, const QString &ChmFDst)
             // what the editor wrote.
             QStringList refused;
             bool brought = false;
+            const QString target = destination + QLatin1String(ext);
             for (const QString &from : filesWithExtension(source, QString::fromLatin1(ext))) {
                 QByteArray bytes;
                 if (sameFile(from, etatNote().CheminFch))
@@ -268,11 +283,17 @@ void NoteWindow::RapatriFch(const QString &RepOrg, const QString &ChmFDst)
                     refused.append(from);
                     continue;
                 }
+                // A file saved where the editor saves stands for the note only while the file
+                // beside the copy is the one handed over: an edited copy is what comes back (that
+                // folder is shared by every note handed to the editor), and the file stays where
+                // it is, told.
+                if (holdsEdit(target)) {
+                    m_setAside.append(from);
+                    continue;
+                }
                 // An editor may leave the exchange copy read-only: what it wrote replaces the
                 // copy all the same (a forced replacement), and a write that fails keeps the old
-                // copy. Whatever else stands at that name (a link, another user's file) is
-                // replaced, never written through.
-                const QString target = destination + QLatin1String(ext);
+                // copy.
                 if (isOwnRegularFile(target) && ctl::FileLayer::isReadOnly(target))
                     ctl::FileLayer::setReadOnly(target, false);
                 if (ctl::FileLayer::replaceFile(target, bytes)) {
@@ -359,6 +380,7 @@ void NoteWindow::takeBack()
                 error + QStringLiteral("\r\nIl reste dans:\r\n") + returned,
             ctl::MsgBoxStyle::Critical);
         m_returnedKept = returned;
+        m_keptTold = true;
         endTakeBack({}, returned);
         return;
     }
@@ -373,21 +395,21 @@ void NoteWindow::endTakeBack(const QString &taken, const QString &kept)
         own.append(taken);
     own.removeAll(kept);
     const bool gone = removeOwnFolder(m_handOffFolder, own);
-    if (!kept.isEmpty())
-        return;
-    // Where what the editor left and nothing took stays: the files refused where it saves when
-    // nothing came back, and the hand-off's folder when something is left in it.
-    QStringList stays = taken.isEmpty() ? m_notTaken : QStringList();
-    if (!gone)
-        stays.append(m_handOffFolder);
-    if (!stays.isEmpty())
-        noteMessage(QStringLiteral("Ce que l'éditeur a laissé n'a pas été repris.\r\n"
-                                   "Il reste dans:\r\n") +
-                        stays.join(QStringLiteral("\r\n")),
-                    ctl::MsgBoxStyle::Exclamation, QStringLiteral("Attention"));
+    // Where what the editor left and nothing took stays: the files left where it saves because
+    // an edited copy came back instead; the files refused there when nothing came back; and the
+    // hand-off's folder when something is left in it. A returned file kept is told on its own,
+    // when the note is shown again.
+    QStringList stays = m_setAside;
+    if (kept.isEmpty()) {
+        if (taken.isEmpty())
+            stays.append(m_notTaken);
+        if (!gone)
+            stays.append(m_handOffFolder);
+    }
+    tellLeftBehind(stays);
 }
 
-void NoteWindow::takeReturnedText(const QString &returned)
+bool NoteWindow::takeReturnedText(const QString &returned)
 {
     const QString ext = extensionOf(returned);
     const bool plain = ext == QLatin1String("txt") ||
@@ -399,5 +421,7 @@ void NoteWindow::takeReturnedText(const QString &returned)
         m_estModifie = true;
     } catch (const ctl::AutomationError &) {
         // Not readable as its extension says: the note stays as it was loaded.
+        return false;
     }
+    return true;
 }

@@ -20,3 +20,13 @@ void noteCommandFailure(const QString &reason)
     noteMessage(QStringLiteral("La commande n'a pas pu aboutir:\r\n") + reason,
                 ctl::MsgBoxStyle::Critical, QStringLiteral("Erreur"));
 }
+
+void tellLeftBehind(const QStringList &places)
+{
+    if (places.isEmpty())
+        return;
+    noteMessage(QStringLiteral("Ce que l'éditeur a laissé n'a pas été repris.\r\n"
+                               "Il reste dans:\r\n") +
+                    places.join(QStringLiteral("\r\n")),
+                ctl::MsgBoxStyle::Exclamation, QStringLiteral("Attention"));
+}

@@ -111,7 +111,13 @@ void NoteWindow::MnuPopOcrListCorr()
     }
     made.setAutoRemove(false);
     const QString folder = made.path();
-    const auto removeFolder = [folder] { removeOwnFolder(folder, {}); };
+    // What the user left there stays, and is told once the event loop runs again: the end may be
+    // seen inside any question about the program.
+    const auto removeFolder = [folder] {
+        if (!removeOwnFolder(folder, {}))
+            QMetaObject::invokeMethod(
+                qApp, [folder] { tellLeftBehind({folder}); }, Qt::QueuedConnection);
+    };
     const ProgramCommand command =
         programCommand(OutsideProgram::Atlantis, list, e.pModelWord, folder);
     if (command.program.isEmpty()) {

@@ -156,16 +156,20 @@ private:
     void startEditor();
     void PreparerSav(const QString &folder);
     void RapatriFch(const QString &RepOrg, const QString &ChmFDst);
+    // Whether the file at `target`, beside the exchange copy, holds an edit: the user's own file
+    // with other bytes than those handed over, and not one RapatriFch brought.
+    bool holdsEdit(const QString &target) const;
     void takeBack();
     // Whether a file the editor left is taken back: one RapatriFch brought (its bytes), or the
     // user's own regular file written while the editor ran.
     bool takesFile(const QString &file, QByteArray *bytes) const;
     // Ends the take-back: removes from the hand-off's folder what this window wrote there and
-    // `taken`, keeping `kept` (a returned file that stays, already told), then tells where what
-    // was not taken stays.
+    // `taken`, keeping `kept` (a returned file that stays, told when the note is shown again),
+    // then tells where what was not taken stays.
     void endTakeBack(const QString &taken, const QString &kept);
-    // The returned file as the note's unsaved text, when it could not take its place.
-    void takeReturnedText(const QString &returned);
+    // The returned file as the note's unsaved text, when it could not take its place. False when
+    // it cannot be read as its extension says.
+    bool takeReturnedText(const QString &returned);
     // Whether the note may be written into `path`: a file there that this window did not write
     // is replaced only when the user says so.
     bool mayReplace(const QString &path);
@@ -227,5 +231,8 @@ private:
     QHash<QString, QByteArray> m_brought;
     // Files found where the editor saves that were not taken (another's, or dated outside).
     QStringList m_notTaken;
-    QString m_returnedKept; // a returned file that did not take the note's place
+    // Files where the editor saves that were left there, an edited copy coming back instead.
+    QStringList m_setAside;
+    QString m_returnedKept;  // a returned file that did not take the note's place
+    bool m_keptTold = false; // where m_returnedKept stays has been told
 };

@@ -82,6 +82,14 @@ int valueError(Check check, const QString &value, std::int32_t *number)
     return check == Check::Alignment && (*number < 0 || *number > 3) ? 380 : 0;
 }
 
+[[noreturn]] void raiseBadValue(int error, const QString &styleName, const QString &key,
+                                const QString &shown)
+{
+    ctl::raiseError(error, QStringLiteral("Style ") + styleName +
+                               QStringLiteral(" : valeur incorrecte pour ") + key +
+                               QStringLiteral(" : ") + shown);
+}
+
 } // namespace
 
 StyleParagraphe &StyleCourant()
@@ -174,14 +182,18 @@ void LireStyleReg(const QString &appName, const QString &styleName, StyleParagra
     for (const StyleKey &k : kKeys) {
         if (!k.read)
             continue;
-        const QString value = ctl::Settings::GetSetting(
-            application, section, QString::fromLatin1(k.key), QString::fromUtf8(k.defaultValue));
+        const QString key = QString::fromLatin1(k.key);
+        const ctl::Settings::Stored stored = ctl::Settings::lookup(application, section, key);
+        // An entry that is not a text (a number, null, a list) was not written by a style save:
+        // a bad value, named as the store holds it, not a missing one.
+        if (stored.kind == ctl::Settings::Stored::Kind::Other)
+            raiseBadValue(13, styleName, stored.entry, stored.text);
+        const QString value = stored.kind == ctl::Settings::Stored::Kind::Text
+                                  ? stored.text
+                                  : QString::fromUtf8(k.defaultValue);
         std::int32_t number = 0;
         if (const int error = valueError(k.check, value, &number))
-            ctl::raiseError(error, QStringLiteral("Style ") + styleName +
-                                       QStringLiteral(" : valeur incorrecte pour ") +
-                                       QString::fromLatin1(k.key) + QStringLiteral(" : ") +
-                                       shownValue(value));
+            raiseBadValue(error, styleName, key, shownValue(value));
         if (k.text)
             read.*k.text = value;
         else

@@ -50,6 +50,7 @@ void SauverStyleReg(const QString &appName, const QString &styleName, const Styl
 // Reads the style's section into the record and MargeDroite, each key that is missing taking its
 // default. Every value is converted before anything changes: one that the editor's box would not
 // take (not a number, a NUL, an alignment or a size out of its range) raises 13 or 380 naming the
-// slot, the key and the value; a store that cannot be read raises its error (75). Either way
-// the record and MargeDroite stay as they were.
+// slot, the key and the value; an entry that is not a text (a JSON number, null, a list; the
+// section or the application itself) raises 13 naming it as stored; a store that cannot be read
+// raises its error (75). Either way the record and MargeDroite stay as they were.
 void LireStyleReg(const QString &appName, const QString &styleName, StyleParagraphe &style);

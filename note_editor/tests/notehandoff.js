@@ -379,6 +379,81 @@ var savedNotes = FAKE_DIR + "/SavNotes.rtf";
   Host.clearShown();
 });
 
+// The note's file replaced, while the editor has it, by something that holds no note (a folder,
+// a FIFO), and the question answered "Non": the note cannot be shown again, so where the
+// returned text stays is told, and that file stays with the edit.
+[
+  { name: "a folder", note: "W0.rtf",
+    entry: function (note) { return " remove " + q(note) + " put " + q(note) + " W0.rtf/dedans.txt dedans"; },
+    after: function (note) { Host.remove(note + "/dedans.txt"); Host.remove(note); } },
+  { name: "a FIFO", note: "W1.rtf", entry: function (note) { return " fifo " + q(note); },
+    after: function (note) { Host.remove(note); } },
+].forEach(function (c) {
+  var note = dir + "/" + c.note;
+  programs({ Qjot: q(FAKE) + c.entry(note) + " edit %f \"\\par rendu quand meme\"" });
+  openFile(c.note, RTF);
+  command("Qjot");
+  untilStarted();
+  var copy = copyOf(starts()[0]);
+  Host.answer("Non");
+  untilTakenBack();
+  assertEqual(said(), [["Le fichier\r\n" + note + "\r\nexiste d\u00e9j\u00e0. Le remplacer ?",
+                        "exclamation", "Attention"],
+                       ["Impossible de Charger le fichier\r\n" + note, "critical", build.title],
+                       ["Ce que l'\u00e9diteur a laiss\u00e9 n'a pas \u00e9t\u00e9 repris.\r\n" +
+                        "Il reste dans:\r\n" + copy, "exclamation", "Attention"]],
+              c.name + ": asked, and where the returned text stays told");
+  assertTrue(Host.readFile(copy).indexOf("rendu quand meme") > 0,
+             c.name + ": the returned file stays with the edit");
+  closeNote();
+  assertTrue(Host.exists(copy), c.name + ": still there once the window closed");
+  c.after(note);
+});
+
+// Another editor's result saved where the editor saves (its own folder, shared by every note
+// handed to it) while this note's editor edits the exchange copy in place: the edited copy is
+// what comes back, and that other file stays there and is told, whichever editor ends first.
+// (The other editor is the fake program started as an OCR program; the two are put in order by
+// the files they write and wait for.)
+{
+  var meet = dir + "/meet";
+  Host.mkdir(meet);
+  var mark = q(meet + "/m");
+  var other = FAKE_DIR + "/SavNotes.rtf";
+  var savesNotes = " savenotes " + q(FAKE_DIR) + " rtf \"{\\rtf1 autre texte}\"";
+  var edits = " edit %f \"\\par par cette note\"";
+  [
+    { name: "the other editor ends first",
+      other: " wait " + q(meet + "/started") + savesNotes + " put " + mark + " autre-fini x",
+      editor: " put " + mark + " started x wait " + q(meet + "/autre-fini") + edits },
+    { name: "this note's editor ends first",
+      other: " wait " + q(meet + "/started") + savesNotes + " put " + mark + " autre-ecrit x wait " +
+             q(meet + "/fini"),
+      editor: " put " + mark + " started x wait " + q(meet + "/autre-ecrit") + edits + " put " +
+              mark + " fini x" },
+  ].forEach(function (c) {
+    ["started", "autre-fini", "autre-ecrit", "fini"].forEach(function (f) { Host.remove(meet + "/" + f); });
+    programs({ ReadIris: q(FAKE) + c.other, Qjot: q(FAKE) + c.editor });
+    var note = openFile("D1.rtf", RTF);
+    command("Ouvrir ReadIris");
+    command("Qjot");
+    untilStarted();
+    var folder = copyOf(starts()[1]).replace(/\/[^\/]*$/, "");
+    untilTakenBack();
+    assertTrue(d.WaitProgram("ReadIris", 20000), c.name + ": the other editor ended");
+    assertTrue(box().Text.indexOf("par cette note") > 0 && Host.readFile(note).indexOf("par cette note") > 0,
+               c.name + ": the edit taken back: " + box().Text);
+    assertEqual(Host.readFile(note).indexOf("autre texte"), -1, c.name + ": not the other's text");
+    assertEqual(said(), [["Ce que l'\u00e9diteur a laiss\u00e9 n'a pas \u00e9t\u00e9 repris.\r\n" +
+                          "Il reste dans:\r\n" + other, "exclamation", "Attention"]],
+                c.name + ": the other file told");
+    assertEqual(Host.readFile(other), "{\\rtf1 autre texte}", c.name + ": and left as it was");
+    assertTrue(!Host.exists(folder), c.name + ": the hand-off's folder goes");
+    Host.remove(other);
+    closeNote();
+  });
+}
+
 // Another user's file, writable by all, hard-linked in place of the exchange copy: not taken.
 // The note stays, that file keeps its text, and where the link stays is told. (The fake program,
 // started as an OCR program, makes the file another user's: only the superuser can.)
@@ -594,12 +669,14 @@ var readOnlyRtf = dir + "/N11.rtf";
   assertEqual(d.Entries(Host.folder("temp"), "listcorr-").length, 1, "its folder while it runs");
   Host.writeFile(stopList, "");
   assertTrue(d.WaitProgram("Atlantis", 20000), "ended");
+  Host.pump(0);
   assertEqual(d.Entries(Host.folder("temp"), "listcorr-"), [], "no folder left");
+  assertEqual(said(), [], "nothing left, nothing to say");
   closeNote();
 }
 
 // The correction list's folder once the word processor has ended: its profile goes, and
-// anything else left there stays, with the folder.
+// anything else left there stays, with the folder, and is told as the hand-off tells it.
 {
   n.pChmAppli = dir + "/hote.exe";
   var stopL = dir + "/stop-l";
@@ -612,9 +689,14 @@ var readOnlyRtf = dir + "/N11.rtf";
   Host.mkdir(listFolder + "/profile");
   Host.writeFile(listFolder + "/profile/registre.xcu", "reglages");
   Host.writeFile(listFolder + "/autre.txt", "autre");
+  Host.clearShown();
   Host.writeFile(stopL, "");
   assertTrue(d.WaitProgram("Atlantis", 20000), "ended");
+  Host.pump(0);
   assertEqual([Host.readFile(listFolder + "/autre.txt"), Host.exists(listFolder + "/profile")],
               ["autre", false], "the profile gone, the other file kept");
+  assertEqual(said(), [["Ce que l'\u00e9diteur a laiss\u00e9 n'a pas \u00e9t\u00e9 repris.\r\n" +
+                        "Il reste dans:\r\n" + listFolder, "exclamation", "Attention"]],
+              "where it stays told");
   closeNote();
 }

@@ -216,7 +216,8 @@ function format() {
 
 // A slot holding a value the box would not take: nothing of the slot is applied, the paragraph
 // stays as it was, and the message names the value. From the menu bar and from the window's
-// list.
+// list. An entry that is not a text (a JSON number, null, true, an object, a list; the section
+// or the application itself) is such a value too, named as stored and shown as JSON.
 var s = store();
 [
   { key: "LeftIndent", value: "beaucoup", shown: "beaucoup" },
@@ -225,13 +226,27 @@ var s = store();
   { key: "FontSize", value: "11\u0000", shown: "11<NUL>" },
   { key: "FontSize", value: "0", shown: "0", dialog: true },
   { key: "FontName", value: "Ari\u0000al", shown: "Ari<NUL>al" },
+  { key: "LeftIndent", value: 1200, json: "1200" },
+  { key: "LeftIndent", value: null, json: "null", dialog: true },
+  { key: "LeftIndent", value: true, json: "true" },
+  { key: "LeftIndent", value: { twips: "1200" }, json: "{\"twips\":\"1200\"}" },
+  { key: "LeftIndent", value: ["1200"], json: "[\"1200\"]" },
+  { key: "PenntSty1", section: "1200", json: "\"1200\"", dialog: true },
+  { key: "Herbier", application: [{ PenntSty1: { LeftIndent: "1200" } }],
+    json: "[{\"PenntSty1\":{\"LeftIndent\":\"1200\"}}]" },
   { key: "Alignment", value: "7", shown: "7" },
 ].forEach(function (c) {
-  var name = c.key + " " + c.shown;
+  var shown = c.json !== undefined ? c.json : "\"" + c.shown + "\"";
+  var name = c.key + " " + shown;
   s.Herbier = { PenntSty1: { Alignment: "0", HangingIndent: "-300", SpaceAfter: "45",
                              LeftIndent: "900", LineSpacing: "40", FontName: "Arial",
                              FontSize: "14", RightMargin: "5000" } };
-  s.Herbier.PenntSty1[c.key] = c.value;
+  if (c.application !== undefined)
+    s.Herbier = c.application;
+  else if (c.section !== undefined)
+    s.Herbier.PenntSty1 = c.section;
+  else
+    s.Herbier.PenntSty1[c.key] = c.value;
   Host.writeFile(storeFile, JSON.stringify(s));
   open(rtf("\\li600\\ri90\\sb90\\qc"));
   if (c.dialog)
@@ -247,7 +262,7 @@ var s = store();
   assertEqual(format(), before, name + ": the paragraph as it was");
   assertEqual(boxes().map(function (b) { return [b.title, b.icon, b.prompt]; }),
               [["Erreur", "critical",
-                "Style Para 1 : valeur incorrecte pour " + c.key + " : \"" + c.shown + "\""]],
+                "Style Para 1 : valeur incorrecte pour " + c.key + " : " + shown]],
               name + ": told");
   close();
 });

@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <string>
 #include <vector>
 
 #include "core/automationerror.h"
@@ -215,6 +216,57 @@ TEST(ParagraphStyles, AStoreThatCannotBeReadRaisesAndChangesNothing)
     }
     EXPECT_EQ(style, before);
     EXPECT_EQ(MargeDroite(), 10);
+    qunsetenv("CONTROLRT_HOME");
+}
+
+// An entry of the slot that is not a text (a JSON number, null, true, an object or a list; a
+// section or an application that is not a group of keys) is a bad value, not a missing one: the
+// read raises 13 naming the entry as it is stored, and changes nothing.
+TEST(ParagraphStyles, AnEntryThatIsNotTextRaisesAndChangesNothing)
+{
+    QTemporaryDir home;
+    qputenv("CONTROLRT_HOME", home.path().toUtf8());
+    const char *const slot = R"("Alignment": "2", "RightIndent": "300")";
+    const struct {
+        std::string store;
+        const char *entry;
+        const char *shown;
+    } rows[] = {
+        {std::string(R"({"Herbier": {"PenntSty1": {"LeftIndent": 1200}}})"), "LeftIndent", "1200"},
+        {R"({"Herbier": {"PenntSty1": {)" + std::string(slot) + R"(, "LeftIndent": null}}})",
+         "LeftIndent", "null"},
+        {R"({"Herbier": {"PenntSty1": {"FontName": true}}})", "FontName", "true"},
+        {R"({"Herbier": {"PenntSty1": {"leftindent": {"twips": "1200"}}}})", "leftindent",
+         R"({"twips":"1200"})"},
+        {R"({"Herbier": {"PenntSty1": {"FontSize": ["11"]}}})", "FontSize", R"(["11"])"},
+        {R"({"Herbier": {"PenntSty1": "1200"}})", "PenntSty1", R"("1200")"},
+        {R"({"herbier": [{"PenntSty1": {"LeftIndent": "1200"}}]})", "herbier",
+         R"([{"PenntSty1":{"LeftIndent":"1200"}}])"},
+    };
+    for (const auto &r : rows) {
+        QFile store(ctl::Settings::storeFile());
+        ASSERT_TRUE(QDir().mkpath(QFileInfo(store).path()));
+        ASSERT_TRUE(store.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        store.write(r.store.c_str());
+        store.close();
+        const StyleParagraphe before{
+            300, 600, 0, 600, 5, 6, 20, 2, QStringLiteral("n"), QStringLiteral("9")};
+        StyleParagraphe style = before;
+        MargeDroite() = 10;
+        try {
+            LireStyleReg(QStringLiteral("Herbier"), QStringLiteral("Para 1"), style);
+            ADD_FAILURE() << r.store << ": no error raised";
+        } catch (const ctl::AutomationError &error) {
+            EXPECT_EQ(error.number(), 13) << r.store;
+            EXPECT_EQ(error.description(),
+                      QStringLiteral("Style Para 1 : valeur incorrecte pour ") +
+                          QString::fromUtf8(r.entry) + QStringLiteral(" : ") +
+                          QString::fromUtf8(r.shown))
+                << r.store;
+        }
+        EXPECT_EQ(style, before) << r.store;
+        EXPECT_EQ(MargeDroite(), 10) << r.store;
+    }
     qunsetenv("CONTROLRT_HOME");
 }
 

@@ -1,6 +1,7 @@
 #include "settings.h"
 
 #include <QFile>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QMutex>
@@ -29,6 +30,19 @@ QString findKey(const QJsonObject &object, const QString &name)
     return name;
 }
 
+// The entry as JSON text: a document holds only an array or an object, so the value goes into
+// an array whose brackets are then taken off.
+QString jsonText(const QJsonValue &value)
+{
+    const QByteArray json = QJsonDocument(QJsonArray{value}).toJson(QJsonDocument::Compact);
+    return QString::fromUtf8(json.mid(1, json.size() - 2));
+}
+
+Settings::Stored other(const QString &entry, const QJsonValue &value)
+{
+    return {Settings::Stored::Kind::Other, jsonText(value), entry};
+}
+
 } // namespace
 
 QString Settings::storeFile()
@@ -36,15 +50,37 @@ QString Settings::storeFile()
     return joinPath(folderPath(Folder::Config), "settings.json");
 }
 
-QString Settings::GetSetting(const QString &application, const QString &section, const QString &key,
-                             const QString &defaultValue)
+Settings::Stored Settings::lookup(const QString &application, const QString &section,
+                                  const QString &key)
 {
     QMutexLocker lock(&storeMutex);
     const QJsonObject root = load();
-    const QJsonObject app = root.value(findKey(root, application)).toObject();
-    const QJsonObject sec = app.value(findKey(app, section)).toObject();
-    const QJsonValue v = sec.value(findKey(sec, key));
-    return v.isString() ? v.toString() : defaultValue;
+    const QString appKey = findKey(root, application);
+    const QJsonValue app = root.value(appKey);
+    if (app.isUndefined())
+        return {};
+    if (!app.isObject())
+        return other(appKey, app);
+    const QString secKey = findKey(app.toObject(), section);
+    const QJsonValue sec = app.toObject().value(secKey);
+    if (sec.isUndefined())
+        return {};
+    if (!sec.isObject())
+        return other(secKey, sec);
+    const QString valueKey = findKey(sec.toObject(), key);
+    const QJsonValue value = sec.toObject().value(valueKey);
+    if (value.isUndefined())
+        return {};
+    if (!value.isString())
+        return other(valueKey, value);
+    return {Stored::Kind::Text, value.toString(), {}};
+}
+
+QString Settings::GetSetting(const QString &application, const QString &section, const QString &key,
+                             const QString &defaultValue)
+{
+    const Stored stored = lookup(application, section, key);
+    return stored.kind == Stored::Kind::Text ? stored.text : defaultValue;
 }
 
 void Settings::SaveSetting(const QString &application, const QString &section, const QString &key,

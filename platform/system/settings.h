@@ -14,6 +14,16 @@ namespace ctl {
 // configuration folder, rewritten atomically on every change.
 class CONTROLRT_EXPORT Settings {
 public:
+    // A value as the store holds it. `Other` is an entry that is not a text where a text, or a
+    // group of entries, belongs: the key's value, or the section or application itself.
+    struct Stored {
+        enum class Kind { Missing, Text, Other };
+        Kind kind = Kind::Missing;
+        QString text;  // Text: the value; Other: the entry written as JSON ("1200", "null", "[]")
+        QString entry; // Other: the name of that entry as stored (the key, section or application)
+    };
+    static Stored lookup(const QString &application, const QString &section, const QString &key);
+    // The text of a key; a key that is missing, or not a text, gives `defaultValue`.
     static QString GetSetting(const QString &application, const QString &section,
                               const QString &key, const QString &defaultValue = {});
     static void SaveSetting(const QString &application, const QString &section, const QString &key,

@@ -8,6 +8,7 @@
 //   remove FILE              removes FILE
 //   movein FILE SOURCE       moves SOURCE into FILE's folder, keeping its name and its time
 //   link FILE SOURCE         replaces FILE by a hard link to SOURCE
+//   fifo FILE                replaces FILE by a FIFO
 //   foreign FILE TEXT        writes TEXT to FILE, writable by all and owned by the user "nobody"
 //                            (65534); fails, leaving no file, where that cannot be done
 //   age FILE AMOUNT          sets FILE's last-written time AMOUNT hours back, or AMOUNT seconds
@@ -24,6 +25,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
 
@@ -110,6 +112,13 @@ bool link(char **a)
     return ::link(a[1], a[0]) == 0;
 }
 
+bool fifo(char **a)
+{
+    std::error_code error;
+    fs::remove(a[0], error);
+    return ::mkfifo(a[0], 0600) == 0;
+}
+
 bool foreign(char **a)
 {
     if (!writeAll(a[0], a[1]))
@@ -159,12 +168,11 @@ struct Command {
 };
 
 const Command kCommands[] = {
-    {"edit", 2, edit},       {"replace", 3, replace},
-    {"saveas", 3, saveas},   {"savenotes", 3, savenotes},
-    {"put", 3, put},         {"remove", 1, remove},
-    {"movein", 2, movein},   {"link", 2, link},
-    {"foreign", 2, foreign}, {"age", 2, age},
-    {"wait", 1, wait},       {"readonly", 1, readonly},
+    {"edit", 2, edit},           {"replace", 3, replace}, {"saveas", 3, saveas},
+    {"savenotes", 3, savenotes}, {"put", 3, put},         {"remove", 1, remove},
+    {"movein", 2, movein},       {"link", 2, link},       {"fifo", 1, fifo},
+    {"foreign", 2, foreign},     {"age", 2, age},         {"wait", 1, wait},
+    {"readonly", 1, readonly},
 };
 
 const Command *commandNamed(const std::string &name)

@@ -1,4 +1,6 @@
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QTemporaryDir>
@@ -24,6 +26,48 @@ TEST(Settings, NamesIgnoreCaseAndMissingKeysGiveTheDefault)
     EXPECT_EQ(Settings::GetSetting("Quorvin", "Fenêtre", "Gauche", "d"), "d");
     Settings::DeleteSetting("Quorvin", "Fenêtre");
     EXPECT_EQ(Settings::GetSetting("Quorvin", "Fenêtre", "Haut", "d"), "d");
+    qunsetenv("CONTROLRT_HOME");
+}
+
+// What the store holds, told apart: a text, nothing, or an entry that is not a text where a text
+// or a group of keys belongs, named as stored and written as JSON. GetSetting gives the default
+// for all but a text.
+TEST(Settings, ValuesThatAreNotTextAreToldApartFromMissingOnes)
+{
+    QTemporaryDir home;
+    qputenv("CONTROLRT_HOME", home.path().toUtf8());
+    using Kind = Settings::Stored::Kind;
+    const struct {
+        const char *store;
+        Kind kind;
+        const char *text;
+        const char *entry;
+    } rows[] = {
+        {R"({"Appli": {"Section": {"Cle": "texte"}}})", Kind::Text, "texte", ""},
+        {R"({"Appli": {"Section": {"Autre": "x"}}})", Kind::Missing, "", ""},
+        {R"({"Appli": {"Autre": {}}})", Kind::Missing, "", ""},
+        {R"({})", Kind::Missing, "", ""},
+        {R"({"Appli": {"Section": {"CLE": 12.5}}})", Kind::Other, "12.5", "CLE"},
+        {R"({"Appli": {"Section": {"Cle": null}}})", Kind::Other, "null", "Cle"},
+        {R"({"Appli": {"Section": {"Cle": false}}})", Kind::Other, "false", "Cle"},
+        {R"({"Appli": {"Section": {"Cle": {"a": "b"}}}})", Kind::Other, R"({"a":"b"})", "Cle"},
+        {R"({"Appli": {"section": ["Cle"]}})", Kind::Other, R"(["Cle"])", "section"},
+        {R"({"Appli": 3})", Kind::Other, "3", "Appli"},
+    };
+    for (const auto &r : rows) {
+        QFile store(Settings::storeFile());
+        ASSERT_TRUE(QDir().mkpath(QFileInfo(store).path()));
+        ASSERT_TRUE(store.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        store.write(r.store);
+        store.close();
+        const Settings::Stored stored = Settings::lookup("appli", "Section", "cle");
+        EXPECT_EQ(stored.kind, r.kind) << r.store;
+        EXPECT_EQ(stored.text, QString::fromUtf8(r.text)) << r.store;
+        EXPECT_EQ(stored.entry, QString::fromUtf8(r.entry)) << r.store;
+        EXPECT_EQ(Settings::GetSetting("appli", "Section", "cle", "d"),
+                  r.kind == Kind::Text ? QString::fromUtf8(r.text) : QStringLiteral("d"))
+            << r.store;
+    }
     qunsetenv("CONTROLRT_HOME");
 }
 
