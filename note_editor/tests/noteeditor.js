@@ -493,6 +493,7 @@ var frozen = dir + "/gel.txt";
   var saved = Host.readFile(path);
   assertTrue(saved !== row[1] && saved.indexOf(row[2]) >= 0, row[0] + ": saved once whole");
   Host.clearShown();
+  assertEqual(n.pStrOrchm, path);
 });
 
 // A deletion the file layer refuses: the command reports it, file and window stay.
