@@ -162,9 +162,8 @@ void zRTB::SaveRtbFile(QString &docFilePath, bool &errSv)
 {
     (void)errSv;
     // Half of a surrogate pair alone would read back as U+FFFD: refused, the file left alone.
-    if (const QString refused = ctl::TextFile::refusal(d->Rtb->Text()); !refused.isEmpty())
-        ctl::raiseError(5, refused);
-    const QString s = d->Rtb->TextRTF();
+    const QString s = QString::fromLatin1(
+        d->Rtb->fileBytes(ctl::RichTextBox::RtfFile, ctl::TextFile::Encoding::Windows1252));
     const docParam &p = d->docParam;
     const bool keep = rtfpagetext::find(s, kGenerator) > 0 || isEmptyMargin(p.LeftMargin) ||
                       isEmptyMargin(p.TopMargin) || isEmptyMargin(p.RightMargin) ||

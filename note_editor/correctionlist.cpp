@@ -69,12 +69,14 @@ bool appendCorrection(const QString &path, const QString &erroneous, const QStri
     if (!list.text.isEmpty() && !list.text.endsWith(QLatin1Char('\n')))
         list.text += QLatin1String("\r\n");
     list.text += erroneous + kSeparator + corrected + QLatin1String("\r\n");
-    if (const QString refused = ctl::TextFile::refusal(list.text); !refused.isEmpty()) {
+    // Encoded whole: a line the list's code page cannot hold turns the list to UTF-8 rather
+    // than losing characters. A text no encoding holds is refused, the list left as it was.
+    QString refused;
+    const QByteArray bytes = ctl::TextFile::encode(list.text, list.encoding, &refused);
+    if (!refused.isEmpty()) {
         if (error)
             *error = refused;
         return false;
     }
-    // Encoded whole: a line the list's code page cannot hold turns the list to UTF-8 rather
-    // than losing characters.
-    return ctl::FileLayer::writeFile(path, ctl::TextFile::encode(list.text, list.encoding), error);
+    return ctl::FileLayer::writeFile(path, bytes, error);
 }

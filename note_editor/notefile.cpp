@@ -3,7 +3,6 @@
 #include <QFile>
 
 #include "core/automationerror.h"
-#include "core/cp1252.h"
 #include "richtext/box/richtextbox.h"
 #include "system/filefaults.h"
 
@@ -20,11 +19,8 @@ void saveNoteFile(ctl::RichTextBox *box, const QString &path, bool plain,
     // Through the file layer rather than the box's own SaveFile, so that every write of a note
     // passes the same atomic path (and the fault hook the tests use). A text no encoding holds
     // as it stands is refused before the file is touched.
-    const QString text = box->Text();
-    if (const QString refused = ctl::TextFile::refusal(text); !refused.isEmpty())
-        ctl::raiseError(5, refused);
     const QByteArray bytes =
-        plain ? ctl::TextFile::encode(text, encoding) : ctl::toCp1252(box->TextRTF());
+        box->fileBytes(plain ? ctl::RichTextBox::TextFile : ctl::RichTextBox::RtfFile, encoding);
     QString error;
     if (!ctl::FileLayer::writeFile(path, bytes, &error))
         ctl::raiseError(75, error);

@@ -14,6 +14,7 @@
 #include "filesystem.h"
 #include "forms/unattended.h"
 #include "richtext/box/richtextbox.h"
+#include "richtext/textfile.h"
 #include "scratchfolder.h"
 #include "system/filefaults.h"
 #include "zrtb.h"
@@ -173,6 +174,41 @@ TEST_F(zRTBFiles, ASaveThatCannotBeWrittenTellsWhy)
         unchanged();
         ctl::FileLayer::setFaultHook({});
     }
+}
+
+// Half of a surrogate pair alone, here in the second paragraph, has no bytes that read back as
+// it: every save refuses it with error 5 and the reason naming the character, shown by SaveFile
+// and raised to the caller by SaveRtbFile, and the file keeps its bytes.
+TEST_F(zRTBFiles, ATextNoFileHoldsIsRefusedByEverySave)
+{
+    ctl::RichTextBox &box = *control.state().Rtb;
+    box.setText(QStringLiteral("un\r\ndeux ") + QChar(0xDC00));
+    const QString reason = ctl::TextFile::refusal(box.Text());
+    ASSERT_TRUE(reason.contains(QStringLiteral("caractère 10 (U+DC00)"))) << reason.toStdString();
+    const QString path = write(QStringLiteral("ancien.rtf"), "ancien contenu");
+    const auto unchanged = [&] {
+        QFile f(path);
+        EXPECT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_EQ(f.readAll(), QByteArray("ancien contenu"));
+    };
+    for (const QVariant &type : {QVariant(zRTB::rtfRTF), QVariant(zRTB::rtfText)}) {
+        control.SaveFile(path, type);
+        const QList<ctl::Shown> shown = ctl::Unattended::shown();
+        ASSERT_EQ(shown.size(), 1);
+        EXPECT_EQ(shown[0].prompt, QStringLiteral("5\r\n") + reason) << type.toInt();
+        ctl::Unattended::clearShown();
+        unchanged();
+    }
+    QString docPath = path;
+    bool errSv = false;
+    try {
+        control.SaveRtbFile(docPath, errSv);
+        ADD_FAILURE() << "no error";
+    } catch (const ctl::AutomationError &e) {
+        EXPECT_EQ(e.number(), 5);
+        EXPECT_EQ(e.description(), reason);
+    }
+    unchanged();
 }
 
 TEST(FileSystem, TheNameOfAPath)

@@ -469,6 +469,33 @@ var frozen = dir + "/gel.txt";
   assertEqual(n.pStrOrchm, frozen);
 });
 
+// Half of a surrogate pair alone, which no file holds as it stands: "&Enregistrer" refuses it
+// with the reason naming the character, in a text note and an RTF one, and the file stays.
+[["seul.txt", "avant", "xavant"], ["seul.rtf", RTF0, "Note de d\\'e9part"]].forEach(function (row) {
+  var path = dir + "/" + row[0];
+  Host.writeFile(path, row[1]);
+  open(path);
+  d.Type(BOX, "x");
+  box().SelStart = 0;
+  box().SelText = "\ud800";
+  Host.clearShown();
+  command("&Enregistrer");
+  assertEqual(prompts(), ["Echec de l'enregistrement du fichier:\r\n" + path + "\r\n" +
+                          "Le texte ne peut être écrit tel quel : le caractère 1 (U+D800) " +
+                          "est une moitié de paire de substitution, seule"], row[0]);
+  assertEqual(Host.readFile(path), row[1], row[0] + ": file unchanged");
+  box().SelStart = 0;
+  box().SelLength = 1;
+  box().SelText = "";
+  Host.clearShown();
+  command("&Enregistrer");
+  assertEqual(prompts(), [], row[0] + ": nothing to tell");
+  var saved = Host.readFile(path);
+  assertTrue(saved !== row[1] && saved.indexOf(row[2]) >= 0, row[0] + ": saved once whole");
+  Host.clearShown();
+  assertEqual(n.pStrOrchm, path);
+});
+
 // A deletion the file layer refuses: the command reports it, file and window stay.
 var kept = dir + "/garde.rtf";
 Host.writeFile(kept, RTF0);

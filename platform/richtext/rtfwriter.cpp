@@ -113,6 +113,9 @@ public:
         : m_document(document), m_from(from), m_to(to)
     {}
     QByteArray run();
+    // The document position of the first half of a surrogate pair alone in the text written,
+    // or -1.
+    int loneHalf() const { return m_loneHalf; }
 
 private:
     template <typename Visit> void forEachBlock(Visit visit) const;
@@ -125,7 +128,10 @@ private:
     void writeBlock(const QTextBlock &block);
     void writeList(const QTextBlock &block, QTextList *list);
     void changeRun(const RunProps &to);
-    void writeText(QStringView text);
+    // Text of the document (at `position`), or of the writer's own (-1): list numbers.
+    void writeText(QStringView text, int position = -1);
+    void noteHalf(char16_t u, int position);
+    void endPair();
     void writeEscapedText(QStringView text, bool windowsLatin);
     bool isWindowsLatin(int font) const;
     void writePicture(const QTextImageFormat &format);
@@ -160,6 +166,8 @@ private:
     int m_defaultHalfPoints = 24;
     int m_symbolFont = -1;
     RunProps m_state;
+    int m_highHalf = -1; // a first half of a pair, written last: its second must follow
+    int m_loneHalf = -1;
 };
 
 template <typename Visit> void Writer::forEachBlock(Visit visit) const
@@ -403,6 +411,7 @@ void Writer::writeBlock(const QTextBlock &block)
         empty = false;
         const int formatIndex = fragment.charFormatIndex();
         if (m_formats.value(formatIndex).isImageFormat()) {
+            endPair();
             const QTextImageFormat image = m_formats.value(formatIndex).toImageFormat();
             for (int i = start; i < end; ++i)
                 writePicture(image);
@@ -410,8 +419,9 @@ void Writer::writeBlock(const QTextBlock &block)
         }
         changeRun(runProps(formatIndex));
         const QString text = fragment.text();
-        writeText(QStringView(text).mid(start - position, end - start));
+        writeText(QStringView(text).mid(start - position, end - start), start);
     }
+    endPair(); // the paragraph mark, or the end of the range
     // An empty paragraph keeps the size of its mark, which gives the line its height.
     if (empty)
         changeRun(runProps(block.charFormatIndex()));
@@ -491,7 +501,7 @@ void Writer::changeRun(const RunProps &to)
     m_state = to;
 }
 
-void Writer::writeText(QStringView text)
+void Writer::writeText(QStringView text, int position)
 {
     const QChar *p = text.data();
     const QChar *end = p + text.size();
@@ -501,6 +511,7 @@ void Writer::writeText(QStringView text)
         while (p < end && isPlainText(p->unicode()))
             ++p;
         if (p > run) {
+            endPair();
             if (m_delimit) {
                 m_out.append(' ');
                 m_delimit = false;
@@ -512,10 +523,37 @@ void Writer::writeText(QStringView text)
                 *dst++ = char(c->unicode());
         }
         if (p < end) {
+            // Only characters written escaped can be halves of a pair: the plain ones need no
+            // look.
+            if (position >= 0)
+                noteHalf(p->unicode(), position + int(p - text.data()));
             writeEscapedText(QStringView(p, 1), isWindowsLatin(m_state.font));
             ++p;
         }
     }
+}
+
+// Each half of a pair is written as its own "\uN?", which a reader joins again with the other
+// half; one alone reads back as U+FFFD. A pair may span two runs of different formats.
+void Writer::noteHalf(char16_t u, int position)
+{
+    if (m_highHalf >= 0 && QChar::isLowSurrogate(u)) {
+        m_highHalf = -1;
+        return;
+    }
+    endPair();
+    if (QChar::isHighSurrogate(u))
+        m_highHalf = position;
+    else if (QChar::isLowSurrogate(u) && m_loneHalf < 0)
+        m_loneHalf = position;
+}
+
+// Something other than a second half follows the last character written.
+void Writer::endPair()
+{
+    if (m_highHalf >= 0 && m_loneHalf < 0)
+        m_loneHalf = m_highHalf;
+    m_highHalf = -1;
 }
 
 void Writer::writeEscapedText(QStringView text, bool windowsLatin)
@@ -679,6 +717,19 @@ QByteArray RtfWriter::write(const QTextDocument *document, int from, int to)
     from = std::clamp(from, 0, count);
     to = std::clamp(to, from, count);
     return Writer(document, from, to).run();
+}
+
+QByteArray RtfWriter::writeFile(const QTextDocument *document, int *loneHalf)
+{
+    *loneHalf = -1;
+    if (!document)
+        return {};
+    Writer writer(document, 0, document->characterCount());
+    QByteArray bytes = writer.run();
+    *loneHalf = writer.loneHalf();
+    if (*loneHalf >= 0)
+        bytes.clear();
+    return bytes;
 }
 
 } // namespace ctl

@@ -33,6 +33,12 @@ public:
     // is written for each paragraph break inside the range. Positions are clamped to the
     // document.
     static QByteArray write(const QTextDocument *document, int from, int to);
+
+    // The whole document for a file: the bytes of write(document), unless the document's text
+    // holds half of a surrogate pair alone, which no reader takes back as it (its "\uN?" reads
+    // as U+FFFD). Then no bytes, and the document position of the first such half in
+    // `*loneHalf` (-1 otherwise). The halves are looked for as the text is written.
+    static QByteArray writeFile(const QTextDocument *document, int *loneHalf);
 };
 
 } // namespace ctl

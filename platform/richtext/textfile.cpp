@@ -1,6 +1,7 @@
 #include "richtext/textfile.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "core/cp1252.h"
 #include "richtext/textpieces.h"
@@ -53,22 +54,40 @@ QString TextFile::refusal(QStringView text)
             continue;
         }
         if (text[i].isSurrogate())
-            return QStringLiteral("Le texte ne peut être écrit tel quel : le caractère %1 (U+%2) "
-                                  "est une moitié de paire de substitution, seule")
-                .arg(i + 1)
-                .arg(QString::number(text[i].unicode(), 16).toUpper());
+            return loneHalfRefusal(i, text[i]);
     }
     return {};
 }
 
+QString TextFile::loneHalfRefusal(qsizetype index, QChar half)
+{
+    return QStringLiteral("Le texte ne peut être écrit tel quel : le caractère %1 (U+%2) "
+                          "est une moitié de paire de substitution, seule")
+        .arg(index + 1)
+        .arg(QString::number(half.unicode(), 16).toUpper());
+}
+
 QByteArray TextFile::encode(const QString &text, Encoding encoding)
+{
+    QString refused;
+    const QByteArray bytes = encode(text, encoding, &refused);
+    return refused.isEmpty() ? bytes : bytesIn(text, Encoding::Utf8WithMark);
+}
+
+QByteArray TextFile::encode(const QString &text, Encoding encoding, QString *refused)
 {
     // Bytes that would read back as other letters (Windows-1252 that happens to be valid UTF-8,
     // a text that starts with a mark) are not written: UTF-8 behind a mark reads back whole.
     QByteArray bytes = bytesIn(text, encoding);
-    if (decode(bytes).text != text)
-        bytes = bytesIn(text, Encoding::Utf8WithMark);
-    return bytes;
+    if (decode(bytes).text == text)
+        return bytes;
+    // No decoding gives half of a surrogate pair alone, so a text holding one never reads back:
+    // only such a text needs the look for it.
+    if (QString reason = refusal(text); !reason.isEmpty()) {
+        *refused = std::move(reason);
+        return {};
+    }
+    return bytesIn(text, Encoding::Utf8WithMark);
 }
 
 } // namespace ctl

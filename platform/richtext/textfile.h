@@ -25,8 +25,14 @@ public:
     // a surrogate pair alone has no bytes in any encoding that would read back as it. Writers
     // refuse such a text rather than let a substitute stand for it.
     static QString refusal(QStringView text);
+    // What `refusal` says of the half pair at `index` of a text.
+    static QString loneHalfRefusal(qsizetype index, QChar half);
     // The bytes of a text that `refusal` lets through.
     static QByteArray encode(const QString &text, Encoding encoding);
+    // The bytes of any text, for a file: those of `encode`, or, for a text `refusal` refuses,
+    // none and its reason in `*refused`. The text is looked at only when its bytes would not
+    // read back as it, so that a save makes one pass over it.
+    static QByteArray encode(const QString &text, Encoding encoding, QString *refused);
 };
 
 } // namespace ctl

@@ -821,18 +821,32 @@ void RichTextBox::SaveFile(const QString &Path, const QVariant &FileType)
     const int type = isMissing(FileType) ? int(RtfFile) : int(toInt16(FileType));
     if (type != RtfFile && type != TextFile)
         invalidValue();
-    // A text written with a substitute for a character would not be the box's text (RTF reads
-    // half of a surrogate pair alone back as U+FFFD): refused, the file left as it was.
-    const QString text = Text();
-    if (const QString refused = ctl::TextFile::refusal(text); !refused.isEmpty())
-        raiseError(5, refused);
-    const QByteArray bytes =
-        type == RtfFile ? RtfWriter::write(document()) : TextFile::encode(text, m_textEncoding);
+    const QByteArray bytes = fileBytes(RichTextBox::FileType(type), m_textEncoding);
     // Through the file layer: the old file stays whole when the write fails, and the error
     // tells the system's reason (a full disk, a read-only file).
     QString reason;
     if (!FileLayer::writeFile(Path, bytes, &reason))
         raiseError(75, reason);
+}
+
+QByteArray RichTextBox::fileBytes(FileType type, TextFile::Encoding encoding) const
+{
+    // A text written with a substitute for a character would not be the box's text: refused
+    // before any file is touched. The writers find such a character as they make the bytes.
+    QString refused;
+    QByteArray bytes;
+    if (type == RtfFile) {
+        int loneHalf = -1;
+        bytes = RtfWriter::writeFile(document(), &loneHalf);
+        if (loneHalf >= 0)
+            refused = TextFile::loneHalfRefusal(BoxPositions::toBox(document(), loneHalf),
+                                                document()->characterAt(loneHalf));
+    } else {
+        bytes = TextFile::encode(Text(), encoding, &refused);
+    }
+    if (!refused.isEmpty())
+        raiseError(5, refused);
+    return bytes;
 }
 
 void RichTextBox::Refresh()

@@ -203,6 +203,10 @@ public:
     Q_INVOKABLE void SaveFile(const QString &Path, const QVariant &FileType = QVariant());
     // The encoding of the text file loaded last, which a save as text writes again.
     TextFile::Encoding textEncoding() const { return m_textEncoding; }
+    // The bytes of the box's document in a file of `type` (text in `encoding`), as SaveFile
+    // writes them. A text no file holds as it stands (half of a surrogate pair alone, which would
+    // read back as a substitute) raises error 5 with the reason.
+    QByteArray fileBytes(FileType type, TextFile::Encoding encoding) const;
     Q_INVOKABLE void Refresh();
 
     // --- Window messages ---

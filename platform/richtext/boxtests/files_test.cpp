@@ -151,6 +151,43 @@ TEST_F(FilesTest, TextThatNoEncodingHoldsIsRefused)
     EXPECT_EQ(read(kept), QStringLiteral("é 😀").toUtf8());
 }
 
+// The refusal names the character as the box counts it (a paragraph break is two), in RTF as in
+// text, wherever the half stands: in a later paragraph, a bulleted one, a bold run.
+TEST_F(FilesTest, ARefusalNamesTheCharacterWhereTheBoxHasIt)
+{
+    const QString kept = write("kept.rtf", "old content");
+    const QChar high(0xD83D);
+    struct Case {
+        const char *what;
+        QString text;
+        int start, length; // the characters formatted
+        std::function<void()> format;
+    } cases[] = {
+        {"third paragraph", QString("un\r\ndeux\r\ntrois ") + high + " fin", 0, 0, [] {}},
+        {"bulleted paragraph", QString("un\r\ndeux ") + high, 4, 5,
+         [&] { box->setSelBullet(true); }},
+        {"bold run", QString("un\r\ndeux ") + high + QChar(0xDE00) + high, 10, 2,
+         [&] { box->setSelBold(true); }},
+    };
+    for (const Case &c : cases) {
+        box->setText(c.text);
+        select(c.start, c.length);
+        c.format();
+        const QString reason = TextFile::refusal(box->Text());
+        ASSERT_FALSE(reason.isEmpty()) << c.what;
+        for (const auto type : {RichTextBox::RtfFile, RichTextBox::TextFile}) {
+            try {
+                box->SaveFile(kept, type);
+                ADD_FAILURE() << c.what << ": saved";
+            } catch (const AutomationError &e) {
+                EXPECT_EQ(e.number(), 5) << c.what;
+                EXPECT_EQ(e.description(), reason) << c.what << ", file type " << type;
+            }
+            EXPECT_EQ(read(kept), "old content") << c.what;
+        }
+    }
+}
+
 TEST_F(FilesTest, FailuresRaiseErrorsAndLeaveFilesIntact)
 {
     EXPECT_EQ(errorNumber([&] { box->LoadFile(dir.filePath("missing.rtf")); }), 53);

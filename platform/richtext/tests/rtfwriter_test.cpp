@@ -10,12 +10,14 @@
 #include <QTextDocument>
 #include <QTextList>
 #include <gtest/gtest.h>
+#include <vector>
 
 #include "core/conversions.h"
 #include "documentdump.h"
 #include "richtext/listnumbering.h"
 #include "richtext/rtfreader.h"
 #include "richtext/rtfwriter.h"
+#include "richtext/textfile.h"
 #include "richtext/textformats.h"
 
 using namespace ctl;
@@ -294,6 +296,94 @@ TEST(RtfWriter, fontNamesAndTextOfOtherCharacterSets)
     // The font's code page is not Windows-1252, so its text cannot go as \'hh of that page.
     EXPECT_EQ(it.fragment().text(), QString::fromUtf8("\u00e9\u0416"));
     EXPECT_EQ(it.fragment().charFormat().intProperty(TextProperty::FontCharset), 204);
+}
+
+// Half of a surrogate pair alone, which RTF cannot give back, is found as the text is written,
+// wherever the walk writes it: between plain characters and escaped ones, at the end of a
+// paragraph, beside a picture, in hidden text and in a list item. A pair split over two runs
+// is whole. The position found is the one a scan of the document's text gives.
+TEST(RtfWriter, aFileWriteFindsHalfAPairAlone)
+{
+    test::ensureApplication();
+    const QChar high(0xD83D);
+    const QChar low(0xDE00);
+    enum Kind { Plain, Bold, Hidden, Picture, Paragraph, Bullet };
+    struct Piece {
+        Kind kind;
+        QString text;
+    };
+    struct Case {
+        const char *what;
+        std::vector<Piece> pieces;
+        int loneHalf;
+    } cases[] = {
+        {"a whole pair", {{Plain, QString("a") + high + low + "b"}}, -1},
+        {"a pair over two runs", {{Bold, QString("a") + high}, {Plain, QString(low) + "b"}}, -1},
+        {"a first half among plain characters", {{Plain, QString("ab") + high + "cd"}}, 2},
+        {"a second half first", {{Plain, QString(low) + "ab"}}, 0},
+        {"a first half last", {{Plain, QString("ab") + high}}, 2},
+        {"two first halves", {{Plain, QString(high) + high + low}}, 0},
+        {"a first half before a tab", {{Plain, QString(high) + "\t"}}, 0},
+        {"a first half before a run of plain characters",
+         {{Bold, QString(high)}, {Plain, QString("ab")}},
+         0},
+        {"a first half after an escaped character", {{Plain, QString("é") + high + "x"}}, 1},
+        {"a first half at the end of a paragraph",
+         {{Plain, QString("x") + high}, {Paragraph, QString(low) + "y"}},
+         1},
+        {"a second half after a picture",
+         {{Plain, QString("a") + high}, {Picture, {}}, {Plain, QString(low)}},
+         1},
+        {"half a pair in hidden text", {{Plain, "ab"}, {Hidden, QString("c") + low}}, 3},
+        {"half a pair in a list item", {{Plain, "ab"}, {Bullet, QString("c") + high}}, 4},
+    };
+    QImage image(2, 2, QImage::Format_ARGB32);
+    image.fill(Qt::red);
+    for (const Case &c : cases) {
+        QTextDocument d;
+        d.addResource(QTextDocument::ImageResource, QUrl("mem:red"), image);
+        QTextCursor cursor(&d);
+        for (const Piece &piece : c.pieces) {
+            QTextCharFormat format;
+            switch (piece.kind) {
+            case Picture: {
+                QTextImageFormat picture;
+                picture.setName("mem:red");
+                cursor.insertImage(picture);
+                continue;
+            }
+            case Paragraph:
+                cursor.insertBlock();
+                break;
+            case Bullet:
+                cursor.insertBlock();
+                cursor.createList(QTextListFormat::ListDisc);
+                break;
+            case Bold:
+                format.setFontWeight(QFont::Bold);
+                break;
+            case Hidden:
+                format.setProperty(TextProperty::Hidden, true);
+                break;
+            case Plain:
+                break;
+            }
+            cursor.insertText(piece.text, format);
+        }
+        int loneHalf = -2;
+        const QByteArray bytes = RtfWriter::writeFile(&d, &loneHalf);
+        EXPECT_EQ(loneHalf, c.loneHalf) << c.what;
+        // The same as a scan of the text finds: one position per character and paragraph mark.
+        EXPECT_EQ(TextFile::refusal(d.toRawText()).isEmpty(), c.loneHalf < 0) << c.what;
+        if (c.loneHalf >= 0) {
+            EXPECT_EQ(TextFile::refusal(d.toRawText()),
+                      TextFile::loneHalfRefusal(c.loneHalf, d.characterAt(c.loneHalf)))
+                << c.what;
+            EXPECT_TRUE(bytes.isEmpty()) << c.what;
+        } else {
+            EXPECT_EQ(bytes, RtfWriter::write(&d)) << c.what;
+        }
+    }
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 // Plain text files: what is written reads back as the text, in whichever encoding the file had.
 
+#include <QStringList>
 #include <gtest/gtest.h>
 
 #include "richtext/textfile.h"
@@ -69,6 +70,35 @@ TEST(TextFile, AMarkIsDroppedBeforeTheEncodingIsChosen)
         EXPECT_EQ(d.text, c.text) << c.bytes.toHex().toStdString();
         EXPECT_EQ(d.encoding, c.encoding) << c.bytes.toHex().toStdString();
         EXPECT_EQ(TextFile::encode(d.text, d.encoding), c.bytes) << c.bytes.toHex().toStdString();
+    }
+}
+
+// For a file, a text with half of a surrogate pair alone gives no bytes and the reason the check
+// of the text gives; every other text gives the bytes it always had, in every encoding.
+TEST(TextFile, AFileEncodingRefusesHalfAPairAlone)
+{
+    const QString refused[] = {
+        QString("a") + QChar(0xD800) + "b",
+        QString(QChar(0xDC00)),
+        QStringLiteral("Ã©tÃ©") + QChar(0xDBFF), // would go to UTF-8 behind a mark
+        QString(QChar(0xD83D)) + QChar(0xD83D) + QChar(0xDE00),
+    };
+    QStringList accepted(std::begin(kTexts), std::end(kTexts));
+    accepted << QStringLiteral("é 😀"); // a whole pair
+    for (const Encoding encoding : {Encoding::Windows1252, Encoding::Utf8, Encoding::Utf8WithMark,
+                                    Encoding::Windows1252WithMark}) {
+        for (const QString &text : refused) {
+            QString reason;
+            EXPECT_TRUE(TextFile::encode(text, encoding, &reason).isEmpty());
+            EXPECT_FALSE(reason.isEmpty());
+            EXPECT_EQ(reason, TextFile::refusal(text)) << int(encoding);
+        }
+        for (const QString &text : accepted) {
+            QString reason;
+            EXPECT_EQ(TextFile::encode(text, encoding, &reason), TextFile::encode(text, encoding))
+                << text.toStdString() << " in encoding " << int(encoding);
+            EXPECT_TRUE(reason.isEmpty()) << text.toStdString();
+        }
     }
 }
 
