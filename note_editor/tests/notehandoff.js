@@ -514,7 +514,7 @@ var readOnlyRtf = dir + "/N11.rtf";
       Host.writeFile(readOnlyRtf, "{\\rtf1 lu seul}");
       d.SetReadOnly(readOnlyRtf, true);
     },
-    asked: "Oui", reason: "Permission denied" },
+    asked: "Oui", reason: d.SystemReason("EACCES") },
 ].forEach(function (c) {
   programs({ Qjot: q(FAKE) + c.entry });
   if (c.prepare)
