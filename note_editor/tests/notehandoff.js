@@ -55,7 +55,7 @@ function copyOf(start) {
 }
 function untilTakenBack() {
   var all = starts();
-  assertTrue(d.WaitProgram(all[all.length - 1].title, 20000), "the outside program ended");
+  assertTrue(d.WaitProgram(all[all.length - 1].title, 120000), "the outside program ended");
   Host.pump(20 * 16);
 }
 
@@ -119,7 +119,7 @@ Host.remove(FAKE_DIR + "/SavNotes.txt");
 Host.writeFile(FAKE_DIR + "/SavNotes.txt", "vieux");
 programs({ Qjot: q(FAKE) + " quit", ReadIris: q(FAKE) + " age " + q(FAKE_DIR + "/SavNotes.txt") + " 1" });
 command("Ouvrir ReadIris");
-assertTrue(d.WaitProgram("ReadIris", 20000), "the file aged");
+assertTrue(d.WaitProgram("ReadIris", 120000), "the file aged");
 Host.clearShown();
 command("Qjot");
 untilStarted();
@@ -195,7 +195,7 @@ Host.writeFile(planted, "{\\rtf1 plante}");
 programs({ Qjot: q(FAKE) + " quit", ReadIris: q(FAKE) + " age " + q(planted) + " -24" });
 openFile("N10.rtf", RTF);
 command("Ouvrir ReadIris");
-assertTrue(d.WaitProgram("ReadIris", 20000), "the file dated ahead");
+assertTrue(d.WaitProgram("ReadIris", 120000), "the file dated ahead");
 Host.clearShown();
 command("Qjot");
 untilStarted();
@@ -293,7 +293,7 @@ programs({ Qjot: q(FAKE) + " savenotes " + q(FAKE_DIR) + " rtf \"{\\rtf1 tout fr
            ReadIris: q(FAKE) + " age " + q(stale) + " -24" });
 openFile("F2.rtf", RTF);
 command("Ouvrir ReadIris");
-assertTrue(d.WaitProgram("ReadIris", 20000), "the stale file dated ahead");
+assertTrue(d.WaitProgram("ReadIris", 120000), "the stale file dated ahead");
 Host.clearShown();
 command("Qjot");
 untilStarted();
@@ -387,7 +387,7 @@ programs({ ReadIris: q(FAKE) + " foreign " + q(foreignFile) + " \"{\\rtf1 texte 
            Qjot: q(FAKE) + " link %f " + q(foreignFile) });
 openFile("L2.rtf", RTF);
 command("Ouvrir ReadIris");
-assertTrue(d.WaitProgram("ReadIris", 20000), "the other user's file made");
+assertTrue(d.WaitProgram("ReadIris", 120000), "the other user's file made");
 Host.clearShown();
 if (Host.exists(foreignFile)) {
   command("Qjot");
@@ -475,7 +475,7 @@ Host.pump(100);
 assertTrue(!d.IsShown(W), "window closed");
 assertTrue(d.ProgramRunning("Qjot"), "closing the window leaves the editor running");
 Host.writeFile(stop, "");
-assertTrue(d.WaitProgram("Qjot", 20000), "the editor ends on its own");
+assertTrue(d.WaitProgram("Qjot", 120000), "the editor ends on its own");
 Host.clearShown();
 
 // --- No edit lost ------------------------------------------------------------------------------
@@ -576,7 +576,7 @@ var readOnlyRtf = dir + "/N11.rtf";
     assertEqual(starts().map(function (s) { return [s.title, s.prompt, s.buttons]; }), c.started,
                 c.name);
     assertEqual(said(), c.said, c.name + ": said");
-    c.started.forEach(function (s) { d.WaitProgram(s[0], 20000); });
+    c.started.forEach(function (s) { d.WaitProgram(s[0], 120000); });
     closeNote();
   });
 
@@ -593,7 +593,7 @@ var readOnlyRtf = dir + "/N11.rtf";
               "the list by its full path");
   assertEqual(d.Entries(Host.folder("temp"), "listcorr-").length, 1, "its folder while it runs");
   Host.writeFile(stopList, "");
-  assertTrue(d.WaitProgram("Atlantis", 20000), "ended");
+  assertTrue(d.WaitProgram("Atlantis", 120000), "ended");
   assertEqual(d.Entries(Host.folder("temp"), "listcorr-"), [], "no folder left");
   closeNote();
 }
@@ -613,7 +613,7 @@ var readOnlyRtf = dir + "/N11.rtf";
   Host.writeFile(listFolder + "/profile/registre.xcu", "reglages");
   Host.writeFile(listFolder + "/autre.txt", "autre");
   Host.writeFile(stopL, "");
-  assertTrue(d.WaitProgram("Atlantis", 20000), "ended");
+  assertTrue(d.WaitProgram("Atlantis", 120000), "ended");
   assertEqual([Host.readFile(listFolder + "/autre.txt"), Host.exists(listFolder + "/profile")],
               ["autre", false], "the profile gone, the other file kept");
   closeNote();

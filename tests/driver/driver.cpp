@@ -27,6 +27,7 @@
 #include "richtext/virtualkeys.h"
 #include "system/childprocesses.h"
 #include "system/filefaults.h"
+#include "system/filelock.h"
 
 namespace {
 
@@ -486,6 +487,13 @@ void Driver::Fail(const QString &operation, const QString &pathPart, const QStri
 QString Driver::SystemReason(const QString &name) const
 {
     return ctl::FileLayer::systemReason(errorNumberNamed(name));
+}
+
+void Driver::LockWait(int ms)
+{
+    if (ms < 0)
+        ctl::raiseError(5);
+    ctl::FileLock::setWaitLimit(std::chrono::milliseconds(ms));
 }
 
 bool Driver::SetReadOnly(const QString &path, bool readOnly)

@@ -91,6 +91,9 @@ public:
     // the controls tell it ("No space left on device", "Aucun espace disponible sur le
     // périphérique").
     Q_INVOKABLE QString SystemReason(const QString &name) const;
+    // How long, in milliseconds, the file layer waits for a file lock held elsewhere before it
+    // gives up, from now on (5 s unless set).
+    Q_INVOKABLE void LockWait(int ms);
     // Sets or clears a file's read-only attribute.
     Q_INVOKABLE bool SetReadOnly(const QString &path, bool readOnly);
     // Whether a file's read-only attribute is set (no write bit in its mode).
