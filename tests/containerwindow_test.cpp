@@ -104,7 +104,7 @@ TEST(ContainerWindow, OpensWithinTheScreensAvailableArea)
     for (const auto &c : cases)
         EXPECT_EQ(ContainerWindow::openingGeometry(c.area, own, c.frame), c.opened) << c.name;
 
-    // Shown on the screen there is (the offscreen platform's is 800 x 600).
+    // Shown on the screen there is (the offscreen platform's, smaller than the window).
     QTemporaryDir home;
     qputenv("CONTROLRT_HOME", home.path().toUtf8());
     {
