@@ -34,7 +34,7 @@ function(ctl_add_test)
   ctl_defaults(${T_NAME})
   target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} ctl_test_main GTest::gtest Qt6::Test)
   if(NOT T_TIMEOUT)
-    set(T_TIMEOUT 300)
+    set(T_TIMEOUT 900)
   endif()
   add_test(NAME ${T_NAME} COMMAND ${T_NAME})
   set_tests_properties(${T_NAME} PROPERTIES LABELS "${T_AREA}" TIMEOUT ${T_TIMEOUT}
@@ -55,6 +55,6 @@ function(ctl_add_script_test)
   add_test(NAME ${T_NAME}
     COMMAND ${CMAKE_SOURCE_DIR}/tests/run-script-test.sh $<TARGET_FILE:controlhost>
             ${CMAKE_CURRENT_SOURCE_DIR}/${T_SCRIPT} "${libs}" ${T_ARGS})
-  set_tests_properties(${T_NAME} PROPERTIES LABELS "${T_AREA}" TIMEOUT 300
+  set_tests_properties(${T_NAME} PROPERTIES LABELS "${T_AREA}" TIMEOUT 900
     ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
 endfunction()

@@ -10,10 +10,12 @@
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollArea>
 #include <QTableWidget>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <QWindow>
 
 #include "automation/dispatch.h"
 #include "automation/registry.h"
@@ -23,8 +25,10 @@
 #include "errorbox.h"
 #include "form.h"
 #include "forms/messagebox.h"
+#include "forms/modal.h"
 #include "propertypagesdialog.h"
 #include "scripthost.h"
+#include "windowarrangement.h"
 
 namespace {
 
@@ -120,6 +124,32 @@ ContainerWindow::ContainerWindow(QWidget *parent)
     followScript(m_script);
     refreshClasses();
     resize(1280, 860);
+}
+
+QRect ContainerWindow::openingGeometry(const QRect &area, const QSize &size, const QMargins &frame)
+{
+    const QSize outer = size.grownBy(frame);
+    const QList<QRect> placed = arrangeWindows(area, {outer}, outer);
+    return placed.value(0);
+}
+
+void ContainerWindow::showOnScreen()
+{
+    const QSize own = size();
+    const auto place = [this, own](const QMargins &frame) {
+        const QRect outer = openingGeometry(screen()->availableGeometry(), own, frame);
+        if (outer.isEmpty())
+            return;
+        resize(outer.size().shrunkBy(frame));
+        move(outer.topLeft()); // a window's position is its frame's
+    };
+    place({});
+    show();
+    // The frame is known once the window is mapped (it stays empty without a window manager).
+    for (int i = 0; i < 100 && !windowHandle()->isExposed(); ++i)
+        ctl::pump(20);
+    ctl::pump(20);
+    place(windowHandle()->frameMargins());
 }
 
 void ContainerWindow::followScript(ScriptHost *script)

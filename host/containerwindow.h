@@ -21,6 +21,14 @@ public:
     explicit ContainerWindow(QWidget *parent = nullptr);
     ~ContainerWindow() override;
 
+    // Shows the window within the available area of its screen, at the area's top left: its
+    // own size, made smaller where the area is, with the window manager's frame counted once
+    // the window manager has framed it.
+    void showOnScreen();
+    // The outer rectangle (frame included) of a window of `size` opened in `area` with `frame`
+    // around it.
+    static QRect openingGeometry(const QRect &area, const QSize &size, const QMargins &frame);
+
     Form *form() const { return m_form; }
     // Places a control of a class and selects it.
     QObject *place(const QString &className);

@@ -99,7 +99,7 @@ int runCommand(const QString &command, const QStringList &args, bool headless)
         return 2;
     }
     ContainerWindow window;
-    window.show();
+    window.showOnScreen();
     return QApplication::exec();
 }
 
@@ -115,6 +115,16 @@ int main(int argc, char **argv)
     args.removeAll(QStringLiteral("--unattended"));
 
     const bool headless = !hasDisplay();
+    // The container window is shown on a display; without one (and no platform chosen) the
+    // user is told what runs headless rather than left with a window nobody sees.
+    if (command.isEmpty() && headless && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+        std::fputs("controlhost: the container window needs a display, and neither DISPLAY nor "
+                   "WAYLAND_DISPLAY is set.\n"
+                   "Without a display, `controlhost demo` runs the demo and writes a screenshot of "
+                   "each control,\nand `controlhost run SCRIPT.js` runs a script.\n",
+                   stderr);
+        return 1;
+    }
     const bool batch = command == QLatin1String("register") ||
                        command == QLatin1String("unregister") ||
                        command == QLatin1String("classes");

@@ -1,5 +1,6 @@
 // The host's container window keeps its property grid up to date with the selected control.
 #include <QDir>
+#include <QScreen>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -78,6 +79,41 @@ TEST(ContainerWindow, ADamagedClassStoreIsToldInAnErrorBox)
         EXPECT_TRUE(shown[0].prompt.startsWith(QStringLiteral("Erreur 75 : ")));
         EXPECT_TRUE(shown[0].prompt.contains(ctl::ClassRegistry::registryFile()))
             << shown[0].prompt.toStdString();
+    }
+    qunsetenv("CONTROLRT_HOME");
+}
+
+// The window opens wholly within the screen's available area, frame included, at its top
+// left: its own size where that fits, else the area's.
+TEST(ContainerWindow, OpensWithinTheScreensAvailableArea)
+{
+    const QSize own(1280, 860);
+    const QMargins openbox(1, 24, 1, 1);
+    const struct {
+        const char *name;
+        QRect area;
+        QMargins frame;
+        QRect opened;
+    } cases[] = {
+        {"laptop, no window manager", {0, 0, 1366, 768}, {}, {0, 0, 1280, 768}},
+        {"laptop, a panel on top, framed", {0, 27, 1366, 741}, openbox, {0, 27, 1282, 741}},
+        {"laptop, a panel on the left", {64, 0, 1302, 768}, openbox, {64, 0, 1282, 768}},
+        {"full HD, framed: its own size", {0, 0, 1920, 1080}, openbox, {0, 0, 1282, 885}},
+        {"second screen, smaller", {1920, 0, 1024, 600}, {}, {1920, 0, 1024, 600}},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(ContainerWindow::openingGeometry(c.area, own, c.frame), c.opened) << c.name;
+
+    // Shown on the screen there is (the offscreen platform's, smaller than the window).
+    QTemporaryDir home;
+    qputenv("CONTROLRT_HOME", home.path().toUtf8());
+    {
+        ContainerWindow window;
+        window.showOnScreen();
+        const QRect area = window.screen()->availableGeometry();
+        EXPECT_TRUE(area.contains(window.frameGeometry()))
+            << window.frameGeometry().width() << "x" << window.frameGeometry().height() << " in "
+            << area.width() << "x" << area.height();
     }
     qunsetenv("CONTROLRT_HOME");
 }

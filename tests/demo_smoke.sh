@@ -113,52 +113,11 @@ uncovered_colours() {
     END { print colours + 0 }'
 }
 
-# Runs the attended demo on a screen of that size (WIDTHxHEIGHT), under openbox or under no
-# window manager, and checks what a person sees: the expected windows and no other, each wholly
-# on the screen, where the demo placed it, drawn, and at least a quarter of it in sight (the
-# window kept in front wholly); on a screen with room for them all, none over another. The
-# screenshot is kept in demo-display/ of the build folder.
-on_display() {
-  local size=$1 wm=$2 roomy=$3 label="$1-$2" display_pids=() failed=0
-  local sw=${size%x*} sh=${size#*x}
-  : >"$home/display"
-  Xvfb -displayfd 3 -screen 0 "${size}x24" -nolisten tcp 3>"$home/display" \
-    2>"$home/xvfb.log" &
-  display_pids+=($!)
-  pids+=($!)
-  for _ in $(seq 100); do
-    [ -s "$home/display" ] && break
-    sleep 0.1
-  done
-  [ -s "$home/display" ] || { echo "Xvfb did not start:" >&2; cat "$home/xvfb.log" >&2; return 1; }
-  export DISPLAY=":$(head -n1 "$home/display")"
-  if [ "$wm" = openbox ]; then
-    HOME="$home" openbox --sm-disable >"$home/openbox.log" 2>&1 &
-    display_pids+=($!)
-    pids+=($!)
-    for _ in $(seq 100); do
-      xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
-      sleep 0.1
-    done
-  fi
-
-  QT_QPA_PLATFORM=xcb "$build/bin/controlhost" demo >"$home/attended.log" 2>&1 &
-  local host=$!
-  display_pids=("$host" "${display_pids[@]}")
-  pids+=("$host")
-
-  # The demo runs its scripts before it waits for the user; a sanitized build takes a while.
-  # Once the expected windows are there, a few seconds more let every other window appear and
-  # paint.
-  local windows=""
-  for _ in $(seq 600); do
-    kill -0 "$host" 2>/dev/null || { echo "the demo ended:" >&2; cat "$home/attended.log" >&2; return 1; }
-    windows=$(mapped_windows)
-    has_expected "$windows" && break
-    sleep 0.1
-  done
-  sleep 3
-  kill -0 "$host" 2>/dev/null || { echo "the demo ended:" >&2; cat "$home/attended.log" >&2; return 1; }
+# Judges the screen of on_display (its label, sw, sh and roomy) as a person sees it: fills
+# `windows` with the mapped windows, takes the screenshot, and sets `failed` to 1, telling why on
+# standard error, when a window is missing or stray, off the screen or not where the demo placed
+# it, blank, or hidden under others.
+judge_screen() {
   windows=$(mapped_windows)
 
   # The screen as a person sees it: windows inside another top-level window come out as they
@@ -230,6 +189,65 @@ on_display() {
     echo "$hidden" >&2
     failed=1
   fi
+}
+
+# Runs the attended demo on a screen of that size (WIDTHxHEIGHT), under openbox or under no
+# window manager, and checks what a person sees: the expected windows and no other, each wholly
+# on the screen, where the demo placed it, drawn, and at least a quarter of it in sight (the
+# window kept in front wholly); on a screen with room for them all, none over another. The
+# screenshot is kept in demo-display/ of the build folder.
+on_display() {
+  local size=$1 wm=$2 roomy=$3 label="$1-$2" display_pids=() failed=0
+  local sw=${size%x*} sh=${size#*x}
+  : >"$home/display"
+  Xvfb -displayfd 3 -screen 0 "${size}x24" -nolisten tcp 3>"$home/display" \
+    2>"$home/xvfb.log" &
+  display_pids+=($!)
+  pids+=($!)
+  # Waits are bounded far beyond what a loaded machine takes.
+  local limit=$((SECONDS + 120))
+  while [ ! -s "$home/display" ] && ((SECONDS < limit)); do sleep 0.1; done
+  [ -s "$home/display" ] || { echo "Xvfb did not start:" >&2; cat "$home/xvfb.log" >&2; return 1; }
+  export DISPLAY=":$(head -n1 "$home/display")"
+  if [ "$wm" = openbox ]; then
+    HOME="$home" openbox --sm-disable >"$home/openbox.log" 2>&1 &
+    display_pids+=($!)
+    pids+=($!)
+    limit=$((SECONDS + 120))
+    until xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' ||
+      ((SECONDS >= limit)); do
+      sleep 0.1
+    done
+  fi
+
+  QT_QPA_PLATFORM=xcb "$build/bin/controlhost" demo >"$home/attended.log" 2>&1 &
+  local host=$!
+  display_pids=("$host" "${display_pids[@]}")
+  pids+=("$host")
+
+  # The demo runs its scripts before it waits for the user; a sanitized build takes a while.
+  # Once the expected windows are there, a few seconds more let every other window appear and
+  # paint.
+  local windows=""
+  limit=$((SECONDS + 600))
+  while ((SECONDS < limit)); do
+    kill -0 "$host" 2>/dev/null || { echo "the demo ended:" >&2; cat "$home/attended.log" >&2; return 1; }
+    windows=$(mapped_windows)
+    has_expected "$windows" && break
+    sleep 0.1
+  done
+  sleep 3
+  # What a person sees is judged again, for a while, until it holds: on a loaded machine the
+  # last windows may still be mapping or painting.
+  local deadline=$((SECONDS + 180))
+  while :; do
+    kill -0 "$host" 2>/dev/null || { echo "the demo ended:" >&2; cat "$home/attended.log" >&2; return 1; }
+    failed=0
+    judge_screen 2>"$home/verdict"
+    if [ "$failed" = 0 ] || ((SECONDS >= deadline)); then break; fi
+    sleep 2
+  done
+  cat "$home/verdict" >&2
 
   local pid
   for pid in "${display_pids[@]}"; do

@@ -78,6 +78,8 @@ assertEqual(d.Find(W + "/Absente"), null, "nothing by that name");
   ["no such key", function () { d.Key(W + "/Texte", "Bidule+Q"); }, 5],
   ["no such mouse button", function () { d.Click(W + "/Bouton", 3); }, 5],
   ["no such file operation", function () { d.Fail("lire", "x"); }, 5],
+  ["no such system error", function () { d.Fail("write", "x", "EBIDULE"); }, 5],
+  ["no such system error's text", function () { d.SystemReason("EBIDULE"); }, 5],
 ].forEach(function (c) { assertThrows(c[1], c[2], c[0]); });
 assertEqual(d.Prop(W + "/Combo", "currentText"), "rouge", "a refused choice changes nothing");
 

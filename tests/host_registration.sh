@@ -11,6 +11,17 @@ mkdir -m 0700 "$home/run"
 
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
+# The container window alone, with no display and no platform chosen: it says what runs
+# without a display and ends with status 1 (the bound is only for a host that would wait on).
+set +e
+env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM timeout 120 "$host" > "$home/out" 2> "$home/err"
+status=$?
+set -e
+[ $status -eq 1 ] || fail "the container window without a display: status $status"
+grep -q 'needs a display' "$home/err" && grep -qF '`controlhost demo`' "$home/err" &&
+  grep -qF '`controlhost run SCRIPT.js`' "$home/err" || fail "no display: $(cat "$home/err")"
+[ ! -s "$home/out" ] || fail "no display: printed $(cat "$home/out")"
+
 "$host" register "$lib" | grep -qx '+ Testlib.Probe' || fail "register"
 "$host" classes | grep -q "^Testlib.Probe" || fail "classes after register"
 # A property page registers with its library but is offered as no control.

@@ -4,7 +4,7 @@
 var base = Host.args[0];
 var shared = base + "/public";
 var target = base + "/root.txt";
-var DENIED = "Permission denied";
+var DENIED = CreateObject("Uidriver.Driver").SystemReason("EACCES");
 
 function raised(fn) { return assertThrows(fn, 75).description; }
 function shown(fn) {

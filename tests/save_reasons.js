@@ -4,7 +4,7 @@ var d = CreateObject("Uidriver.Driver");
 var dir = Host.folder("temp") + "/raisons";
 Host.remove(dir);
 Host.mkdir(dir);
-var FULL = "No space left on device";
+var FULL = d.SystemReason("ENOSPC");
 
 // The text of the failure: the error raised to the caller, or the message the control shows.
 function raised(fn) { return assertThrows(fn, 75).description; }

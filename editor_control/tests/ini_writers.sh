@@ -1,17 +1,18 @@
 #!/usr/bin/env bash
 # Four hosts write 100 keys each into one INI file through zRTB.INIWriteItem, all at once: each
 # write reads the file inside the file's lock, so all 400 keys are kept.
-# usage: ini_writers.sh CONTROLHOST LIBRARY
+# usage: ini_writers.sh CONTROLHOST LIBRARY DRIVER
 set -euo pipefail
 host=$1
 lib=$2
+driver=$3
 here=$(cd "$(dirname "$0")" && pwd)
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 export CONTROLRT_HOME="$work/home" QT_QPA_PLATFORM=offscreen XDG_RUNTIME_DIR="$work/run"
 mkdir -p "$work/home" "$work/sync"
 mkdir -m 0700 "$work/run"
-"$host" register "$lib" > /dev/null
+"$host" register "$lib" "$driver" > /dev/null
 ini="$work/partage.ini"
 pids=()
 for w in 1 2 3 4; do

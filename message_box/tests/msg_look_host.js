@@ -196,7 +196,7 @@ assertEqual(Host.readFile(look), kept, "fault hook: file intact");
 d.Fail("write", "look.ini", "ENOSPC");
 var full = assertThrows(function () { a.SaveProperties(look); }, 75);
 d.Fail("write", "");
-assertEqual(full.description, "No space left on device", "full disk: the system's reason");
+assertEqual(full.description, d.SystemReason("ENOSPC"), "full disk: the system's reason");
 assertEqual(Host.readFile(look), kept, "full disk: file intact");
 assertTrue(d.SetReadOnly(look, true));
 var readOnly = assertThrows(function () { a.SaveProperties(look); }, 75);

@@ -348,7 +348,8 @@ d.RightClick(BOX);
 assertEqual(boxes().map(function (m) { return [m.prompt, m.title, m.icon]; }),
             [["Le fichier\r\n" + f + ".rtf\r\nexiste déjà. Le remplacer ?", "Attention",
               "exclamation"],
-             ["La commande n'a pas pu aboutir:\r\nPermission denied", "Erreur", "critical"]],
+             ["La commande n'a pas pu aboutir:\r\n" + d.SystemReason("EACCES"), "Erreur",
+              "critical"]],
             "read-only f.rtf: asked, then told why");
 assertEqual(Host.readFile(f + ".rtf"), "du host", "read-only f.rtf: as it was");
 assertTrue(d.IsReadOnly(f + ".rtf"), "read-only f.rtf: still read-only");

@@ -444,10 +444,10 @@ assertEqual(prompts(), [], "nothing left to ask after &Enregistrer");
 // tells why, the file keeps its bytes and its attribute, and the edit stays in the window.
 var frozen = dir + "/gel.txt";
 [
-  { name: "read-only", reason: "Permission denied", readOnly: true,
+  { name: "read-only", reason: d.SystemReason("EACCES"), readOnly: true,
     block: function () { d.SetReadOnly(frozen, true); },
     unblock: function () { d.SetReadOnly(frozen, false); } },
-  { name: "full disk", reason: "No space left on device", readOnly: false,
+  { name: "full disk", reason: d.SystemReason("ENOSPC"), readOnly: false,
     block: function () { d.Fail("write", "gel.txt", "ENOSPC"); },
     unblock: function () { d.Fail("write", ""); } },
 ].forEach(function (row) {

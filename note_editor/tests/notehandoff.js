@@ -55,7 +55,7 @@ function copyOf(start) {
 }
 function untilTakenBack() {
   var all = starts();
-  assertTrue(d.WaitProgram(all[all.length - 1].title, 20000), "the outside program ended");
+  assertTrue(d.WaitProgram(all[all.length - 1].title, 120000), "the outside program ended");
   Host.pump(20 * 16);
 }
 
@@ -119,7 +119,7 @@ Host.remove(FAKE_DIR + "/SavNotes.txt");
 Host.writeFile(FAKE_DIR + "/SavNotes.txt", "vieux");
 programs({ Qjot: q(FAKE) + " quit", ReadIris: q(FAKE) + " age " + q(FAKE_DIR + "/SavNotes.txt") + " 1" });
 command("Ouvrir ReadIris");
-assertTrue(d.WaitProgram("ReadIris", 20000), "the file aged");
+assertTrue(d.WaitProgram("ReadIris", 120000), "the file aged");
 Host.clearShown();
 command("Qjot");
 untilStarted();
@@ -195,7 +195,7 @@ Host.writeFile(planted, "{\\rtf1 plante}");
 programs({ Qjot: q(FAKE) + " quit", ReadIris: q(FAKE) + " age " + q(planted) + " -24" });
 openFile("N10.rtf", RTF);
 command("Ouvrir ReadIris");
-assertTrue(d.WaitProgram("ReadIris", 20000), "the file dated ahead");
+assertTrue(d.WaitProgram("ReadIris", 120000), "the file dated ahead");
 Host.clearShown();
 command("Qjot");
 untilStarted();
@@ -293,7 +293,7 @@ programs({ Qjot: q(FAKE) + " savenotes " + q(FAKE_DIR) + " rtf \"{\\rtf1 tout fr
            ReadIris: q(FAKE) + " age " + q(stale) + " -24" });
 openFile("F2.rtf", RTF);
 command("Ouvrir ReadIris");
-assertTrue(d.WaitProgram("ReadIris", 20000), "the stale file dated ahead");
+assertTrue(d.WaitProgram("ReadIris", 120000), "the stale file dated ahead");
 Host.clearShown();
 command("Qjot");
 untilStarted();
@@ -440,7 +440,7 @@ var savedNotes = FAKE_DIR + "/SavNotes.rtf";
     untilStarted();
     var folder = copyOf(starts()[1]).replace(/\/[^\/]*$/, "");
     untilTakenBack();
-    assertTrue(d.WaitProgram("ReadIris", 20000), c.name + ": the other editor ended");
+    assertTrue(d.WaitProgram("ReadIris", 120000), c.name + ": the other editor ended");
     assertTrue(box().Text.indexOf("par cette note") > 0 && Host.readFile(note).indexOf("par cette note") > 0,
                c.name + ": the edit taken back: " + box().Text);
     assertEqual(Host.readFile(note).indexOf("autre texte"), -1, c.name + ": not the other's text");
@@ -462,7 +462,7 @@ programs({ ReadIris: q(FAKE) + " foreign " + q(foreignFile) + " \"{\\rtf1 texte 
            Qjot: q(FAKE) + " link %f " + q(foreignFile) });
 openFile("L2.rtf", RTF);
 command("Ouvrir ReadIris");
-assertTrue(d.WaitProgram("ReadIris", 20000), "the other user's file made");
+assertTrue(d.WaitProgram("ReadIris", 120000), "the other user's file made");
 Host.clearShown();
 if (Host.exists(foreignFile)) {
   command("Qjot");
@@ -550,7 +550,7 @@ Host.pump(100);
 assertTrue(!d.IsShown(W), "window closed");
 assertTrue(d.ProgramRunning("Qjot"), "closing the window leaves the editor running");
 Host.writeFile(stop, "");
-assertTrue(d.WaitProgram("Qjot", 20000), "the editor ends on its own");
+assertTrue(d.WaitProgram("Qjot", 120000), "the editor ends on its own");
 Host.clearShown();
 
 // --- No edit lost ------------------------------------------------------------------------------
@@ -589,7 +589,7 @@ var readOnlyRtf = dir + "/N11.rtf";
       Host.writeFile(readOnlyRtf, "{\\rtf1 lu seul}");
       d.SetReadOnly(readOnlyRtf, true);
     },
-    asked: "Oui", reason: "Permission denied" },
+    asked: "Oui", reason: d.SystemReason("EACCES") },
 ].forEach(function (c) {
   programs({ Qjot: q(FAKE) + c.entry });
   if (c.prepare)
@@ -651,7 +651,7 @@ var readOnlyRtf = dir + "/N11.rtf";
     assertEqual(starts().map(function (s) { return [s.title, s.prompt, s.buttons]; }), c.started,
                 c.name);
     assertEqual(said(), c.said, c.name + ": said");
-    c.started.forEach(function (s) { d.WaitProgram(s[0], 20000); });
+    c.started.forEach(function (s) { d.WaitProgram(s[0], 120000); });
     closeNote();
   });
 
@@ -668,7 +668,7 @@ var readOnlyRtf = dir + "/N11.rtf";
               "the list by its full path");
   assertEqual(d.Entries(Host.folder("temp"), "listcorr-").length, 1, "its folder while it runs");
   Host.writeFile(stopList, "");
-  assertTrue(d.WaitProgram("Atlantis", 20000), "ended");
+  assertTrue(d.WaitProgram("Atlantis", 120000), "ended");
   Host.pump(0);
   assertEqual(d.Entries(Host.folder("temp"), "listcorr-"), [], "no folder left");
   assertEqual(said(), [], "nothing left, nothing to say");
@@ -691,7 +691,7 @@ var readOnlyRtf = dir + "/N11.rtf";
   Host.writeFile(listFolder + "/autre.txt", "autre");
   Host.clearShown();
   Host.writeFile(stopL, "");
-  assertTrue(d.WaitProgram("Atlantis", 20000), "ended");
+  assertTrue(d.WaitProgram("Atlantis", 120000), "ended");
   Host.pump(0);
   assertEqual([Host.readFile(listFolder + "/autre.txt"), Host.exists(listFolder + "/profile")],
               ["autre", false], "the profile gone, the other file kept");

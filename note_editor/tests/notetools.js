@@ -288,7 +288,7 @@ if (build.tools) {
     if (c.readOnly)
       assertEqual(steps.shift(), [c.name + ": told why",
                                   ["La liste de corrections n'a pas pu être enregistrée:\r\n" +
-                                   "Permission denied"], true], "Enregistrer: " + c.name);
+                                   d.SystemReason("EACCES")], true], "Enregistrer: " + c.name);
     assertEqual(steps.shift(), [c.name, c.open, true, true], "Enregistrer: " + c.name);
   });
   assertEqual(Host.readFile(LIST), "a=:=b\r\nteh=:=the\r\n", "one line appended");

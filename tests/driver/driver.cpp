@@ -27,8 +27,25 @@
 #include "richtext/virtualkeys.h"
 #include "system/childprocesses.h"
 #include "system/filefaults.h"
+#include "system/filelock.h"
 
 namespace {
+
+// The system error number of a name the scripts use ("ENOSPC"), or error 5.
+int errorNumberNamed(const QString &name)
+{
+    static const struct {
+        const char *name;
+        int number;
+    } kNumbers[] = {
+        {"ENOSPC", ENOSPC}, {"EIO", EIO}, {"EDQUOT", EDQUOT}, {"EROFS", EROFS}, {"EACCES", EACCES}};
+    const auto *found = std::find_if(std::begin(kNumbers), std::end(kNumbers), [&](auto &k) {
+        return name.compare(QLatin1String(k.name), Qt::CaseInsensitive) == 0;
+    });
+    if (found == std::end(kNumbers))
+        ctl::raiseError(5, QStringLiteral("Raison inconnue : %1").arg(name));
+    return found->number;
+}
 
 // Where keys go: the widget's focus proxy, or its first descendant that takes the focus.
 QWidget *keyTarget(QWidget *w)
@@ -458,25 +475,25 @@ void Driver::Fail(const QString &operation, const QString &pathPart, const QStri
     });
     if (found == std::end(kOperations))
         ctl::raiseError(5, QStringLiteral("Opération inconnue : %1").arg(operation));
-    static const struct {
-        const char *name;
-        int number;
-    } kReasons[] = {{"ENOSPC", ENOSPC}, {"EIO", EIO}, {"EDQUOT", EDQUOT}, {"EROFS", EROFS}};
-    int errorNumber = 0;
-    if (!reason.isEmpty()) {
-        const auto *r = std::find_if(std::begin(kReasons), std::end(kReasons), [&](auto &k) {
-            return reason.compare(QLatin1String(k.name), Qt::CaseInsensitive) == 0;
-        });
-        if (r == std::end(kReasons))
-            ctl::raiseError(5, QStringLiteral("Raison inconnue : %1").arg(reason));
-        errorNumber = r->number;
-    }
+    const int errorNumber = reason.isEmpty() ? 0 : errorNumberNamed(reason);
     const Op failing = found->op;
     ctl::FileLayer::setFaultHook(
         [failing, pathPart](Op op, const QString &path) {
             return op == failing && path.contains(pathPart);
         },
         errorNumber);
+}
+
+QString Driver::SystemReason(const QString &name) const
+{
+    return ctl::FileLayer::systemReason(errorNumberNamed(name));
+}
+
+void Driver::LockWait(int ms)
+{
+    if (ms < 0)
+        ctl::raiseError(5);
+    ctl::FileLock::setWaitLimit(std::chrono::milliseconds(ms));
 }
 
 bool Driver::SetReadOnly(const QString &path, bool readOnly)

@@ -84,9 +84,16 @@ public:
     Q_INVOKABLE void After(int ms, const QString &tag);
     // Makes every file operation of a kind ("write", "remove", "rename", "copy") on a path that
     // contains `pathPart` fail; an empty part ends that. With a `reason` ("ENOSPC", "EIO",
-    // "EDQUOT", "EROFS") the failure reports that system error, as a full disk would.
+    // "EDQUOT", "EROFS", "EACCES") the failure reports that system error, as a full disk would.
     Q_INVOKABLE void Fail(const QString &operation, const QString &pathPart,
                           const QString &reason = QString());
+    // The text the system gives for one of those errors in the locale the script runs in, as
+    // the controls tell it ("No space left on device", "Aucun espace disponible sur le
+    // périphérique").
+    Q_INVOKABLE QString SystemReason(const QString &name) const;
+    // How long, in milliseconds, the file layer waits for a file lock held elsewhere before it
+    // gives up, from now on (5 s unless set).
+    Q_INVOKABLE void LockWait(int ms);
     // Sets or clears a file's read-only attribute.
     Q_INVOKABLE bool SetReadOnly(const QString &path, bool readOnly);
     // Whether a file's read-only attribute is set (no write bit in its mode).

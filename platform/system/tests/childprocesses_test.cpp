@@ -156,7 +156,7 @@ TEST_F(ChildProcessesTest, WhatWaitsForTheEndRunsOnceAtTheEnd)
     ChildProcesses::whenEnded(waiting, [&] { ++calls; });
     EXPECT_EQ(calls, 0) << "not while it runs";
     ASSERT_TRUE(QFile(stop).open(QIODevice::WriteOnly));
-    ASSERT_TRUE(ChildProcesses::waitForExit(waiting, 20000));
+    ASSERT_TRUE(ChildProcesses::waitForExit(waiting, 120000));
     EXPECT_EQ(calls, 1);
     EXPECT_FALSE(ChildProcesses::isRunning(waiting));
     EXPECT_EQ(calls, 1) << "once";

@@ -184,7 +184,7 @@ TEST(FileLayer, FailuresGiveTheSystemsReason)
         },
         true);
     ASSERT_TRUE(denied);
-    EXPECT_EQ(*denied, "Permission denied");
+    EXPECT_EQ(*denied, FileLayer::systemReason(EACCES).toStdString());
     EXPECT_EQ(contents(path), "old");
 }
 

@@ -15,6 +15,7 @@
 
 #include "childprocess.h"
 #include "core/automationerror.h"
+#include "lockwait.h"
 #include "scratchfolder.h"
 #include "system/filefaults.h"
 #include "system/filelock.h"
@@ -33,12 +34,6 @@ QByteArray contents(const QString &path)
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
 }
-
-// A lock wait limit for the scope of a test, so that a held lock costs it little time.
-struct WaitLimit {
-    explicit WaitLimit(std::chrono::milliseconds limit) { FileLock::setWaitLimit(limit); }
-    ~WaitLimit() { FileLock::setWaitLimit(5000ms); }
-};
 
 // Another process holding the `flock` of a file or folder: it opens `target` (creating a file
 // 0666 there when `create` is set), locks it, and holds the lock until the test lets go or
@@ -116,6 +111,7 @@ TEST_F(FileLockTest, IniWritersInSeveralProcessesLoseNoKey)
 {
     constexpr int kWriters = 4;
     constexpr int kKeys = 100;
+    const LockWait patient(LockWait::kBeyondAnyLoad);
     const QString path = m_dir.filePath("partage.ini");
     EXPECT_TRUE(writerstogether::run(kWriters, [&](int w) {
         int failed = 0;
@@ -140,7 +136,7 @@ TEST_F(FileLockTest, IniWritersInSeveralProcessesLoseNoKey)
 // missing one (locked through its folder) alike.
 TEST_F(FileLockTest, AnIniFileHeldElsewhereIsRefusedAfterTheWait)
 {
-    const WaitLimit limit(300ms);
+    const LockWait limit(300ms);
     const QByteArray before = "[S]\r\nk=1\r\n";
     const QString existing = write("tenu.ini", before);
     const QString missing = m_dir.filePath("nouveau.ini");
@@ -172,6 +168,7 @@ TEST_F(FileLockTest, AnIniFileHeldElsewhereIsRefusedAfterTheWait)
 TEST_F(FileLockTest, AFileReplacedWhileWaitedOnIsLockedAnew)
 {
     const QString path = write("remplace.ini", "[S]\r\na=1\r\n");
+    const LockWait patient(LockWait::kBeyondAnyLoad);
     for (const bool created : {false, true}) {
         SCOPED_TRACE(created ? "file created meanwhile" : "file replaced meanwhile");
         if (created) {

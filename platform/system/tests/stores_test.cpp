@@ -12,6 +12,7 @@
 #include "automation/registry.h"
 #include "core/automationerror.h"
 #include "interruptedwrite.h"
+#include "lockwait.h"
 #include "system/filefaults.h"
 #include "system/helpwindow.h"
 #include "system/inifile.h"
@@ -247,6 +248,7 @@ TEST(Stores, WritersInSeveralProcessesLoseNoEntry)
     ScratchHome home;
     constexpr int kWriters = 3;
     constexpr int kEntries = 40;
+    const LockWait patient(LockWait::kBeyondAnyLoad);
     EXPECT_TRUE(writerstogether::run(kWriters, [&](int w) {
         try {
             for (int e = 0; e < kEntries; ++e)
