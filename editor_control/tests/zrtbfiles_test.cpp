@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <cerrno>
+#include <functional>
 #include <sys/stat.h>
 
 #include "core/automationerror.h"
@@ -48,6 +49,32 @@ protected:
             << shown[0].prompt.toStdString();
         EXPECT_GT(shown[0].prompt.size(), QString::number(number).size() + 2) << "a description";
         ctl::Unattended::clearShown();
+    }
+
+    // Every save of the document to `path` (SaveFile as RTF and as text, shown; SaveRtbFile,
+    // raised) fails with `number` and `reason`; `unchanged` checks the file after each.
+    void expectEverySaveRefused(const QString &path, int number, const QString &reason,
+                                const std::function<void()> &unchanged, const char *what)
+    {
+        for (const QVariant &type : {QVariant(zRTB::rtfRTF), QVariant(zRTB::rtfText)}) {
+            control.SaveFile(path, type);
+            const QList<ctl::Shown> shown = ctl::Unattended::shown();
+            ASSERT_EQ(shown.size(), 1) << what;
+            EXPECT_EQ(shown[0].prompt, QString::number(number) + QStringLiteral("\r\n") + reason)
+                << what << " " << type.toInt();
+            ctl::Unattended::clearShown();
+            unchanged();
+        }
+        QString docPath = path;
+        bool errSv = false;
+        try {
+            control.SaveRtbFile(docPath, errSv);
+            ADD_FAILURE() << what << ": no error";
+        } catch (const ctl::AutomationError &e) {
+            EXPECT_EQ(e.number(), number) << what;
+            EXPECT_EQ(e.description(), reason) << what;
+        }
+        unchanged();
     }
 
     zRTB control;
@@ -154,24 +181,7 @@ TEST_F(zRTBFiles, ASaveThatCannotBeWrittenTellsWhy)
                       c.mode & S_IWUSR ? QFileDevice::WriteOwner : QFileDevice::Permissions())
                 << c.what;
         };
-        for (const QVariant &type : {QVariant(zRTB::rtfRTF), QVariant(zRTB::rtfText)}) {
-            control.SaveFile(path, type);
-            const QList<ctl::Shown> shown = ctl::Unattended::shown();
-            ASSERT_EQ(shown.size(), 1) << c.what;
-            EXPECT_EQ(shown[0].prompt, QStringLiteral("75\r\n") + reason) << c.what;
-            ctl::Unattended::clearShown();
-            unchanged();
-        }
-        QString docPath = path;
-        bool errSv = false;
-        try {
-            control.SaveRtbFile(docPath, errSv);
-            ADD_FAILURE() << c.what << ": no error";
-        } catch (const ctl::AutomationError &e) {
-            EXPECT_EQ(e.number(), 75) << c.what;
-            EXPECT_EQ(e.description(), reason) << c.what;
-        }
-        unchanged();
+        expectEverySaveRefused(path, 75, reason, unchanged, c.what);
         ctl::FileLayer::setFaultHook({});
     }
 }
@@ -191,24 +201,7 @@ TEST_F(zRTBFiles, ATextNoFileHoldsIsRefusedByEverySave)
         EXPECT_TRUE(f.open(QIODevice::ReadOnly));
         EXPECT_EQ(f.readAll(), QByteArray("ancien contenu"));
     };
-    for (const QVariant &type : {QVariant(zRTB::rtfRTF), QVariant(zRTB::rtfText)}) {
-        control.SaveFile(path, type);
-        const QList<ctl::Shown> shown = ctl::Unattended::shown();
-        ASSERT_EQ(shown.size(), 1);
-        EXPECT_EQ(shown[0].prompt, QStringLiteral("5\r\n") + reason) << type.toInt();
-        ctl::Unattended::clearShown();
-        unchanged();
-    }
-    QString docPath = path;
-    bool errSv = false;
-    try {
-        control.SaveRtbFile(docPath, errSv);
-        ADD_FAILURE() << "no error";
-    } catch (const ctl::AutomationError &e) {
-        EXPECT_EQ(e.number(), 5);
-        EXPECT_EQ(e.description(), reason);
-    }
-    unchanged();
+    expectEverySaveRefused(path, 5, reason, unchanged, "half a pair alone");
 }
 
 TEST(FileSystem, TheNameOfAPath)

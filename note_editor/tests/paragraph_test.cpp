@@ -15,6 +15,31 @@
 #include "paragraphunits.h"
 #include "system/settings.h"
 
+namespace {
+
+// Reading the slot of `style` into `before` raises `error` naming `entry` and its `shown` value,
+// and changes neither the record nor the right margin.
+void expectSlotRefused(const StyleParagraphe &before, const QString &style, int error,
+                       const QString &entry, const QString &shown, const std::string &row)
+{
+    StyleParagraphe read = before;
+    MargeDroite() = 10;
+    try {
+        LireStyleReg(QStringLiteral("Herbier"), style, read);
+        ADD_FAILURE() << row << ": no error raised";
+    } catch (const ctl::AutomationError &e) {
+        EXPECT_EQ(e.number(), error) << row;
+        EXPECT_EQ(e.description(), QStringLiteral("Style ") + style +
+                                       QStringLiteral(" : valeur incorrecte pour ") + entry +
+                                       QStringLiteral(" : ") + shown)
+            << row;
+    }
+    EXPECT_EQ(read, before) << row;
+    EXPECT_EQ(MargeDroite(), 10) << row;
+}
+
+} // namespace
+
 TEST(ParagraphNumbers, DecimalCommaCheck)
 {
     const struct {
@@ -164,22 +189,9 @@ TEST(ParagraphStyles, SavedReadBackAndABadValueReadAsNothing)
     for (const auto &b : bad) {
         ctl::Settings::SaveSetting(QStringLiteral("Herbier"), QStringLiteral("PenntSty2"),
                                    QString::fromLatin1(b.key), b.value);
-        const StyleParagraphe before{
-            1, 2, 3, 4, 5, 6, 7, 8, QStringLiteral("n"), QStringLiteral("9")};
-        StyleParagraphe style = before;
-        MargeDroite() = 10;
-        try {
-            LireStyleReg(QStringLiteral("Herbier"), QStringLiteral("Para 2"), style);
-            ADD_FAILURE() << b.key << ": no error raised";
-        } catch (const ctl::AutomationError &error) {
-            EXPECT_EQ(error.number(), b.error) << b.key;
-            EXPECT_EQ(error.description(),
-                      QStringLiteral("Style Para 2 : valeur incorrecte pour ") +
-                          QString::fromLatin1(b.key) + QStringLiteral(" : ") +
-                          QString::fromUtf8(b.shown));
-        }
-        EXPECT_EQ(style, before) << b.key;
-        EXPECT_EQ(MargeDroite(), 10) << b.key;
+        expectSlotRefused({1, 2, 3, 4, 5, 6, 7, 8, QStringLiteral("n"), QStringLiteral("9")},
+                          QStringLiteral("Para 2"), b.error, QString::fromLatin1(b.key),
+                          QString::fromUtf8(b.shown), b.key);
         // The slot as it was saved again for the next row.
         ctl::Settings::SaveSetting(QStringLiteral("Herbier"), QStringLiteral("PenntSty2"),
                                    QString::fromLatin1(b.key),
@@ -249,23 +261,9 @@ TEST(ParagraphStyles, AnEntryThatIsNotTextRaisesAndChangesNothing)
         ASSERT_TRUE(store.open(QIODevice::WriteOnly | QIODevice::Truncate));
         store.write(r.store.c_str());
         store.close();
-        const StyleParagraphe before{
-            300, 600, 0, 600, 5, 6, 20, 2, QStringLiteral("n"), QStringLiteral("9")};
-        StyleParagraphe style = before;
-        MargeDroite() = 10;
-        try {
-            LireStyleReg(QStringLiteral("Herbier"), QStringLiteral("Para 1"), style);
-            ADD_FAILURE() << r.store << ": no error raised";
-        } catch (const ctl::AutomationError &error) {
-            EXPECT_EQ(error.number(), 13) << r.store;
-            EXPECT_EQ(error.description(),
-                      QStringLiteral("Style Para 1 : valeur incorrecte pour ") +
-                          QString::fromUtf8(r.entry) + QStringLiteral(" : ") +
-                          QString::fromUtf8(r.shown))
-                << r.store;
-        }
-        EXPECT_EQ(style, before) << r.store;
-        EXPECT_EQ(MargeDroite(), 10) << r.store;
+        expectSlotRefused({300, 600, 0, 600, 5, 6, 20, 2, QStringLiteral("n"), QStringLiteral("9")},
+                          QStringLiteral("Para 1"), 13, QString::fromUtf8(r.entry),
+                          QString::fromUtf8(r.shown), r.store);
     }
     qunsetenv("CONTROLRT_HOME");
 }
