@@ -702,13 +702,20 @@ void RichTextBox::LoadFile(const QString &Path, const QVariant &FileType)
         m_fileName = Path;
         return;
     }
+    // Read whole before the document changes: a file that cannot be read, or keeps changing
+    // while it is read, leaves the box as it was.
     QByteArray bytes;
     if (!FileLayer::readFile(Path, &bytes))
         raiseError(75, QStringLiteral("Path/File access error"));
-    if (!readRtf(bytes))
+    loadRtfFile(Path, bytes);
+}
+
+void RichTextBox::loadRtfFile(const QString &path, QByteArrayView rtf)
+{
+    if (!readRtf(rtf))
         raiseError(321, QStringLiteral("Invalid file format"));
     m_textEncoding = TextFile::Encoding::Windows1252;
-    m_fileName = Path;
+    m_fileName = path;
 }
 
 bool RichTextBox::readRtf(QByteArrayView rtf)
@@ -751,69 +758,58 @@ void RichTextBox::caretToLoadedStart()
 
 // A text file goes into the document piece by piece: read whole, its bytes, its text and the
 // document's copy of it would all be alive at once, several times the file's size. A first pass
-// over the file chooses its encoding, the second decodes each piece and adds it to the document.
-// The document is emptied rather than its text replaced, so that the new text is laid out step by
-// step as it is shown rather than all at once here.
+// over the file chooses its encoding; the second keeps its bytes, checked against the first. Only
+// once the whole file has been read unchanged does the document change: each piece kept is then
+// decoded, added to the document and dropped. A load that fails leaves the box as it was. The
+// document is emptied rather than its text replaced, so that the new text is laid out step by step
+// as it is shown rather than all at once here.
 void RichTextBox::loadTextFile(const QString &path)
 {
-    QTextDocument *doc = document();
-    QTextCursor first(doc);
-    first.setPosition(std::min(1, doc->characterCount() - 1));
-    const QTextCharFormat format = first.charFormat();
-    const QTextBlockFormat blockFormat = first.blockFormat();
-
     TextPieceDecoder decoder;
-    QString text;
-    bool afterCr = false;
-    QTextCursor at;
-    const auto startReplacing = [&] {
-        if (!at.isNull())
-            return;
-        doc->setUndoRedoEnabled(false);
-        at = QTextCursor(doc);
-        // Emptied inside the edit: the whole text then counts as new, which Qt lays out lazily.
-        at.beginEditBlock();
-        doc->clear();
-        at.setBlockFormat(blockFormat);
-    };
+    QList<QByteArray> pieces;
     const FileLayer::ReadResult read = FileLayer::readPieces(
         path, FileLayer::kDocumentSizeLimit, 2, [&](int pass, QByteArrayView piece) {
             if (pass == FileLayer::kStartOver) {
                 // Written over while it was read: what came of it goes, and the file comes anew.
                 decoder = TextPieceDecoder();
-                afterCr = false;
-                if (!at.isNull()) {
-                    doc->clear();
-                    at.setBlockFormat(blockFormat);
-                }
-                return;
-            }
-            if (pass == 0) {
+                pieces.clear();
+            } else if (pass == 0) {
                 decoder.scan(piece);
-                return;
+            } else {
+                pieces.append(piece.toByteArray());
             }
-            startReplacing();
-            text.truncate(0);
-            decoder.decode(piece, &text);
-            text.truncate(BoxPositions::fromBoxTextInPlace(text.data(), text.size(), &afterCr));
-            at.insertText(text, format);
         });
-    if (read == FileLayer::ReadResult::Read)
-        startReplacing(); // an empty file empties the box
-    if (!at.isNull()) {
-        // The caret goes to the start before the edit ends: until then nothing of the new text
-        // is laid out, and moving the caret from the end would lay all of it out at once.
-        caretToLoadedStart();
-        at.endEditBlock();
-        doc->setUndoRedoEnabled(true);
-        m_undoFloor = 0;
-        m_textEncoding = decoder.encoding();
-        noteSelection(); // once the lines of the new text can be counted
-    }
-    // A file that cannot be opened, or larger than a box can hold, is refused before the
-    // document changes; one whose reading fails part way (a failing disk) leaves what was read.
     if (read != FileLayer::ReadResult::Read)
         raiseError(75, QStringLiteral("Path/File access error"));
+
+    QTextDocument *doc = document();
+    QTextCursor first(doc);
+    first.setPosition(std::min(1, doc->characterCount() - 1));
+    const QTextCharFormat format = first.charFormat();
+    const QTextBlockFormat blockFormat = first.blockFormat();
+    doc->setUndoRedoEnabled(false);
+    QTextCursor at(doc);
+    // Emptied inside the edit: the whole text then counts as new, which Qt lays out lazily.
+    at.beginEditBlock();
+    doc->clear();
+    at.setBlockFormat(blockFormat);
+    QString text;
+    bool afterCr = false;
+    for (QByteArray &piece : pieces) {
+        text.truncate(0);
+        decoder.decode(piece, &text);
+        piece = QByteArray();
+        text.truncate(BoxPositions::fromBoxTextInPlace(text.data(), text.size(), &afterCr));
+        at.insertText(text, format);
+    }
+    // The caret goes to the start before the edit ends: until then nothing of the new text is
+    // laid out, and moving the caret from the end would lay all of it out at once.
+    caretToLoadedStart();
+    at.endEditBlock();
+    doc->setUndoRedoEnabled(true);
+    m_undoFloor = 0;
+    m_textEncoding = decoder.encoding();
+    noteSelection(); // once the lines of the new text can be counted
 }
 
 void RichTextBox::SaveFile(const QString &Path, const QVariant &FileType)
