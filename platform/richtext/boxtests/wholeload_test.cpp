@@ -136,8 +136,10 @@ TEST_F(LoadWhole, AFailedLoadLeavesTheBoxAsItWas)
     }
 }
 
-// A load that succeeds tells the host what it always has: Change for the emptied document,
-// Change for the full one, then SelChange for the caret at the start.
+// A load that succeeds tells the host what it always has, as it did when the document changed
+// while the file was read: for RTF, SelChange for the caret the emptied document moves, Change for
+// the emptied document, Change for the full one, then SelChange for the caret at the start; for a
+// text file, Change for the full document, then SelChange.
 TEST_F(LoadWhole, ALoadTellsTheHostAsItAlwaysHas)
 {
     struct Case {
@@ -146,16 +148,15 @@ TEST_F(LoadWhole, ALoadTellsTheHostAsItAlwaysHas)
         QByteArray bytes;
         QStringList events;
     };
-    const QString full = QStringLiteral("Bonjour\r\nle monde");
-    const QStringList loaded = {QStringLiteral("Change "), QStringLiteral("Change ") + full,
-                                QStringLiteral("SelChange 0 0")};
+    const QString full = QStringLiteral("Change Bonjour\r\nle monde");
+    const QString caret = QStringLiteral("SelChange 0 0");
     const Case cases[] = {
-        {"text", RichTextBox::TextFile, "Bonjour\r\nle monde", loaded},
-        {"RTF", RichTextBox::RtfFile, "{\\rtf1\\ansi Bonjour\\par le monde}", loaded},
-        {"empty text",
-         RichTextBox::TextFile,
-         "",
-         {QStringLiteral("Change "), QStringLiteral("SelChange 0 0")}},
+        {"text", RichTextBox::TextFile, "Bonjour\r\nle monde", {full, caret}},
+        {"RTF",
+         RichTextBox::RtfFile,
+         "{\\rtf1\\ansi Bonjour\\par le monde}",
+         {caret, QStringLiteral("Change "), full, caret}},
+        {"empty text", RichTextBox::TextFile, "", {QStringLiteral("Change "), caret}},
     };
     for (const Case &c : cases) {
         const QString file = path("document");
@@ -164,7 +165,7 @@ TEST_F(LoadWhole, ALoadTellsTheHostAsItAlwaysHas)
         select(3, 5);
         EventLog log(*box);
         EXPECT_EQ(errorNumber([&] { box->LoadFile(file, c.type); }), 0) << c.name;
-        EXPECT_EQ(log.events, c.events) << c.name << ": " << log.events.join(u'|').toStdString();
+        EXPECT_EQ(log.events.join(u'|').toStdString(), c.events.join(u'|').toStdString()) << c.name;
     }
 }
 

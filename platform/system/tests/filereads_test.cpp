@@ -42,7 +42,7 @@ const Reader kReaders[] = {
      [](const QString &path, QList<QList<qsizetype>> *pieces, QByteArray *bytes) {
          const FileLayer::ReadResult result =
              FileLayer::readBounded(path, bytes, FileLayer::kDocumentSizeLimit);
-         pieces->append({bytes->size()});
+         pieces->append(QList<qsizetype>{bytes->size()});
          return result;
      }},
     {"readPieces",
@@ -54,7 +54,7 @@ const Reader kReaders[] = {
                  if (pass == FileLayer::kStartOver)
                      got.clear();
                  else if (pass != last)
-                     pieces->append({piece.size()});
+                     pieces->append(QList<qsizetype>{piece.size()});
                  else
                      pieces->last().append(piece.size());
                  last = pass;
