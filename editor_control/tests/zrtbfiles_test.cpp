@@ -220,8 +220,10 @@ TEST_F(zRTBFiles, ADocumentRewrittenAllTheTimeIsNotLoaded)
         return "{\\rtf1\\ansi " + std::string(size_t(3 << 20) + size_t(w), w % 2 ? 'A' : 'B') + "}";
     });
     ASSERT_TRUE(writer.started());
+    int reads = 0;
     ctl::FileLayer::setFaultHook([&](ctl::FileLayer::Operation op, const QString &) {
-        return op == ctl::FileLayer::Operation::Read && !writer.waitForWrite();
+        // A read that would not end stops at the 500th piece.
+        return op == ctl::FileLayer::Operation::Read && (++reads > 500 || !writer.waitForWrite());
     });
     const docParam before = control.state().docParam;
     struct Load {

@@ -25,8 +25,10 @@ TEST_F(LookLoad, ALookFileRewrittenAllTheTimeIsNotLoaded)
                std::string(size_t(w), '-') + "\r\n";
     });
     ASSERT_TRUE(writer.started());
+    int reads = 0;
     ctl::FileLayer::setFaultHook([&](ctl::FileLayer::Operation op, const QString &) {
-        return op == ctl::FileLayer::Operation::Read && !writer.waitForWrite();
+        // A read that would not end stops at the 500th piece.
+        return op == ctl::FileLayer::Operation::Read && (++reads > 500 || !writer.waitForWrite());
     });
     const QVariant all(true);
     EXPECT_EQ(errorNumber([&] { m.LoadProperties(path, all, all, all, all, all); }), 75);

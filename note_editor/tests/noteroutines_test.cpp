@@ -298,8 +298,11 @@ TEST_F(NoteRoutines, ANoteRewrittenAllTheTimeIsNotOpened)
             return head + std::string(size_t(3 << 20) + size_t(w), w % 2 ? 'A' : 'B');
         });
         ASSERT_TRUE(writer.started());
+        int reads = 0;
         ctl::FileLayer::setFaultHook([&](ctl::FileLayer::Operation op, const QString &) {
-            return op == ctl::FileLayer::Operation::Read && !writer.waitForWrite();
+            // A read that would not end stops at the 500th piece.
+            return op == ctl::FileLayer::Operation::Read &&
+                   (++reads > 500 || !writer.waitForWrite());
         });
         EXPECT_EQ(errorNumber([&] { (void)loadNoteFile(b, path, plain); }), 75) << plain;
         ctl::FileLayer::setFaultHook({});
