@@ -1,16 +1,18 @@
 // A document is loaded whole or not at all. A load that fails, here because another program keeps
-// writing the file, leaves the box's text, selection, modified state and undo as they were, and
-// raises no event; a load that succeeds tells the host what it always has.
+// writing the file, leaves the box's text, formats, selection, modified state and undo as they
+// were, and raises no event; a load that succeeds tells the host what it always has.
 #include <QFile>
 #include <QFileInfo>
 #include <QStringList>
 #include <QTemporaryDir>
 #include <QTextDocument>
+#include <cerrno>
 #include <string>
 
 #include "boxtest.h"
 #include "errornumber.h"
 #include "filewriter.h"
+#include "richtext/textfile.h"
 #include "system/filefaults.h"
 
 namespace ctl::test {
@@ -106,6 +108,8 @@ TEST_F(LoadWhole, AFailedLoadLeavesTheBoxAsItWas)
         ASSERT_TRUE(writer.started()) << c.name;
 
         box->setText(QStringLiteral("Avant le chargement\r\nseconde ligne"));
+        select(25, 0);
+        box->setSelAlignment(2); // the last paragraph centred: a text load adds after it
         select(6, 2);
         box->setSelText(QStringLiteral("à"));
         select(3, 5);
@@ -133,6 +137,43 @@ TEST_F(LoadWhole, AFailedLoadLeavesTheBoxAsItWas)
         EXPECT_TRUE(log.events.isEmpty())
             << c.name << ": " << log.events.join(u'|').left(80).toStdString();
         ASSERT_TRUE(QFile::remove(file));
+    }
+}
+
+// A text file whose reading fails while its text is already coming in (a failing disk, part way
+// through the second pass): the text added goes, and the box keeps its text, formats, selection and
+// modified state, without an event. Its undo steps do not survive: the text comes in without any.
+TEST_F(LoadWhole, ATextLoadFailingPartWayLeavesTheBoxAsItWas)
+{
+    const QString file = path("document.txt");
+    QByteArray bytes;
+    while (bytes.size() < 3 * kPiece)
+        bytes += "Caf\xE9 du matin, ligne apr\xE8s ligne\r\n";
+    ASSERT_TRUE(FileLayer::writeFile(file, bytes));
+    for (const bool modified : {false, true}) {
+        box->setText(QStringLiteral("Avant le chargement\r\nseconde ligne"));
+        select(25, 0);
+        box->setSelAlignment(2); // the last paragraph centred: the text comes in after it
+        select(3, 5);
+        box->document()->setModified(modified);
+        Seen before = seen(*box);
+        before.canUndo = false;
+        EventLog log(*box);
+        // The first pass reads four pieces (the last one empty); the second fails at its third.
+        int reads = 0;
+        FileLayer::setFaultHook(
+            [&](FileLayer::Operation op, const QString &) {
+                return op == FileLayer::Operation::Read && ++reads == 7;
+            },
+            EIO);
+        EXPECT_EQ(errorNumber([&] { box->LoadFile(file, RichTextBox::TextFile); }), 75);
+        FileLayer::setFaultHook({});
+        EXPECT_EQ(reads, 7) << "failed in the second pass";
+        EXPECT_TRUE(seen(*box) == before) << modified << ": " << box->Text().left(40).toStdString();
+        EXPECT_TRUE(log.events.isEmpty()) << log.events.join(u'|').left(80).toStdString();
+        // And the next load of the file takes it whole.
+        EXPECT_EQ(errorNumber([&] { box->LoadFile(file, RichTextBox::TextFile); }), 0);
+        EXPECT_TRUE(box->Text() == TextFile::decode(bytes).text);
     }
 }
 
