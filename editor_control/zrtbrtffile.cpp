@@ -47,8 +47,9 @@ bool isEmptyMargin(const QVariant &margin)
            (margin.typeId() == QMetaType::QString && margin.toString().isEmpty());
 }
 
-// A document's bytes; error 53 when there is no such file, 75 when it cannot be read: a FIFO or
-// device, or a file larger than the box can hold, refused before it is read.
+// A document's bytes, read whole and unchanged; error 53 when there is no such file, 75 when it
+// cannot be read: a FIFO or device, or a file larger than the box can hold, refused before it is
+// read, or one that keeps changing while it is read.
 QByteArray fileBytes(const QString &path)
 {
     const QFileInfo info(path);
@@ -148,7 +149,8 @@ void zRTB::LoadRtBFile(QString &docFilePath)
         rtfpagetext::readPageWords(n > 0 ? QString::fromLatin1(bytes.left(n - 1)) : QString(),
                                    next);
 
-    d->Rtb->LoadFile(docFilePath, 0);
+    // The box shows the very bytes the page setup was read from: the file is read once.
+    d->Rtb->loadRtfFile(docFilePath, bytes);
     QString font;
     try {
         font = ctl::toText(d->Rtb->SelFontName());

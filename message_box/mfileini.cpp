@@ -2,6 +2,7 @@
 
 #include "system/folders.h"
 #include "system/inidocument.h"
+#include "system/settingsfiles.h"
 
 namespace mFileIni {
 
@@ -16,6 +17,20 @@ QString ReadIniString(const QString &file, const QString &section, const QString
                       const QString &defaultValue)
 {
     return ctl::IniFile(IniPath(file)).read(section, key, defaultValue, kMaxValue);
+}
+
+std::optional<ctl::IniDocument> ReadIniFile(const QString &file)
+{
+    QByteArray bytes;
+    if (!ctl::readSettingsFile(IniPath(file), &bytes))
+        return std::nullopt;
+    return ctl::IniDocument::fromBytes(bytes);
+}
+
+QString IniString(const ctl::IniDocument &doc, const QString &section, const QString &key,
+                  const QString &defaultValue)
+{
+    return ctl::IniFile::valueIn(doc, section, key, defaultValue, kMaxValue);
 }
 
 bool WriteIniString(const QString &file, const QString &section, const QString &key,

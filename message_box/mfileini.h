@@ -2,7 +2,9 @@
 
 #include <QList>
 #include <QString>
+#include <optional>
 
+#include "system/inidocument.h"
 #include "system/inifile.h"
 
 // One entry of an INI file read or written with private-profile rules, through the run time's
@@ -20,6 +22,14 @@ QString IniPath(const QString &file);
 // the key is missing.
 QString ReadIniString(const QString &file, const QString &section, const QString &key,
                       const QString &defaultValue = {});
+
+// The entries of a file read once, for values that must come from one reading (`IniString`):
+// nothing when it cannot be read; error 7 when it is larger than a settings file can be.
+std::optional<ctl::IniDocument> ReadIniFile(const QString &file);
+
+// The text of one entry of a file read by `ReadIniFile`, as `ReadIniString` gives it.
+QString IniString(const ctl::IniDocument &doc, const QString &section, const QString &key,
+                  const QString &defaultValue = {});
 
 // Writes one entry; false when it was not written, with the reason in `error`, the file then
 // being as it was.

@@ -57,8 +57,12 @@ void msg::LoadProperties(QString &FileIniName, const QVariant &LoadString,
         ctl::raiseError(53);
     if (!file.isFile())
         ctl::raiseError(75);
-    // Every entry is read and converted before any is stored: a failing one leaves the look
-    // as it was.
+    // The file is read once, whole and unchanged (error 75 when it cannot be), and every entry
+    // is taken from that reading and converted before any is stored: a failing one leaves the
+    // look as it was.
+    const std::optional<ctl::IniDocument> doc = mFileIni::ReadIniFile(FileIniName);
+    if (!doc)
+        ctl::raiseError(75);
     std::vector<std::pair<Id, QVariant>> loaded;
     for (size_t s = 0; s < kSections; ++s) {
         if (!load[s])
@@ -66,7 +70,7 @@ void msg::LoadProperties(QString &FileIniName, const QVariant &LoadString,
         const LookSectionKeys &section = lookSections()[s];
         for (Id id : section.keys) {
             const QString text =
-                mFileIni::ReadIniString(FileIniName, section.name, msgprops::property(id).name);
+                mFileIni::IniString(*doc, section.name, msgprops::property(id).name);
             loaded.emplace_back(id, isSound(id) ? QVariant(mMain::MakeFullPath(text, AppPath()))
                                                 : storedValue(msgprops::property(id).kind, text));
         }

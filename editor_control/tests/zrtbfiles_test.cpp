@@ -8,11 +8,13 @@
 #include <QFileInfo>
 #include <cerrno>
 #include <functional>
+#include <string>
 #include <sys/stat.h>
 
 #include "core/automationerror.h"
 #include "errornumber.h"
 #include "filesystem.h"
+#include "filewriter.h"
 #include "forms/unattended.h"
 #include "richtext/box/richtextbox.h"
 #include "richtext/textfile.h"
@@ -233,4 +235,52 @@ TEST_F(zRTBFiles, TheFileServicesTellFilesAndReadTheirLines)
     EXPECT_EQ(fs.ReadLines(utf8), (QStringList{"déjà", "", "fin"}));
     EXPECT_EQ(errorNumber([&] { fs.ReadLines(m_dir.filePath(QStringLiteral("absent"))); }), 53);
     EXPECT_EQ(errorNumber([&] { fs.ReadLines(m_dir.path()); }), 53);
+}
+
+// Another program rewrites the document all the time, in place (all A, then all B, a byte longer
+// each time); the file layer waits at each piece it reads until the file has been written since.
+// Every load, as RTF, as text or with its page setup, fails with error 75 after its tries: the
+// document, its name and its page setup stay as they were.
+TEST_F(zRTBFiles, ADocumentRewrittenAllTheTimeIsNotLoaded)
+{
+    const QString path = write(QStringLiteral("lettre.rtf"), "{\\rtf1 A}");
+    filewriter::Writer writer(path.toStdString(), filewriter::Mode::Rewrite, [](long w) {
+        return "{\\rtf1\\ansi " + std::string(size_t(3 << 20) + size_t(w), w % 2 ? 'A' : 'B') + "}";
+    });
+    ASSERT_TRUE(writer.started());
+    int reads = 0;
+    ctl::FileLayer::setFaultHook([&](ctl::FileLayer::Operation op, const QString &) {
+        // A read that would not end stops at the 500th piece.
+        return op == ctl::FileLayer::Operation::Read && (++reads > 500 || !writer.waitForWrite());
+    });
+    const docParam before = control.state().docParam;
+    struct Load {
+        const char *name;
+        std::function<void()> load;
+        bool shown; // the failure is shown in a message rather than raised
+    };
+    const Load loads[] = {
+        {"LoadFile as RTF", [&] { control.LoadFile(path, zRTB::rtfRTF); }, true},
+        {"LoadFile as text", [&] { control.LoadFile(path, zRTB::rtfText); }, true},
+        {"LoadRtBFile",
+         [&] {
+             QString p = path;
+             EXPECT_EQ(errorNumber([&] { control.LoadRtBFile(p); }), 75);
+         },
+         false},
+    };
+    for (const Load &l : loads) {
+        SCOPED_TRACE(l.name);
+        l.load();
+        if (l.shown) {
+            expectUnchangedAfter(75);
+        } else {
+            EXPECT_EQ(control.state().Rtb->Text(), QStringLiteral("document affiché"));
+            EXPECT_EQ(control.state().docParam.docFilePath, before.docFilePath);
+            EXPECT_EQ(control.state().docParam.Header.TextStr, before.Header.TextStr);
+            EXPECT_EQ(control.state().docParam.LeftMargin, before.LeftMargin);
+        }
+    }
+    ctl::FileLayer::setFaultHook({});
+    EXPECT_TRUE(writer.stop());
 }

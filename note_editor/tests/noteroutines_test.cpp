@@ -7,11 +7,15 @@
 #include <gtest/gtest.h>
 
 #include "core/conversions.h"
+#include "errornumber.h"
 #include "etatnote.h"
+#include "filewriter.h"
+#include "notefile.h"
 #include "notewindow.h"
 #include "paragraphspacing.h"
 #include "richtext/box/richtextbox.h"
 #include "specialfolders.h"
+#include "system/filefaults.h"
 #include "system/folders.h"
 #include "system/settings.h"
 #include "textselection.h"
@@ -273,4 +277,36 @@ TEST_F(NoteRoutines, ANoteThatMayNotChangeTakesNoUndoNorRedo)
     w->SetParaJustif(lR);
     EXPECT_EQ(lR, 0);
     EXPECT_EQ(b->TextRTF(), rtf);
+}
+
+// A note's file that another program rewrites all the time (in place, all A then all B, a byte
+// longer each time, the file layer waiting at each piece it reads until the file has been
+// written since) is not opened: error 75, as a plain text or as RTF, the note's text as it was.
+TEST_F(NoteRoutines, ANoteRewrittenAllTheTimeIsNotOpened)
+{
+    ctl::RichTextBox *b = box("Texte de la note");
+    QTemporaryDir dir;
+    for (const bool plain : {true, false}) {
+        const QString path = dir.filePath(plain ? "note.txt" : "note.rtf");
+        const std::string head = plain ? "" : "{\\rtf1\\ansi ";
+        {
+            QFile file(path);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write(QByteArray::fromStdString(head + "A"));
+        }
+        filewriter::Writer writer(path.toStdString(), filewriter::Mode::Rewrite, [&](long w) {
+            return head + std::string(size_t(3 << 20) + size_t(w), w % 2 ? 'A' : 'B');
+        });
+        ASSERT_TRUE(writer.started());
+        int reads = 0;
+        ctl::FileLayer::setFaultHook([&](ctl::FileLayer::Operation op, const QString &) {
+            // A read that would not end stops at the 500th piece.
+            return op == ctl::FileLayer::Operation::Read &&
+                   (++reads > 500 || !writer.waitForWrite());
+        });
+        EXPECT_EQ(errorNumber([&] { (void)loadNoteFile(b, path, plain); }), 75) << plain;
+        ctl::FileLayer::setFaultHook({});
+        EXPECT_TRUE(writer.stop());
+        EXPECT_EQ(b->Text(), QStringLiteral("Texte de la note")) << plain;
+    }
 }

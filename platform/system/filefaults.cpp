@@ -642,6 +642,8 @@ qint64 readPiece(int fd, char *into, qint64 length)
     return done;
 }
 
+// Every read reads pieces of this size, whatever the size of the file: a file that grows while it
+// is read is seen to at the first piece past the size it had, and read in whole pieces meanwhile.
 constexpr qint64 kPieceSize = qint64(1) << 20;
 // How many times a file that changes while it is read is read again from the start.
 constexpr int kReadAttempts = 3;
@@ -658,16 +660,49 @@ bool unchanged(const OpenFile &file)
            now.st_ctim.tv_sec == then.st_ctim.tv_sec && now.st_ctim.tv_nsec == then.st_ctim.tv_nsec;
 }
 
-// What one reading of a file in passes gave: `Changed` when it was written over meanwhile.
-enum class Passes { Read, Unreadable, TooLarge, Changed };
+// What one reading of a file gave: `Changed` when it was written over meanwhile.
+enum class Reading { Read, Unreadable, Changed };
+
+// Reads an open file with `once` until a reading finds it unchanged, at most kReadAttempts
+// times. Before each reading after the first, `startOver` drops what the last one gave and the
+// file is looked at anew: one grown past `limit` meanwhile is refused before it is read again.
+FileLayer::ReadResult readUnchanged(OpenFile &file, qint64 limit,
+                                    const std::function<Reading()> &once,
+                                    const std::function<void()> &startOver, QString *error)
+{
+    for (int attempt = 0; attempt < kReadAttempts; ++attempt) {
+        if (attempt > 0) {
+            startOver();
+            if (::fstat(file.fd, &file.status) != 0) {
+                failWith(error, errno);
+                return FileLayer::ReadResult::Unreadable;
+            }
+            if (file.status.st_size > limit) {
+                failWith(error, EFBIG);
+                return FileLayer::ReadResult::TooLarge;
+            }
+        }
+        switch (once()) {
+        case Reading::Read:
+            return FileLayer::ReadResult::Read;
+        case Reading::Unreadable:
+            return FileLayer::ReadResult::Unreadable;
+        case Reading::Changed:
+            break;
+        }
+    }
+    setError(error, kChangedWhileRead);
+    return FileLayer::ReadResult::Unreadable;
+}
 
 // Reads an open file `passes` times over, piece by piece. Each piece of a later pass is checked
 // against the same piece of the first (its length and a hash of its bytes) before it is taken,
 // and the file's size and times before each pass and at the end: a file written over meanwhile
-// never gives a mixture of its old and new bytes.
-Passes readInPasses(const QString &path, OpenFile &file, qint64 limit, int passes,
-                    const std::function<void(int pass, QByteArrayView piece)> &take,
-                    QByteArray &buffer, QString *error)
+// never gives a mixture of its old and new bytes. A file that grows past the size it had when
+// it was looked at has changed too, at the first piece past that size.
+Reading readInPasses(const QString &path, OpenFile &file, int passes,
+                     const std::function<void(int pass, QByteArrayView piece)> &take,
+                     QByteArray &buffer, QString *error)
 {
     struct Piece {
         qint64 length;
@@ -676,39 +711,67 @@ Passes readInPasses(const QString &path, OpenFile &file, qint64 limit, int passe
     QList<Piece> firstPass;
     for (int pass = 0; pass < passes; ++pass) {
         if (!unchanged(file))
-            return Passes::Changed;
+            return Reading::Changed;
         if (::lseek(file.fd, 0, SEEK_SET) != 0) {
             failWith(error, errno);
-            return Passes::Unreadable;
+            return Reading::Unreadable;
         }
         qint64 done = 0;
         for (qsizetype index = 0; pass == 0 || index < firstPass.size(); ++index) {
             if (faulted(FileLayer::Operation::Read, path, error))
-                return Passes::Unreadable;
+                return Reading::Unreadable;
             const qint64 n = readPiece(file.fd, buffer.data(), buffer.size());
             if (n < 0) {
                 failWith(error, errno);
-                return Passes::Unreadable;
+                return Reading::Unreadable;
             }
             const QByteArrayView piece(buffer.constData(), qsizetype(n));
             if (pass == 0) {
                 if (n == 0)
                     break;
                 done += n;
-                if (done > limit) {
-                    failWith(error, EFBIG);
-                    return Passes::TooLarge;
-                }
+                if (done > file.status.st_size)
+                    return Reading::Changed;
                 firstPass.append({n, qHash(piece)});
             } else if (n != firstPass[index].length || qHash(piece) != firstPass[index].hash) {
-                return Passes::Changed;
+                return Reading::Changed;
             }
             take(pass, piece);
             if (n < buffer.size())
                 break;
         }
     }
-    return unchanged(file) ? Passes::Read : Passes::Changed;
+    return unchanged(file) ? Reading::Read : Reading::Changed;
+}
+
+// Reads an open file whole into `out`, straight into one buffer of the file's size and a byte
+// more, which tells its end: the file costs its size once. Read in pieces, each after the
+// fault hook's `Read`; a byte past the size it had when looked at means it has changed.
+Reading readWhole(const QString &path, OpenFile &file, QByteArray &out, QString *error)
+{
+    out.resize(qsizetype(file.status.st_size + 1));
+    if (::lseek(file.fd, 0, SEEK_SET) != 0) {
+        failWith(error, errno);
+        return Reading::Unreadable;
+    }
+    qint64 used = 0;
+    while (used < out.size()) {
+        if (faulted(FileLayer::Operation::Read, path, error))
+            return Reading::Unreadable;
+        const qint64 wanted = std::min<qint64>(kPieceSize, out.size() - used);
+        const qint64 n = readPiece(file.fd, out.data() + used, wanted);
+        if (n < 0) {
+            failWith(error, errno);
+            return Reading::Unreadable;
+        }
+        used += n;
+        if (n < wanted)
+            break;
+    }
+    if (used > file.status.st_size || !unchanged(file))
+        return Reading::Changed;
+    out.truncate(qsizetype(used));
+    return Reading::Read;
 }
 
 } // namespace
@@ -720,33 +783,13 @@ FileLayer::ReadResult FileLayer::readBounded(const QString &path, QByteArray *by
     if (const ReadResult opened = openForReading(path, limit, &file, error);
         opened != ReadResult::Read)
         return opened;
-    // Read straight into one buffer of the file's size and a byte more, which tells its end: the
-    // file costs its size once. A file that grows meanwhile is read on up to the limit, and a
-    // byte past it refuses the file.
-    QByteArray out(qsizetype(file.status.st_size + 1), Qt::Uninitialized);
-    qint64 used = 0;
-    for (;;) {
-        if (used == out.size()) {
-            if (used > limit)
-                break;
-            out.resize(qsizetype(std::min(limit + 1, std::max<qint64>(used * 2, 65536))));
-        }
-        const ssize_t n = readSome(file.fd, out.data() + used, out.size() - used);
-        if (n < 0) {
-            failWith(error, errno);
-            return ReadResult::Unreadable;
-        }
-        if (n == 0)
-            break;
-        used += n;
-    }
-    if (used > limit) {
-        failWith(error, EFBIG);
-        return ReadResult::TooLarge;
-    }
-    out.truncate(qsizetype(used));
-    *bytes = std::move(out);
-    return ReadResult::Read;
+    QByteArray out;
+    const ReadResult read = readUnchanged(
+        file, limit, [&] { return readWhole(path, file, out, error); }, [&] { out.clear(); },
+        error);
+    if (read == ReadResult::Read)
+        *bytes = std::move(out);
+    return read;
 }
 
 FileLayer::ReadResult
@@ -758,29 +801,10 @@ FileLayer::readPieces(const QString &path, qint64 limit, int passes,
     if (const ReadResult opened = openForReading(path, limit, &file, error);
         opened != ReadResult::Read)
         return opened;
-    QByteArray buffer(qsizetype(std::min(kPieceSize, std::max<qint64>(file.status.st_size, 1))),
-                      Qt::Uninitialized);
-    for (int attempt = 0; attempt < kReadAttempts; ++attempt) {
-        if (attempt > 0) {
-            take(kStartOver, {});
-            if (::fstat(file.fd, &file.status) != 0) {
-                failWith(error, errno);
-                return ReadResult::Unreadable;
-            }
-        }
-        switch (readInPasses(path, file, limit, passes, take, buffer, error)) {
-        case Passes::Read:
-            return ReadResult::Read;
-        case Passes::Unreadable:
-            return ReadResult::Unreadable;
-        case Passes::TooLarge:
-            return ReadResult::TooLarge;
-        case Passes::Changed:
-            break;
-        }
-    }
-    setError(error, kChangedWhileRead);
-    return ReadResult::Unreadable;
+    QByteArray buffer(qsizetype(kPieceSize), Qt::Uninitialized);
+    return readUnchanged(
+        file, limit, [&] { return readInPasses(path, file, passes, take, buffer, error); },
+        [&] { take(kStartOver, {}); }, error);
 }
 
 bool FileLayer::readFile(const QString &path, QByteArray *bytes, QString *error)
@@ -793,6 +817,26 @@ bool FileLayer::isRegularFile(const QString &path)
     struct stat st {};
     return ::stat(QFile::encodeName(path).constData(), &st) == 0 && S_ISREG(st.st_mode);
 }
+
+namespace {
+
+// Opens the entry at `path` for reading by its name, without following a link there, waiting or
+// becoming a controlling terminal; with `followLink` the links on the way to it are resolved
+// first. The descriptor, or -1 with errno.
+int openByName(const QString &path, bool followLink)
+{
+    QByteArray name = QFile::encodeName(path);
+    if (followLink) {
+        char *resolved = ::realpath(name.constData(), nullptr);
+        if (!resolved)
+            return -1;
+        name = resolved;
+        ::free(resolved);
+    }
+    return ::open(name.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+}
+
+} // namespace
 
 int FileLayer::openRegularFile(const QString &path, bool followLink, struct stat *status)
 {
@@ -815,9 +859,16 @@ int FileLayer::openRegularFile(const QString &path, bool followLink, struct stat
     }
     // The very entry looked at is opened: no name is looked up again.
     const QByteArray byDescriptor = "/proc/self/fd/" + QByteArray::number(entry);
-    const int fd = ::open(byDescriptor.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    const int reason = errno;
+    int fd = ::open(byDescriptor.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    int reason = errno;
     ::close(entry);
+    if (fd < 0 && (reason == ENOENT || reason == ENOTDIR)) {
+        // Without /proc (a minimal container, a chroot), the entry is opened by its name once
+        // more, its links resolved first and none followed then; what is opened is read only when
+        // it is the file looked at.
+        fd = openByName(path, followLink);
+        reason = errno == ELOOP ? ENXIO : errno;
+    }
     if (fd < 0) {
         errno = reason;
         return -1;

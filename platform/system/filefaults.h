@@ -17,8 +17,9 @@ namespace ctl {
 class CONTROLRT_EXPORT FileLayer {
 public:
     // `Commit` comes between writing a temporary (its path is the one given) and giving it the
-    // document's mode and name; `Read` before each piece `readPieces` reads; `InPlace` between
-    // writing a file's new bytes into the file itself and cutting and syncing it.
+    // document's mode and name; `Read` before each piece a read (`readBounded`, `readPieces`)
+    // reads; `InPlace` between writing a file's new bytes into the file itself and cutting and
+    // syncing it.
     enum class Operation { Write, Remove, Rename, Copy, Commit, Read, InPlace };
     // Returns true to make the operation on `path` fail.
     using FaultHook = std::function<bool(Operation op, const QString &path)>;
@@ -68,18 +69,21 @@ public:
     enum class ReadResult { Read, Unreadable, TooLarge };
     // Reads a whole regular file of at most `limit` bytes. A folder, FIFO, device or socket is
     // refused at once, without opening it (`openRegularFile`); so is a larger file, before anything
-    // is read (TooLarge), and one that grows past `limit` while it is read. The reason in `error`
-    // when it cannot be read; `bytes` is left as it was then.
+    // is read (TooLarge). A file written over while it is read (its size or times change, or it
+    // grows past the size it had when opened) is read again from the start, and refused
+    // (TooLarge) when it has grown past `limit` by then; when it keeps changing the read fails.
+    // The reason in `error` when it cannot be read; `bytes` is left as it was then.
     static ReadResult readBounded(const QString &path, QByteArray *bytes, qint64 limit,
                                   QString *error = nullptr);
     // Reads a regular file of at most `limit` bytes piece by piece, so that it is never held
     // whole: `take(pass, piece)` gets every piece in order, `passes` times over from the start
     // (pass 0, 1, ...), each pass reading the bytes the first one read, from one open file (a file
-    // replaced meanwhile is read as it was when opened). A file written over while it is read (its
-    // size or times change, or a later pass finds other bytes than the first) is read again from
-    // the start, after `take(kStartOver, {})` tells the taker to drop what it got; when it keeps
-    // changing the read fails. Refused as `readBounded` refuses; a read that fails on the way
-    // stops there, after the pieces already taken.
+    // replaced meanwhile is read as it was when opened). Pieces are of one fixed size (the last of
+    // a pass shorter), whatever the file's. A file written over while it is read (its size or
+    // times change, it grows past the size it had when opened, or a later pass finds other bytes
+    // than the first) is read again from the start, after `take(kStartOver, {})` tells the taker
+    // to drop what it got; when it keeps changing the read fails. Refused as `readBounded`
+    // refuses; a read that fails on the way stops there, after the pieces already taken.
     static constexpr int kStartOver = -1;
     static ReadResult readPieces(const QString &path, qint64 limit, int passes,
                                  const std::function<void(int pass, QByteArrayView piece)> &take,
@@ -92,7 +96,9 @@ public:
     // Opens a regular file for reading, not blocking and never as a controlling terminal, and
     // nothing else: the entry is looked at before it is opened, so that the driver of a device
     // or the writer of a FIFO never sees an open, and the file opened is the one looked at (same
-    // device and inode). With `followLink` false a link at `path` is refused. The descriptor,
+    // device and inode), even where /proc cannot be used to reopen it (then it is opened by its
+    // name again, without following a link, and kept only when it is the file looked at). With
+    // `followLink` false a link at `path` is refused. The descriptor,
     // or -1 with errno set (EISDIR for a folder, ELOOP for a refused link, ENXIO for anything
     // else that is not a regular file). `status` (when given) gets the file's status, or the
     // entry's when it was refused.

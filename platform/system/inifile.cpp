@@ -37,10 +37,15 @@ QString IniFile::read(const QString &section, const QString &key, const QString 
                       int maxLength) const
 {
     QByteArray bytes;
-    std::optional<QString> value;
-    if (readSettingsFile(m_path, &bytes))
-        value = IniDocument::fromBytes(bytes).value(section, key);
-    return cut(value.value_or(defaultValue), maxLength);
+    if (!readSettingsFile(m_path, &bytes))
+        return cut(defaultValue, maxLength);
+    return valueIn(IniDocument::fromBytes(bytes), section, key, defaultValue, maxLength);
+}
+
+QString IniFile::valueIn(const IniDocument &doc, const QString &section, const QString &key,
+                         const QString &defaultValue, int maxLength)
+{
+    return cut(doc.value(section, key).value_or(defaultValue), maxLength);
 }
 
 bool IniFile::edit(const std::function<void(IniDocument &doc)> &apply, QString *error) const

@@ -35,6 +35,10 @@ public:
     // `maxLength` characters when that is not negative.
     QString read(const QString &section, const QString &key, const QString &defaultValue = {},
                  int maxLength = -1) const;
+    // The value `read` gives, from a file's text read once (`IniDocument::fromBytes`): several
+    // values taken from one reading agree with one another.
+    static QString valueIn(const IniDocument &doc, const QString &section, const QString &key,
+                           const QString &defaultValue = {}, int maxLength = -1);
 
     // Writes one key (none as value removes it). On failure the file is as it was and `error`
     // holds the reason: a refused name or value, a read-only file, a folder at the path, a

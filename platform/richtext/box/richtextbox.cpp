@@ -702,13 +702,20 @@ void RichTextBox::LoadFile(const QString &Path, const QVariant &FileType)
         m_fileName = Path;
         return;
     }
+    // Read whole before the document changes: a file that cannot be read, or keeps changing
+    // while it is read, leaves the box as it was.
     QByteArray bytes;
     if (!FileLayer::readFile(Path, &bytes))
         raiseError(75, QStringLiteral("Path/File access error"));
-    if (!readRtf(bytes))
+    loadRtfFile(Path, bytes);
+}
+
+void RichTextBox::loadRtfFile(const QString &path, QByteArrayView rtf)
+{
+    if (!readRtf(rtf))
         raiseError(321, QStringLiteral("Invalid file format"));
     m_textEncoding = TextFile::Encoding::Windows1252;
-    m_fileName = Path;
+    m_fileName = path;
 }
 
 bool RichTextBox::readRtf(QByteArrayView rtf)
@@ -751,9 +758,13 @@ void RichTextBox::caretToLoadedStart()
 
 // A text file goes into the document piece by piece: read whole, its bytes, its text and the
 // document's copy of it would all be alive at once, several times the file's size. A first pass
-// over the file chooses its encoding, the second decodes each piece and adds it to the document.
-// The document is emptied rather than its text replaced, so that the new text is laid out step by
-// step as it is shown rather than all at once here.
+// over the file chooses its encoding, the second decodes each piece, checked against the first,
+// and adds it to the document after the old text, which stays until the whole file has been read
+// unchanged: then the old text goes, and the new one takes its place at the start. A load that
+// fails drops what it added, so the box keeps its text, its selection and its modified state (not
+// its undo steps, which a load never keeps). The text comes in inside one edit that replaces
+// everything, so that the new text is laid out step by step as it is shown rather than all at
+// once here.
 void RichTextBox::loadTextFile(const QString &path)
 {
     QTextDocument *doc = document();
@@ -761,21 +772,37 @@ void RichTextBox::loadTextFile(const QString &path)
     first.setPosition(std::min(1, doc->characterCount() - 1));
     const QTextCharFormat format = first.charFormat();
     const QTextBlockFormat blockFormat = first.blockFormat();
+    const int anchor = cursor().anchor();
+    const int position = cursor().position();
+    const bool modified = doc->isModified();
 
     TextPieceDecoder decoder;
     QString text;
     bool afterCr = false;
-    QTextCursor at;
-    const auto startReplacing = [&] {
+    QTextCursor at;   // the end of the new text
+    int newStart = 0; // where it starts, after the old text and a paragraph break
+    const auto dropNew = [&] {
+        if (at.isNull())
+            return;
+        at.setPosition(newStart - 1);
+        at.movePosition(QTextCursor::End, QTextCursor::KeepAnchor);
+        at.removeSelectedText();
+    };
+    const auto startNew = [&] {
         if (!at.isNull())
             return;
         doc->setUndoRedoEnabled(false);
         at = QTextCursor(doc);
-        // Emptied inside the edit: the whole text then counts as new, which Qt lays out lazily.
         at.beginEditBlock();
-        doc->clear();
-        at.setBlockFormat(blockFormat);
+        at.movePosition(QTextCursor::End);
+        at.insertBlock(blockFormat, format);
+        newStart = at.position();
     };
+    // The document's own reports are held: it tells Change once the new text has replaced the
+    // old, and not at all when the load fails.
+    const bool held = m_holdChange;
+    m_holdChange = true;
+    const auto release = qScopeGuard([&] { m_holdChange = held; });
     const FileLayer::ReadResult read = FileLayer::readPieces(
         path, FileLayer::kDocumentSizeLimit, 2, [&](int pass, QByteArrayView piece) {
             if (pass == FileLayer::kStartOver) {
@@ -783,8 +810,8 @@ void RichTextBox::loadTextFile(const QString &path)
                 decoder = TextPieceDecoder();
                 afterCr = false;
                 if (!at.isNull()) {
-                    doc->clear();
-                    at.setBlockFormat(blockFormat);
+                    dropNew();
+                    at.insertBlock(blockFormat, format);
                 }
                 return;
             }
@@ -792,28 +819,53 @@ void RichTextBox::loadTextFile(const QString &path)
                 decoder.scan(piece);
                 return;
             }
-            startReplacing();
+            startNew();
             text.truncate(0);
             decoder.decode(piece, &text);
             text.truncate(BoxPositions::fromBoxTextInPlace(text.data(), text.size(), &afterCr));
             at.insertText(text, format);
         });
-    if (read == FileLayer::ReadResult::Read)
-        startReplacing(); // an empty file empties the box
-    if (!at.isNull()) {
-        // The caret goes to the start before the edit ends: until then nothing of the new text
-        // is laid out, and moving the caret from the end would lay all of it out at once.
-        caretToLoadedStart();
-        at.endEditBlock();
-        doc->setUndoRedoEnabled(true);
-        m_undoFloor = 0;
-        m_textEncoding = decoder.encoding();
-        noteSelection(); // once the lines of the new text can be counted
-    }
-    // A file that cannot be opened, or larger than a box can hold, is refused before the
-    // document changes; one whose reading fails part way (a failing disk) leaves what was read.
-    if (read != FileLayer::ReadResult::Read)
+    if (read != FileLayer::ReadResult::Read) {
+        // Nothing of the file stays: the old text, its selection and its modified state are back.
+        if (!at.isNull()) {
+            dropNew();
+            {
+                const QScopedValueRollback holdSelection(m_holdSelection, true);
+                QTextCursor back(doc);
+                back.setPosition(anchor);
+                back.setPosition(position, QTextCursor::KeepAnchor);
+                setCursor(back);
+            }
+            at.endEditBlock();
+            doc->setUndoRedoEnabled(true);
+            doc->setModified(modified);
+            m_undoFloor = 0;
+        }
         raiseError(75, QStringLiteral("Path/File access error"));
+    }
+    startNew(); // an empty file empties the box
+    // The old text goes, up to the paragraph break before the new one: the new text's first
+    // paragraph, which has the old first paragraph's format, takes its place at the start.
+    at.setPosition(0);
+    at.setPosition(newStart, QTextCursor::KeepAnchor);
+    at.removeSelectedText();
+    // The caret goes to the start before the edit ends: until then nothing of the new text is
+    // laid out, and moving the caret from the end would lay all of it out at once.
+    caretToLoadedStart();
+    // The layout takes the edit as a change in the middle of the document and would lay the
+    // whole new text out at once; without a page size it lets the edit pass, and the page size
+    // given back has it lay out the document anew, from the top, as it is shown.
+    const QSizeF pageSize = doc->pageSize();
+    doc->setPageSize(QSizeF());
+    at.endEditBlock();
+    doc->setPageSize(pageSize);
+    doc->setUndoRedoEnabled(true);
+    m_undoFloor = 0;
+    m_textEncoding = decoder.encoding();
+    m_holdChange = held;
+    if (!held)
+        emit Change();
+    noteSelection(); // once the lines of the new text can be counted
 }
 
 void RichTextBox::SaveFile(const QString &Path, const QVariant &FileType)

@@ -201,6 +201,9 @@ public:
     // FileType: 0 RTF (the default), 1 text.
     Q_INVOKABLE void LoadFile(const QString &Path, const QVariant &FileType = QVariant());
     Q_INVOKABLE void SaveFile(const QString &Path, const QVariant &FileType = QVariant());
+    // Loads `rtf`, the bytes just read from the file at `path`, as LoadFile loads an RTF file:
+    // error 321 when they are no RTF, the box then as it was.
+    void loadRtfFile(const QString &path, QByteArrayView rtf);
     // The encoding of the text file loaded last, which a save as text writes again.
     TextFile::Encoding textEncoding() const { return m_textEncoding; }
     // The bytes of the box's document in a file of `type` (text in `encoding`), as SaveFile

@@ -1,0 +1,214 @@
+// A document is loaded whole or not at all. A load that fails, here because another program keeps
+// writing the file, leaves the box's text, formats, selection, modified state and undo as they
+// were, and raises no event; a load that succeeds tells the host what it always has.
+#include <QFile>
+#include <QFileInfo>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <QTextDocument>
+#include <cerrno>
+#include <string>
+
+#include "boxtest.h"
+#include "errornumber.h"
+#include "filewriter.h"
+#include "richtext/textfile.h"
+#include "system/filefaults.h"
+
+namespace ctl::test {
+namespace {
+
+constexpr long kPiece = 1 << 20;
+
+// What a host can see of a box.
+struct Seen {
+    QString text;
+    QString rtf;
+    int selStart;
+    int selLength;
+    bool modified;
+    bool canUndo;
+    bool operator==(const Seen &) const = default;
+};
+
+Seen seen(RichTextBox &box)
+{
+    return {
+        box.Text(),   box.TextRTF(), box.SelStart(), box.SelLength(), box.document()->isModified(),
+        box.canUndo()};
+}
+
+// The events the box raises while it lives, each with what a handler would find then.
+class EventLog {
+public:
+    explicit EventLog(RichTextBox &box)
+        : m_change(QObject::connect(&box, &RichTextBox::Change, &box,
+                                    [this, &box] { events.append("Change " + box.Text()); })),
+          m_selChange(QObject::connect(&box, &RichTextBox::SelChange, &box, [this, &box] {
+              events.append(
+                  QStringLiteral("SelChange %1 %2").arg(box.SelStart()).arg(box.SelLength()));
+          }))
+    {}
+    ~EventLog()
+    {
+        QObject::disconnect(m_change);
+        QObject::disconnect(m_selChange);
+    }
+    EventLog(const EventLog &) = delete;
+    EventLog &operator=(const EventLog &) = delete;
+
+    QStringList events;
+
+private:
+    QMetaObject::Connection m_change;
+    QMetaObject::Connection m_selChange;
+};
+
+std::string letters(long write, long size)
+{
+    return std::string(size_t(size), write % 2 ? 'A' : 'B');
+}
+
+class LoadWhole : public BoxTest {
+protected:
+    QString path(const char *name) const { return dir.filePath(QString::fromLatin1(name)); }
+    QTemporaryDir dir;
+};
+
+// Another program writes the file all the time: rewritten in place (all A, then all B, a byte
+// longer each time, three pieces and more) or appended to from one byte on. The file layer
+// waits at each piece it reads until the file has been written since, so every reading sees it
+// change: each load fails with error 75 after its tries, in a bounded count of whole-piece
+// reads, and the box is as it was, without an event.
+TEST_F(LoadWhole, AFailedLoadLeavesTheBoxAsItWas)
+{
+    struct Case {
+        const char *name;
+        short type; // RichTextBox::RtfFile or TextFile
+        filewriter::Mode mode;
+    };
+    const Case cases[] = {
+        {"text rewritten", RichTextBox::TextFile, filewriter::Mode::Rewrite},
+        {"RTF rewritten", RichTextBox::RtfFile, filewriter::Mode::Rewrite},
+        {"text appended to", RichTextBox::TextFile, filewriter::Mode::Append},
+        {"RTF appended to", RichTextBox::RtfFile, filewriter::Mode::Append},
+    };
+    for (const Case &c : cases) {
+        const QString file = path("document");
+        const bool rtf = c.type == RichTextBox::RtfFile;
+        const std::string head = rtf ? "{\\rtf1\\ansi " : "";
+        const bool rewrite = c.mode == filewriter::Mode::Rewrite;
+        ASSERT_TRUE(FileLayer::writeFile(file, QByteArray::fromStdString(head + "A")));
+        filewriter::Writer writer(
+            file.toStdString(), c.mode,
+            [&](long write) {
+                return rewrite ? head + letters(write, 3 * kPiece + write) : letters(write, 4096);
+            },
+            rewrite ? 0 : 1000);
+        ASSERT_TRUE(writer.started()) << c.name;
+
+        box->setText(QStringLiteral("Avant le chargement\r\nseconde ligne"));
+        select(25, 0);
+        box->setSelAlignment(2); // the last paragraph centred: a text load adds after it
+        select(6, 2);
+        box->setSelText(QStringLiteral("à"));
+        select(3, 5);
+        const Seen before = seen(*box);
+        EventLog log(*box);
+
+        int reads = 0;
+        FileLayer::setFaultHook([&](FileLayer::Operation op, const QString &) {
+            if (op != FileLayer::Operation::Read)
+                return false;
+            if (++reads > 500)
+                return true; // a read that would not end
+            return !writer.waitForWrite();
+        });
+        const int number = errorNumber([&] { box->LoadFile(file, c.type); });
+        FileLayer::setFaultHook({});
+        const long size = QFileInfo(file).size();
+        EXPECT_TRUE(writer.stop()) << c.name;
+
+        EXPECT_EQ(number, 75) << c.name;
+        // Three tries, each of two passes (text) or one (RTF), of whole pieces up to a piece past
+        // the size the file had.
+        EXPECT_LE(reads, 3 * 2 * (2 + size / kPiece)) << c.name;
+        EXPECT_TRUE(seen(*box) == before) << c.name << ": " << box->Text().left(40).toStdString();
+        EXPECT_TRUE(log.events.isEmpty())
+            << c.name << ": " << log.events.join(u'|').left(80).toStdString();
+        ASSERT_TRUE(QFile::remove(file));
+    }
+}
+
+// A text file whose reading fails while its text is already coming in (a failing disk, part way
+// through the second pass): the text added goes, and the box keeps its text, formats, selection and
+// modified state, without an event. Its undo steps do not survive: the text comes in without any.
+TEST_F(LoadWhole, ATextLoadFailingPartWayLeavesTheBoxAsItWas)
+{
+    const QString file = path("document.txt");
+    QByteArray bytes;
+    while (bytes.size() < 3 * kPiece)
+        bytes += "Caf\xE9 du matin, ligne apr\xE8s ligne\r\n";
+    ASSERT_TRUE(FileLayer::writeFile(file, bytes));
+    for (const bool modified : {false, true}) {
+        box->setText(QStringLiteral("Avant le chargement\r\nseconde ligne"));
+        select(25, 0);
+        box->setSelAlignment(2); // the last paragraph centred: the text comes in after it
+        select(3, 5);
+        box->document()->setModified(modified);
+        Seen before = seen(*box);
+        before.canUndo = false;
+        EventLog log(*box);
+        // The first pass reads four pieces (the last one empty); the second fails at its third.
+        int reads = 0;
+        FileLayer::setFaultHook(
+            [&](FileLayer::Operation op, const QString &) {
+                return op == FileLayer::Operation::Read && ++reads == 7;
+            },
+            EIO);
+        EXPECT_EQ(errorNumber([&] { box->LoadFile(file, RichTextBox::TextFile); }), 75);
+        FileLayer::setFaultHook({});
+        EXPECT_EQ(reads, 7) << "failed in the second pass";
+        EXPECT_TRUE(seen(*box) == before) << modified << ": " << box->Text().left(40).toStdString();
+        EXPECT_TRUE(log.events.isEmpty()) << log.events.join(u'|').left(80).toStdString();
+        // And the next load of the file takes it whole.
+        EXPECT_EQ(errorNumber([&] { box->LoadFile(file, RichTextBox::TextFile); }), 0);
+        EXPECT_TRUE(box->Text() == TextFile::decode(bytes).text);
+    }
+}
+
+// A load that succeeds tells the host what it always has, as it did when the document changed
+// while the file was read: for RTF, SelChange for the caret the emptied document moves, Change for
+// the emptied document, Change for the full one, then SelChange for the caret at the start; for a
+// text file, Change for the full document, then SelChange.
+TEST_F(LoadWhole, ALoadTellsTheHostAsItAlwaysHas)
+{
+    struct Case {
+        const char *name;
+        short type;
+        QByteArray bytes;
+        QStringList events;
+    };
+    const QString full = QStringLiteral("Change Bonjour\r\nle monde");
+    const QString caret = QStringLiteral("SelChange 0 0");
+    const Case cases[] = {
+        {"text", RichTextBox::TextFile, "Bonjour\r\nle monde", {full, caret}},
+        {"RTF",
+         RichTextBox::RtfFile,
+         "{\\rtf1\\ansi Bonjour\\par le monde}",
+         {caret, QStringLiteral("Change "), full, caret}},
+        {"empty text", RichTextBox::TextFile, "", {QStringLiteral("Change "), caret}},
+    };
+    for (const Case &c : cases) {
+        const QString file = path("document");
+        ASSERT_TRUE(FileLayer::writeFile(file, c.bytes));
+        box->setText(QStringLiteral("Avant le chargement"));
+        select(3, 5);
+        EventLog log(*box);
+        EXPECT_EQ(errorNumber([&] { box->LoadFile(file, c.type); }), 0) << c.name;
+        EXPECT_EQ(log.events.join(u'|').toStdString(), c.events.join(u'|').toStdString()) << c.name;
+    }
+}
+
+} // namespace
+} // namespace ctl::test
