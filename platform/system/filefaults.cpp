@@ -408,12 +408,19 @@ int createNewFile(const QString &target, bool entryThere, QByteArray *name, bool
 {
     int fd = -1;
     *unnamed = false;
-    if (!entryThere && ::access("/proc/self/fd", X_OK) == 0) {
+    if (!entryThere) {
         fd = ::open(QFile::encodeName(QFileInfo(target).absolutePath()).constData(),
                     O_TMPFILE | O_RDWR | O_CLOEXEC, 0666);
         if (fd >= 0) {
-            *unnamed = true;
+            // It is named later through the process's descriptors, where /proc shows them (not
+            // in a minimal container or a chroot without it).
             *name = "/proc/self/fd/" + QByteArray::number(fd);
+            struct stat entry {};
+            *unnamed = ::fstatat(AT_FDCWD, name->constData(), &entry, AT_SYMLINK_NOFOLLOW) == 0;
+            if (!*unnamed) {
+                ::close(fd);
+                fd = -1;
+            }
         } else if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL) {
             return -1;
         }
