@@ -27,8 +27,7 @@ TEST_F(LookLoad, ALookFileRewrittenAllTheTimeIsNotLoaded)
     ASSERT_TRUE(writer.started());
     int reads = 0;
     ctl::FileLayer::setFaultHook([&](ctl::FileLayer::Operation op, const QString &) {
-        // A read that would not end stops at the 500th piece.
-        return op == ctl::FileLayer::Operation::Read && (++reads > 500 || !writer.waitForWrite());
+        return op == ctl::FileLayer::Operation::Read && writer.failBeforePiece(reads);
     });
     const QVariant all(true);
     EXPECT_EQ(errorNumber([&] { m.LoadProperties(path, all, all, all, all, all); }), 75);

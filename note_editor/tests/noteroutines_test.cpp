@@ -300,9 +300,7 @@ TEST_F(NoteRoutines, ANoteRewrittenAllTheTimeIsNotOpened)
         ASSERT_TRUE(writer.started());
         int reads = 0;
         ctl::FileLayer::setFaultHook([&](ctl::FileLayer::Operation op, const QString &) {
-            // A read that would not end stops at the 500th piece.
-            return op == ctl::FileLayer::Operation::Read &&
-                   (++reads > 500 || !writer.waitForWrite());
+            return op == ctl::FileLayer::Operation::Read && writer.failBeforePiece(reads);
         });
         EXPECT_EQ(errorNumber([&] { (void)loadNoteFile(b, path, plain); }), 75) << plain;
         ctl::FileLayer::setFaultHook({});

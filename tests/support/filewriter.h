@@ -88,6 +88,11 @@ public:
         return true;
     }
 
+    // For a fault hook before each piece a reader reads: waits until the file has been written
+    // since, so that every reading sees it change, and counts the pieces in `reads`. True (fail
+    // the read) when the writer has ended, or at the 500th piece of a read that would not end.
+    bool failBeforePiece(int &reads) { return ++reads > 500 || !waitForWrite(); }
+
     // Stops the writer and waits for it to end; true when it had written without fault.
     bool stop()
     {

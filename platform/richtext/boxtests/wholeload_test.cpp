@@ -118,11 +118,7 @@ TEST_F(LoadWhole, AFailedLoadLeavesTheBoxAsItWas)
 
         int reads = 0;
         FileLayer::setFaultHook([&](FileLayer::Operation op, const QString &) {
-            if (op != FileLayer::Operation::Read)
-                return false;
-            if (++reads > 500)
-                return true; // a read that would not end
-            return !writer.waitForWrite();
+            return op == FileLayer::Operation::Read && writer.failBeforePiece(reads);
         });
         const int number = errorNumber([&] { box->LoadFile(file, c.type); });
         FileLayer::setFaultHook({});

@@ -101,11 +101,7 @@ TEST(FileReads, AFileWrittenAllTheTimeIsRefusedInBoundedReads)
             ASSERT_TRUE(writer.started());
             int reads = 0;
             FileLayer::setFaultHook([&](FileLayer::Operation op, const QString &) {
-                if (op != FileLayer::Operation::Read)
-                    return false;
-                if (++reads > 500)
-                    return true; // a read that would not end
-                return !writer.waitForWrite();
+                return op == FileLayer::Operation::Read && writer.failBeforePiece(reads);
             });
             QList<QList<qsizetype>> pieces;
             QByteArray bytes = "before";
