@@ -19,6 +19,18 @@
 // written since: what a reader then sees follows from what was written, never from timing.
 namespace filewriter {
 
+// Writes `bytes` to the file at `path` in one write, opened with `flags` (O_TRUNC: written over
+// in place, the same file a reader holds open; O_APPEND: added at its end). True when all was
+// written.
+inline bool writeOnce(const std::string &path, int flags, const void *bytes, size_t size)
+{
+    const int fd = ::open(path.c_str(), O_WRONLY | flags | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    const bool whole = ::write(fd, bytes, size) == static_cast<ssize_t>(size);
+    return ::close(fd) == 0 && whole;
+}
+
 enum class Mode {
     Rewrite, // each write truncates the file and writes `content(write)` whole
     Append,  // each write appends `content(write)`
@@ -44,16 +56,10 @@ public:
         ::prctl(PR_SET_PDEATHSIG, SIGKILL);
         if (::getppid() != parent)
             ::_exit(0);
-        const int flags = mode == Mode::Append ? O_WRONLY | O_APPEND : O_WRONLY;
+        const int flags = mode == Mode::Append ? O_APPEND : O_TRUNC;
         for (long write = 1; !m_shared->stop.load(); ++write) {
             const std::string bytes = content(write);
-            const int fd = ::open(path.c_str(), flags | (mode == Mode::Rewrite ? O_TRUNC : 0));
-            if (fd < 0)
-                ::_exit(2);
-            const bool whole =
-                ::write(fd, bytes.data(), bytes.size()) == static_cast<ssize_t>(bytes.size());
-            ::close(fd);
-            if (!whole)
+            if (!writeOnce(path, flags, bytes.data(), bytes.size()))
                 ::_exit(2);
             m_shared->writes.store(write);
             if (pauseMicroseconds > 0) {

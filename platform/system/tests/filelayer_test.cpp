@@ -16,6 +16,7 @@
 
 #include "childprocess.h"
 #include "fifowriter.h"
+#include "filewriter.h"
 #include "interruptedwrite.h"
 #include "system/filefaults.h"
 #include "system/folders.h"
@@ -933,10 +934,8 @@ TEST(FileLayer, AFileChangedWhileReadIsReadAgain)
     const QByteArray second = QByteArray(2 * (1 << 20) + 7, 'b');
     const QByteArray sameSize = QByteArray(first.size(), 'c');
     const auto rewrite = [&](const QByteArray &bytes) {
-        const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_TRUNC);
-        ASSERT_GE(fd, 0);
-        ASSERT_EQ(::write(fd, bytes.constData(), size_t(bytes.size())), bytes.size());
-        ::close(fd);
+        ASSERT_TRUE(filewriter::writeOnce(QFile::encodeName(path).toStdString(), O_TRUNC,
+                                          bytes.constData(), size_t(bytes.size())));
     };
     struct Case {
         const char *name;

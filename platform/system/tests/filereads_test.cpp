@@ -132,10 +132,8 @@ TEST(FileReads, AFileChangedWhileReadWholeIsReadAgain)
     const QByteArray longer(4 * kPiece + 3, 'c');
     const QByteArray shorter(2 * kPiece + 7, 'b');
     const auto rewrite = [&](const QByteArray &bytes) {
-        const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_TRUNC);
-        ASSERT_GE(fd, 0);
-        ASSERT_EQ(::write(fd, bytes.constData(), size_t(bytes.size())), bytes.size());
-        ::close(fd);
+        ASSERT_TRUE(filewriter::writeOnce(QFile::encodeName(path).toStdString(), O_TRUNC,
+                                          bytes.constData(), size_t(bytes.size())));
     };
     struct Case {
         const char *name;
