@@ -54,25 +54,20 @@ Settings::Stored Settings::lookup(const QString &application, const QString &sec
                                   const QString &key)
 {
     QMutexLocker lock(&storeMutex);
-    const QJsonObject root = load();
-    const QString appKey = findKey(root, application);
-    const QJsonValue app = root.value(appKey);
-    if (app.isUndefined())
-        return {};
-    if (!app.isObject())
-        return other(appKey, app);
-    const QString secKey = findKey(app.toObject(), section);
-    const QJsonValue sec = app.toObject().value(secKey);
-    if (sec.isUndefined())
-        return {};
-    if (!sec.isObject())
-        return other(secKey, sec);
-    const QString valueKey = findKey(sec.toObject(), key);
-    const QJsonValue value = sec.toObject().value(valueKey);
-    if (value.isUndefined())
-        return {};
+    // Down from the store's root: application, section, key; each level but the key's value an
+    // object.
+    QJsonValue value = load();
+    QString name;
+    for (const QString *part : {&application, &section, &key}) {
+        if (!value.isObject())
+            return other(name, value);
+        name = findKey(value.toObject(), *part);
+        value = value.toObject().value(name);
+        if (value.isUndefined())
+            return {};
+    }
     if (!value.isString())
-        return other(valueKey, value);
+        return other(name, value);
     return {Stored::Kind::Text, value.toString(), {}};
 }
 
