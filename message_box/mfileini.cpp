@@ -2,6 +2,7 @@
 
 #include "system/folders.h"
 #include "system/inidocument.h"
+#include "system/inifile.h"
 #include "system/settingsfiles.h"
 
 namespace mFileIni {
@@ -21,10 +22,7 @@ QString ReadIniString(const QString &file, const QString &section, const QString
 
 std::optional<ctl::IniDocument> ReadIniFile(const QString &file)
 {
-    QByteArray bytes;
-    if (!ctl::readSettingsFile(IniPath(file), &bytes))
-        return std::nullopt;
-    return ctl::IniDocument::fromBytes(bytes);
+    return ctl::IniFile(IniPath(file)).document();
 }
 
 QString IniString(const ctl::IniDocument &doc, const QString &section, const QString &key,

@@ -119,6 +119,7 @@ p.Type("a");
 print("suite");
 JS
 cat >"$home/timer-thrown.js" <<'JS'
+Host.unattended = true; // the form clock: each pump moves it exactly, whatever the machine
 var c = CreateObject("Testlib.Countdown");
 c.Tick.connect(function (left) {
   if (left === 1) throw left;
@@ -149,7 +150,7 @@ closed-form.js||Error 424: Object required\n    at Testlib.Probe.Caption, FILE l
 handler-member.js|suite|Error in event handler: Error 438: Object doesn't support this property or method\n    at Testlib.Probe.Inconnu, FILE line 3
 handler-script.js|suite|Error in event handler: Error: ReferenceError: inconnu is not defined\n    at FILE line 3
 handler-thrown.js|suite|Error in event handler: Error: refusé : a\n    at FILE line 2
-timer-thrown.js|suite 0|Error in event handler: Error: 1\n    at FILE line 3
+timer-thrown.js|suite 0|Error in event handler: Error: 1\n    at FILE line 4
 ROWS
 
 # The demo's deferred calls (Demo.later, Demo.whenReady) are told the same way and fail the demo.

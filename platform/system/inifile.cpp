@@ -36,10 +36,15 @@ IniFile::IniFile(const QString &path) : m_path(path) {}
 QString IniFile::read(const QString &section, const QString &key, const QString &defaultValue,
                       int maxLength) const
 {
+    return valueIn(document().value_or(IniDocument()), section, key, defaultValue, maxLength);
+}
+
+std::optional<IniDocument> IniFile::document() const
+{
     QByteArray bytes;
     if (!readSettingsFile(m_path, &bytes))
-        return cut(defaultValue, maxLength);
-    return valueIn(IniDocument::fromBytes(bytes), section, key, defaultValue, maxLength);
+        return std::nullopt;
+    return IniDocument::fromBytes(bytes);
 }
 
 QString IniFile::valueIn(const IniDocument &doc, const QString &section, const QString &key,

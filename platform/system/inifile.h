@@ -30,6 +30,8 @@ public:
     explicit IniFile(const QString &path);
     const QString &path() const { return m_path; }
 
+    // The file's entries, or nothing when it cannot be read.
+    std::optional<IniDocument> document() const;
     // The value of `key` in `section` without surrounding blanks and one pair of enclosing
     // quotes, or `defaultValue` when the file, the section or the key is missing; cut to
     // `maxLength` characters when that is not negative.

@@ -802,7 +802,7 @@ void RichTextBox::loadTextFile(const QString &path)
     // old, and not at all when the load fails.
     const bool held = m_holdChange;
     m_holdChange = true;
-    const auto release = qScopeGuard([&] { m_holdChange = held; });
+    auto release = qScopeGuard([&] { m_holdChange = held; });
     const FileLayer::ReadResult read = FileLayer::readPieces(
         path, FileLayer::kDocumentSizeLimit, 2, [&](int pass, QByteArrayView piece) {
             if (pass == FileLayer::kStartOver) {
@@ -862,6 +862,7 @@ void RichTextBox::loadTextFile(const QString &path)
     doc->setUndoRedoEnabled(true);
     m_undoFloor = 0;
     m_textEncoding = decoder.encoding();
+    release.dismiss();
     m_holdChange = held;
     if (!held)
         emit Change();
