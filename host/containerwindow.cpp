@@ -29,6 +29,7 @@
 #include "propertypagesdialog.h"
 #include "scripthost.h"
 #include "windowarrangement.h"
+#include "windowsettle.h"
 
 namespace {
 
@@ -145,10 +146,7 @@ void ContainerWindow::showOnScreen()
     };
     place({});
     show();
-    // The frame is known once the window is mapped (it stays empty without a window manager).
-    for (int i = 0; i < 100 && !windowHandle()->isExposed(); ++i)
-        ctl::pump(20);
-    ctl::pump(20);
+    settleShownWindow(this);
     place(windowHandle()->frameMargins());
 }
 

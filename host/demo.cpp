@@ -24,6 +24,7 @@
 #include "forms/modal.h"
 #include "scripthost.h"
 #include "windowarrangement.h"
+#include "windowsettle.h"
 
 namespace {
 
@@ -169,14 +170,6 @@ private:
         bool inFront;
     };
 
-    // Lets a window just shown be mapped, so that its frame (the window manager's) is known.
-    static void settle(QWidget *w)
-    {
-        for (int i = 0; i < 100 && !(w->windowHandle() && w->windowHandle()->isExposed()); ++i)
-            ctl::pump(20);
-        ctl::pump(20);
-    }
-
     void arrange()
     {
         QWidget *main = m_form->window();
@@ -186,7 +179,7 @@ private:
                 windows << p.window;
         QList<QSize> sizes;
         for (QWidget *w : windows) {
-            settle(w);
+            settleShownWindow(w);
             sizes << w->frameGeometry().size();
         }
         // The container window's own size is what it shrinks from.
