@@ -239,4 +239,43 @@ void applyCharLayout(QTextCharFormat &format)
     format.setBaselineOffset(halfPoints / 2.0 / size * 100.0);
 }
 
+namespace {
+
+// The properties that make a character format an object's: its kind and the object it is, a
+// picture's, a table cell's.
+struct PropertyRange {
+    int first;
+    int last;
+};
+constexpr PropertyRange kObjectProperties[] = {
+    {QTextFormat::ObjectIndex, QTextFormat::ObjectIndex},
+    {QTextFormat::ObjectType, QTextFormat::ObjectType},
+    {QTextFormat::TableCellRowSpan, QTextFormat::TableCellRightBorderBrush},
+    {QTextFormat::ImageName, QTextFormat::ImageQuality},
+    {TextProperty::ImageWidthTwips, TextProperty::ImageHeightTwips},
+};
+
+} // namespace
+
+QTextCharFormat textFormatOf(const QTextCharFormat &format)
+{
+    QTextCharFormat text = format;
+    if (format.isTableCellFormat())
+        text.clearBackground(); // the cell's, not its text's
+    const QList<int> properties = format.properties().keys();
+    for (const int property : properties)
+        for (const PropertyRange &range : kObjectProperties)
+            if (property >= range.first && property <= range.last)
+                text.clearProperty(property);
+    return text;
+}
+
+QTextBlockFormat paragraphFormatOutsideLists(const QTextBlockFormat &format)
+{
+    QTextBlockFormat paragraph = format;
+    paragraph.clearProperty(QTextFormat::ObjectIndex); // the list it belongs to
+    applyBlockLayout(paragraph, false);
+    return paragraph;
+}
+
 } // namespace ctl
