@@ -856,10 +856,12 @@ void RichTextBox::loadTextFile(const QString &path)
     // laid out, and moving the caret from the end would lay all of it out at once.
     caretToLoadedStart();
     // The layout takes the edit as a change in the middle of the document and would lay the
-    // whole new text out at once; without a page size it lets the edit pass, and the page size
-    // given back has it lay out the document anew, from the top, as it is shown.
+    // whole new text out at once; with a null page size (0 by 0, not Qt's invalid size, which it
+    // lays out as lines of one character) it lets the edit pass, and the page size given back has
+    // it lay out the document anew, from the top, as it is shown. A box that has never been
+    // shown has a null page size still: nothing of the text is laid out until it is shown.
     const QSizeF pageSize = doc->pageSize();
-    doc->setPageSize(QSizeF());
+    doc->setPageSize(QSizeF(0, 0));
     at.endEditBlock();
     doc->setPageSize(pageSize);
     doc->setUndoRedoEnabled(true);
