@@ -46,6 +46,20 @@ int twipsFromLayout(qreal units, bool horizontal)
     return int(std::lround(units * perPixel));
 }
 
+// The properties that make a character format an object's: its kind and the object it is, a
+// picture's, a table cell's.
+struct PropertyRange {
+    int first;
+    int last;
+};
+constexpr PropertyRange kObjectProperties[] = {
+    {QTextFormat::ObjectIndex, QTextFormat::ObjectIndex},
+    {QTextFormat::ObjectType, QTextFormat::ObjectType},
+    {QTextFormat::TableCellRowSpan, QTextFormat::TableCellRightBorderBrush},
+    {QTextFormat::ImageName, QTextFormat::ImageQuality},
+    {TextProperty::ImageWidthTwips, TextProperty::ImageHeightTwips},
+};
+
 // Single spacing in RTF's multiple-line unit.
 constexpr int kSingleLine = 240;
 
@@ -239,24 +253,6 @@ void applyCharLayout(QTextCharFormat &format)
     format.setBaselineOffset(halfPoints / 2.0 / size * 100.0);
 }
 
-namespace {
-
-// The properties that make a character format an object's: its kind and the object it is, a
-// picture's, a table cell's.
-struct PropertyRange {
-    int first;
-    int last;
-};
-constexpr PropertyRange kObjectProperties[] = {
-    {QTextFormat::ObjectIndex, QTextFormat::ObjectIndex},
-    {QTextFormat::ObjectType, QTextFormat::ObjectType},
-    {QTextFormat::TableCellRowSpan, QTextFormat::TableCellRightBorderBrush},
-    {QTextFormat::ImageName, QTextFormat::ImageQuality},
-    {TextProperty::ImageWidthTwips, TextProperty::ImageHeightTwips},
-};
-
-} // namespace
-
 QTextCharFormat textFormatOf(const QTextCharFormat &format)
 {
     QTextCharFormat text = format;
@@ -272,8 +268,10 @@ QTextCharFormat textFormatOf(const QTextCharFormat &format)
 
 QTextBlockFormat paragraphFormatOutsideLists(const QTextBlockFormat &format)
 {
+    if (!format.hasProperty(QTextFormat::ObjectIndex)) // the list it belongs to
+        return format;
     QTextBlockFormat paragraph = format;
-    paragraph.clearProperty(QTextFormat::ObjectIndex); // the list it belongs to
+    paragraph.clearProperty(QTextFormat::ObjectIndex);
     applyBlockLayout(paragraph, false);
     return paragraph;
 }

@@ -101,8 +101,8 @@ CONTROLRT_EXPORT void applyCharLayout(QTextCharFormat &format);
 // would make each character a picture or a table cell (at a picture, or in an empty cell).
 CONTROLRT_EXPORT QTextCharFormat textFormatOf(const QTextCharFormat &format);
 
-// The format of a paragraph that takes another's: the same, in no list, its lengths laid out as
-// a paragraph's outside a list.
+// The format of a paragraph that takes another's: the same, in no list (a list item's lengths laid
+// out as a paragraph's outside a list).
 CONTROLRT_EXPORT QTextBlockFormat paragraphFormatOutsideLists(const QTextBlockFormat &format);
 
 } // namespace ctl
