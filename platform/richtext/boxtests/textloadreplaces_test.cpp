@@ -55,7 +55,8 @@ QStringList structure(const QTextDocument *document)
     return paragraphs;
 }
 
-// RTF whose first character is a small picture, followed by text in a font, size and colour.
+// RTF whose first character is a small picture, in the document's default font, size and colour,
+// the text after it in others of its own.
 QString pictureFirst()
 {
     QImage image(6, 4, QImage::Format_RGB32);
