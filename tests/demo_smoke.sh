@@ -222,7 +222,10 @@ on_display() {
     done
   fi
 
-  QT_QPA_PLATFORM=xcb "$build/bin/controlhost" demo >"$home/attended.log" 2>&1 &
+  # Started as from a terminal, where Ctrl+C reaches it (a script's background job would ignore
+  # SIGINT).
+  QT_QPA_PLATFORM=xcb env --default-signal=INT "$build/bin/controlhost" demo \
+    >"$home/attended.log" 2>&1 &
   local host=$!
   display_pids=("$host" "${display_pids[@]}")
   pids+=("$host")
