@@ -32,64 +32,99 @@ bool writeBytes(const QString &path, const QByteArray &bytes)
     return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
 }
 
+// Another program writing the store all the time: a shell of its own running `loop` with $1 the
+// store's file and $2 and $3 the given texts, until it is told to stop.
+class StoreWriter {
+public:
+    StoreWriter(const QString &folder, const QString &loop, const QStringList &texts)
+        : m_stop(QDir(folder).filePath(QStringLiteral("stop")))
+    {
+        m_shell.start(QStringLiteral("/bin/sh"),
+                      QStringList{QStringLiteral("-c"),
+                                  QStringLiteral("while [ ! -e \"$0\" ]; do ") + loop +
+                                      QStringLiteral("; done"),
+                                  m_stop, ctl::Settings::storeFile()} +
+                          texts);
+    }
+    bool started() { return m_shell.waitForStarted(); }
+    // Stops it and waits for its end, so that nothing it started still writes.
+    ~StoreWriter()
+    {
+        writeBytes(m_stop, {});
+        if (!m_shell.waitForFinished()) {
+            m_shell.kill();
+            m_shell.waitForFinished();
+        }
+    }
+
+private:
+    QString m_stop;
+    QProcess m_shell;
+};
+
+// A store that cannot be read as it stands is refused with error 75 and the reason, never set
+// aside as damaged.
+void expectRefusedNotSetAside(const ctl::AutomationError &error, const char *row)
+{
+    EXPECT_EQ(error.number(), 75) << row;
+    EXPECT_TRUE(error.description().startsWith(ctl::Settings::storeFile() + QStringLiteral(" : ")))
+        << row << ": " << error.description().toStdString();
+    EXPECT_FALSE(error.description().contains(QStringLiteral("endommagé")))
+        << row << ": " << error.description().toStdString();
+}
+
+QStringList setAside()
+{
+    const QFileInfo store(ctl::Settings::storeFile());
+    return QDir(store.path()).entryList({store.fileName() + QStringLiteral(".corrupt-*")});
+}
+
 } // namespace
 
 TEST(ParagraphStyles, ASlotReadWhileAnotherProcessRewritesTheStore)
 {
-    // $1 and $2 are the two stores, $3 the store's file. The writer is a shell of its own.
     const struct {
         const char *name;
-        const char *script;
+        const char *loop;
         int reads;
     } rows[] = {
         {"replaced whole",
-         "while :; do cp \"$1\" \"$3.new\" && mv -f \"$3.new\" \"$3\"; "
-         "cp \"$2\" \"$3.new\" && mv -f \"$3.new\" \"$3\"; done",
+         "cp \"$2\" \"$1.new\" && mv -f \"$1.new\" \"$1\"; cp \"$3\" \"$1.new\" && mv -f "
+         "\"$1.new\" "
+         "\"$1\"",
          1500},
-        {"rewritten in place", "while :; do cat \"$1\" > \"$3\"; cat \"$2\" > \"$3\"; done", 400},
+        {"rewritten in place", "cat \"$2\" > \"$1\"; cat \"$3\" > \"$1\"", 400},
     };
     for (const auto &row : rows) {
         QTemporaryDir home;
         qputenv("CONTROLRT_HOME", home.path().toUtf8());
-        const QString store = ctl::Settings::storeFile();
         const QString a = home.filePath(QStringLiteral("a.json"));
         const QString b = home.filePath(QStringLiteral("b.json"));
-        ASSERT_TRUE(QDir().mkpath(QFileInfo(store).path()));
+        ASSERT_TRUE(QDir().mkpath(QFileInfo(ctl::Settings::storeFile()).path()));
         ASSERT_TRUE(writeBytes(a, storeWith(600)) && writeBytes(b, storeWith(1200)) &&
-                    writeBytes(store, storeWith(600)));
-
-        QProcess writer;
-        writer.start(QStringLiteral("/bin/sh"),
-                     {QStringLiteral("-c"), QString::fromLatin1(row.script), QStringLiteral("sh"),
-                      a, b, store});
-        ASSERT_TRUE(writer.waitForStarted()) << row.name;
+                    writeBytes(ctl::Settings::storeFile(), storeWith(600)));
         std::set<std::pair<int, int>> indents;
         int refused = 0;
-        for (int i = 0; i < row.reads; ++i) {
-            StyleParagraphe style;
-            try {
-                LireStyleReg(QStringLiteral("Herbier"), QStringLiteral("Para 1"), style);
-                indents.insert({style.LeftIndent, style.RightIndent});
-            } catch (const ctl::AutomationError &error) {
-                // A store that keeps changing while it is read is refused, with the reason.
-                ++refused;
-                EXPECT_EQ(error.number(), 75) << row.name;
-                EXPECT_TRUE(error.description().contains(QStringLiteral("un autre programme")))
-                    << row.name << ": " << error.description().toStdString();
+        {
+            StoreWriter writer(home.path(), QString::fromLatin1(row.loop), {a, b});
+            ASSERT_TRUE(writer.started()) << row.name;
+            for (int i = 0; i < row.reads; ++i) {
+                StyleParagraphe style;
+                try {
+                    LireStyleReg(QStringLiteral("Herbier"), QStringLiteral("Para 1"), style);
+                    indents.insert({style.LeftIndent, style.RightIndent});
+                } catch (const ctl::AutomationError &error) {
+                    ++refused;
+                    expectRefusedNotSetAside(error, row.name);
+                }
             }
         }
-        writer.kill();
-        writer.waitForFinished();
-
         // Each read gave one store's slot whole: never one indent of each, never the defaults.
         for (const auto &[left, right] : indents)
             EXPECT_TRUE((left == 600 && right == 600) || (left == 1200 && right == 1200))
                 << row.name << ": " << left << "/" << right;
         EXPECT_LT(refused, row.reads) << row.name;
-        EXPECT_EQ(QDir(QFileInfo(store).path())
-                      .entryList({QFileInfo(store).fileName() + QStringLiteral(".corrupt-*")}),
-                  QStringList())
-            << row.name << ": nothing set aside";
+        EXPECT_EQ(setAside(), QStringList()) << row.name;
         qunsetenv("CONTROLRT_HOME");
     }
 }
@@ -100,31 +135,24 @@ TEST(ParagraphStyles, AStoreDamagedWhileBeingRewrittenIsRefusedNotSetAside)
 {
     QTemporaryDir home;
     qputenv("CONTROLRT_HOME", home.path().toUtf8());
-    const QString store = ctl::Settings::storeFile();
-    ASSERT_TRUE(QDir().mkpath(QFileInfo(store).path()));
-    ASSERT_TRUE(writeBytes(store, "{\"Herbier\": "));
-    QProcess writer;
-    writer.start(QStringLiteral("/bin/sh"),
-                 {QStringLiteral("-c"),
-                  QStringLiteral("while :; do printf '{\"Herbier\": 1' > \"$1\"; "
-                                 "printf '{\"Herbier\": 22' > \"$1\"; done"),
-                  QStringLiteral("sh"), store});
-    ASSERT_TRUE(writer.waitForStarted());
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(ctl::Settings::storeFile()).path()));
+    ASSERT_TRUE(writeBytes(ctl::Settings::storeFile(), "{\"Herbier\": "));
     const StyleParagraphe before{1, 2, 3, 4, 5, 6, 7, 8, QStringLiteral("n"), QStringLiteral("9")};
     StyleParagraphe style = before;
-    try {
-        LireStyleReg(QStringLiteral("Herbier"), QStringLiteral("Para 1"), style);
-        ADD_FAILURE() << "no error raised";
-    } catch (const ctl::AutomationError &error) {
-        EXPECT_EQ(error.number(), 75);
-        EXPECT_TRUE(error.description().contains(QStringLiteral("un autre programme l'écrit")))
-            << error.description().toStdString();
+    {
+        StoreWriter writer(home.path(),
+                           QStringLiteral("printf '%s' \"$2\" > \"$1\"; "
+                                          "printf '%s' \"$3\" > \"$1\""),
+                           {QStringLiteral("{\"Herbier\": 1"), QStringLiteral("{\"Herbier\": 22")});
+        ASSERT_TRUE(writer.started());
+        try {
+            LireStyleReg(QStringLiteral("Herbier"), QStringLiteral("Para 1"), style);
+            ADD_FAILURE() << "no error raised";
+        } catch (const ctl::AutomationError &error) {
+            expectRefusedNotSetAside(error, "damaged");
+        }
     }
-    writer.kill();
-    writer.waitForFinished();
     EXPECT_EQ(style, before);
-    EXPECT_EQ(QDir(QFileInfo(store).path())
-                  .entryList({QFileInfo(store).fileName() + QStringLiteral(".corrupt-*")}),
-              QStringList());
+    EXPECT_EQ(setAside(), QStringList());
     qunsetenv("CONTROLRT_HOME");
 }

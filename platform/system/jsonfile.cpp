@@ -7,7 +7,9 @@
 #include <QMutex>
 #include <QThread>
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
+#include <ctime>
 #include <sys/stat.h>
 
 #include "core/automationerror.h"
@@ -101,13 +103,24 @@ Reading readStore(const QString &path)
 }
 
 // A store that is empty or does not parse may be one another program is rewriting in place (a
-// shell's "cat A > store" empties it before the new bytes come): it is looked at again, a pause
-// apart, and only what stays the same (the file's signature and its bytes) for kSettleLooks
-// looks in a row is taken for what the store holds. One that keeps changing is refused after
-// kMostLooks looks.
+// shell's "cat A > store" empties it before the new bytes come, and a busy machine may hold the
+// writer there a while): it is looked at again, a pause apart, and only what stays the same (the
+// file's signature and its bytes) for kSettleLooks looks in a row, and was last written
+// kQuietSeconds ago or more, is taken for what the store holds. One that is still changing, or
+// still fresh, after kMostLooks looks (one and a half seconds at least) is refused.
 constexpr int kPauseMs = 20;
 constexpr int kSettleLooks = 5;
-constexpr int kMostLooks = 25;
+constexpr int kMostLooks = 75;
+constexpr std::int64_t kQuietSeconds = 1;
+
+bool writtenLongAgo(const Signature &signature)
+{
+    timespec now{};
+    ::clock_gettime(CLOCK_REALTIME, &now);
+    const std::int64_t age = (std::int64_t(now.tv_sec) - signature.modified.tv_sec) * 1000000000 +
+                             (now.tv_nsec - signature.modified.tv_nsec);
+    return age >= kQuietSeconds * 1000000000;
+}
 
 } // namespace
 
@@ -124,7 +137,7 @@ QJsonObject readJsonFile(const QString &path)
 
     Reading reading = readStore(path);
     for (int look = 0, same = 0; !reading.parsed; ++look) {
-        if (same == kSettleLooks) {
+        if (same >= kSettleLooks && writtenLongAgo(signature)) {
             // Still the same: an empty file holds nothing to lose and reads as an empty store;
             // one that does not parse is damaged, and kept aside so that no write replaces it.
             if (!reading.bytes.trimmed().isEmpty()) {
@@ -136,8 +149,8 @@ QJsonObject readJsonFile(const QString &path)
         if (look == kMostLooks) {
             cache().remove(path);
             raiseStoreError(path,
-                            QStringLiteral("fichier illisible (%1) qui change pendant qu'on le "
-                                           "lit : un autre programme l'écrit")
+                            QStringLiteral("fichier illisible (%1) qui vient de changer ou change "
+                                           "encore : un autre programme l'écrit")
                                 .arg(reading.bytes.trimmed().isEmpty() ? QStringLiteral("vide")
                                                                        : reading.reason));
         }
