@@ -11,8 +11,8 @@ namespace ctl {
 // The run time's own JSON stores (class registry, settings store).
 // An absent file reads as an empty object. A store that cannot be read (a FIFO or device at its
 // name, no permission) raises error 75 with its path. A store that is empty or does not parse
-// may be one another program is rewriting in place: it is read again, a pause apart (a second and
-// a half at most), until it parses or stays the same, bytes and all, for a tenth of a second and
+// may be one another program is rewriting in place: it is read again, a pause apart (75 looks 20 ms
+// apart at most), until it parses or stays the same, bytes and all, for a tenth of a second and
 // was last written a second ago or more. Empty and the same, it reads as an empty object;
 // damaged and the same, it is moved aside as "NAME.corrupt-<date>", so that no later write
 // replaces what it held, and error 75 says where it went; still changing (or just written), it
