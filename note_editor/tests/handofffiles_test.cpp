@@ -7,7 +7,6 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
-#include <utility>
 
 #include "childprocess.h"
 #include "fifowriter.h"
@@ -55,11 +54,8 @@ TEST_F(HandOffFilesTest, OnlyTheUsersOwnRegularFileWrittenDuringTheHandOffIsTake
     ASSERT_EQ(::mkfifo(QFile::encodeName(path("fifo.rtf")).constData(), 0600), 0);
     ASSERT_TRUE(QDir(m_dir.path()).mkdir("folder.rtf"));
     // Larger than any note: sparse files, which cost nothing to make and would take long to read.
-    for (const auto &[name, size] : {std::pair{"huge.rtf", std::int64_t(1) << 30},
-                                     std::pair{"justover.rtf", kReturnedFileLimit + 1}}) {
-        write(name, "{\\rtf1 ");
-        ASSERT_EQ(::truncate(QFile::encodeName(path(name)).constData(), off_t(size)), 0) << name;
-    }
+    sparse("huge.rtf", qint64(1) << 30);
+    sparse("justover.rtf", kReturnedFileLimit + 1);
     const std::int64_t end = timeNow();
 
     using enum HandedBack;
