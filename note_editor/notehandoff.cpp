@@ -466,7 +466,8 @@ void NoteWindow::endTakeBack(const QString &taken, const QString &kept)
     if (kept.isEmpty()) {
         if (taken.isEmpty())
             stays.append(m_notTaken);
-        if (!gone && !holdsOnly(m_handOffFolder, m_tooLarge))
+        // A folder left only for files too large to take is told with them, below.
+        if (!gone && (m_tooLarge.isEmpty() || !holdsOnly(m_handOffFolder, m_tooLarge)))
             stays.append(m_handOffFolder);
     }
     tellLeftBehind(stays);
