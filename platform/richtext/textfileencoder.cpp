@@ -64,7 +64,8 @@ bool TextFileEncoder::takeUtf8(QStringView run)
         std::copy_n(kByteOrderMark, kMarkSize, room(kMarkSize));
         m_at = m_textStart = kMarkSize;
     }
-    room(run.size() * kUtf8BytesPerUnit);
+    // A pair whose first half ended the last run gives four bytes for this run's first unit.
+    room(run.size() * kUtf8BytesPerUnit + (m_high ? 1 : 0));
     for (qsizetype i = 0; i < run.size(); ++i) {
         const char16_t unit = run[i].unicode();
         const qsizetype index = m_taken + i;
