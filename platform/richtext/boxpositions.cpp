@@ -62,6 +62,10 @@ void BoxPositions::forEachRun(const QTextDocument *document, int from, int to,
     const int last = document->characterCount() - 1;
     from = std::clamp(from, 0, last);
     to = std::clamp(to, from, last);
+    // The whole text is copied at once, not paragraph by paragraph: one allocation in place of
+    // one a paragraph. Its index is the document position.
+    const bool whole = from == 0 && to == last;
+    const QString wholeText = whole ? document->toRawText() : QString();
     for (QTextBlock block = document->findBlock(from); block.isValid() && block.position() <= to;
          block = block.next()) {
         const int blockEnd = block.position() + block.length() - 1;
@@ -69,8 +73,9 @@ void BoxPositions::forEachRun(const QTextDocument *document, int from, int to,
         const int end = std::min(to, blockEnd);
         if (start > blockEnd)
             continue;
-        const QString text = block.text();
-        QStringView part = QStringView(text).mid(start - block.position(), end - start);
+        const QString text = whole ? QString() : block.text();
+        QStringView part = whole ? QStringView(wholeText).mid(start, end - start)
+                                 : QStringView(text).mid(start - block.position(), end - start);
         for (qsizetype at = part.indexOf(kLineSeparator); at >= 0;
              at = part.indexOf(kLineSeparator)) {
             if (!take(part.first(at)) || !take(QStringView(kManualBreak, 1)))

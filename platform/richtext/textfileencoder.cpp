@@ -41,19 +41,25 @@ bool TextFileEncoder::take(QStringView run)
 
 bool TextFileEncoder::takeCodePage(QStringView run)
 {
-    char *out = room(run.size());
-    for (const QChar c : run) {
-        const char16_t unit = c.unicode();
-        const int byte = unit < 0x80 ? int(unit) : unicodeToCp1252(unit);
+    // Plain indexing of the units: the loop runs once a character of a whole document.
+    char *const out = room(run.size());
+    const char16_t *const in = run.utf16();
+    for (qsizetype i = 0; i < run.size(); ++i) {
+        const char16_t unit = in[i];
+        if (unit < 0x80) {
+            out[i] = char(unit);
+            continue;
+        }
+        const int byte = unicodeToCp1252(unit);
         if (byte < 0) {
             m_unmapped = true;
             return false;
         }
         if (byte >= 0x80 && m_firstHigh < 0)
-            m_firstHigh = out - m_bytes.data();
-        *out++ = char(byte);
+            m_firstHigh = m_at + i;
+        out[i] = char(byte);
     }
-    m_at = out - m_bytes.data();
+    m_at += run.size();
     m_taken += run.size();
     return true;
 }
@@ -66,8 +72,14 @@ bool TextFileEncoder::takeUtf8(QStringView run)
     }
     // A pair whose first half ended the last run gives four bytes for this run's first unit.
     room(run.size() * kUtf8BytesPerUnit + (m_high ? 1 : 0));
+    char *const base = m_bytes.data();
+    const char16_t *const in = run.utf16();
     for (qsizetype i = 0; i < run.size(); ++i) {
-        const char16_t unit = run[i].unicode();
+        const char16_t unit = in[i];
+        if (unit < 0x80 && !m_high) {
+            base[m_at++] = char(unit);
+            continue;
+        }
         const qsizetype index = m_taken + i;
         if (m_high) {
             if (QChar::isLowSurrogate(unit)) {
