@@ -1,9 +1,9 @@
 // Saving a 1 MB document as text with the box's SaveFile: the document loaded from a text file
 // against the same text set through Text. Target: the loaded document's save within 1.10 times
 // the other's, so that how a document came into the box does not change what its save costs
-// (the bytes are made in one buffer, never from copies of the whole text, which the allocator
-// serves more or less dearly depending on what the load left behind). Each box is made and
-// saved in a process of its own, so that the allocator's state is that box's alone. Compared
+// (the bytes are made in one buffer, never from repeated copies of the whole text, which the
+// allocator serves more or less dearly depending on what the load left behind). Each box is made
+// and saved in a process of its own, so that the allocator's state is that box's alone. Compared
 // in the processor time of the saves, the best of interleaved runs, which a busy machine
 // disturbs less than the clock (the sync of each written file waits on the disk, not the
 // processor).

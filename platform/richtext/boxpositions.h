@@ -32,8 +32,8 @@ public:
     // as CR LF, manual line breaks as vertical tabs.
     static QString text(const QTextDocument *document, int from, int to);
     static QString text(const QTextDocument *document);
-    // The same text handed to `take` in runs, in order, without being held whole; stops when
-    // `take` answers false.
+    // The same text handed to `take` in runs, in order (paragraphs, breaks, manual breaks), never
+    // assembled into one string; stops when `take` answers false.
     static void forEachRun(const QTextDocument *document, int from, int to,
                            const std::function<bool(QStringView)> &take);
     static void forEachRun(const QTextDocument *document,

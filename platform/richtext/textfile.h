@@ -39,8 +39,8 @@ public:
     // when that answers false.
     using Walk = std::function<void(const std::function<bool(QStringView)> &)>;
     // The same bytes and refusals for the text a walk gives, of `length` characters, without
-    // the text ever being held whole: the bytes are made in one buffer as the runs come. The
-    // walk is repeated only where the bytes of the text's encoding would not read back as it.
+    // the text being assembled into one string: the bytes are made in one buffer as the runs come.
+    // The walk is repeated only where the bytes of the text's encoding would not read back as it.
     static QByteArray encode(const Walk &walk, qsizetype length, Encoding encoding,
                              QString *refused);
 };
