@@ -24,16 +24,13 @@ quint32 fromFile(Member member, const QString &path, quint32 start, const Librar
 {
     if (path.isEmpty())
         return 0;
-    try {
-        const FileChecksum::ReadOnlyFile file(path);
-        if (!file.isOpen() || file.size() == 0)
-            return 0;
-        const ChecksumFunction function = library().*member;
-        return FileChecksum::ofOpenFile(function, file.descriptor(), file.size(), start)
-            .value_or(0);
-    } catch (...) {
+    const FileChecksum::ReadOnlyFile file(path);
+    if (!file.isOpen() || file.size() == 0)
         return 0;
-    }
+    // A library that cannot be loaded raises (the file closed as the error leaves): "0" in its
+    // place would pass for the checksum of the bytes.
+    const ChecksumFunction function = library().*member;
+    return FileChecksum::ofOpenFile(function, file.descriptor(), file.size(), start).value_or(0);
 }
 
 } // namespace

@@ -21,8 +21,8 @@ quint32 CRC32FromString(const QString &text, quint32 start, const LibrarySource 
 quint32 Adler32FromString(const QString &text, quint32 start, const LibrarySource &library);
 
 // The checksum of a file's bytes carried on from `start`. 0 for an empty path, an empty file,
-// a missing or unreadable file, anything that is not a regular file, and when the library
-// cannot be loaded; never raises.
+// a missing or unreadable file and anything that is not a regular file. A library that cannot
+// be loaded raises, as for a text: no checksum can be given.
 quint32 CRC32FromFile(const QString &path, quint32 start, const LibrarySource &library);
 quint32 Adler32FromFile(const QString &path, quint32 start, const LibrarySource &library);
 

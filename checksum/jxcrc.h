@@ -19,7 +19,8 @@ public:
     // support library can neither be found nor installed.
     Q_INVOKABLE QString CRC32StringCheck(const QString &MyString);
     Q_INVOKABLE QString Adler32StringCheck(const QString &MyString);
-    // The checksum of the file's bytes; "0" on any failure, never an error.
+    // The checksum of the file's bytes; "0" for an empty path, an empty, missing or unreadable
+    // file. Error 70 when the support library cannot be loaded.
     Q_INVOKABLE QString CRC32FileCheck(const QString &Myfile);
     Q_INVOKABLE QString Adler32FileCheck(const QString &Myfile);
 

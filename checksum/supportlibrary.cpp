@@ -106,6 +106,57 @@ bool installAfresh(const QString &path, InstalledFile::State state)
         path, ExtratorDeResFile::ResourceData(ExtratorDeResFile::kSupportLibrary));
 }
 
+// Writes `bytes` into a new file at `path`, readable and runnable by the user alone.
+bool writeNewFile(const QByteArray &path, const QByteArray &bytes)
+{
+    const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
+                          S_IRUSR | S_IXUSR);
+    if (fd < 0)
+        return false;
+    qsizetype done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::write(fd, bytes.constData() + done, size_t(bytes.size() - done));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            break;
+        done += n;
+    }
+    return ::close(fd) == 0 && done == bytes.size();
+}
+
+// Loads `bytes` from a copy of our own where no descriptor can be named: a new folder only the
+// user may enter, made in `folder` (the user's own, closed to others), holds it while it is
+// loaded; both go at once, the library staying mapped.
+void *loadPrivateCopy(const QString &folder, const QByteArray &bytes)
+{
+    QByteArray copyFolder = QFile::encodeName(folder) + "/~jxcrc32-XXXXXX";
+    if (!::mkdtemp(copyFolder.data()))
+        return nullptr;
+    const QByteArray copy = copyFolder + '/' + QFile::encodeName(kFileName);
+    void *handle = nullptr;
+    if (writeNewFile(copy, bytes))
+        handle = ::dlopen(copy.constData(), RTLD_NOW | RTLD_LOCAL);
+    ::unlink(copy.constData());
+    ::rmdir(copyFolder.constData());
+    return handle;
+}
+
+// Loads the very file whose bytes were compared: through its descriptor, no name looked up
+// again. Where /proc does not show the process's descriptors (a minimal container, a chroot)
+// or refuses them, the same bytes are loaded from a private copy.
+void *loadCompared(const InstalledFile &file, const QString &folder, const QByteArray &bytes)
+{
+    const QByteArray byDescriptor = "/proc/self/fd/" + QByteArray::number(file.descriptor());
+    const int reopened = ::open(byDescriptor.constData(), O_RDONLY | O_CLOEXEC);
+    if (reopened < 0) {
+        const bool noDescriptors = errno == ENOENT || errno == ENOTDIR || errno == EACCES;
+        return noDescriptors ? loadPrivateCopy(folder, bytes) : nullptr;
+    }
+    ::close(reopened);
+    return ::dlopen(byDescriptor.constData(), RTLD_NOW | RTLD_LOCAL);
+}
+
 } // namespace
 
 QString SupportLibrary::pathIn(const QString &folder)
@@ -159,9 +210,7 @@ const SupportFunctions *SupportLibrary::load(const QString &folder)
             return nullptr;
     }
 
-    // The very file whose bytes were compared is the one loaded: no name is looked up again.
-    const QByteArray byDescriptor = "/proc/self/fd/" + QByteArray::number(file->descriptor());
-    void *handle = ::dlopen(byDescriptor.constData(), RTLD_NOW | RTLD_LOCAL);
+    void *handle = loadCompared(*file, folder, carried);
     if (!handle)
         return nullptr;
     SupportFunctions functions;

@@ -22,6 +22,8 @@ public:
     // The library's functions, loaded from `folder` once per process: installed first, and
     // loaded only when the file's bytes equal the carried copy (other bytes are written over and
     // checked again). The file loaded is the one whose bytes were compared, through the same
-    // open descriptor. Null when that is impossible.
+    // open descriptor; where /proc cannot name a descriptor, the same bytes from a copy in a
+    // private folder made in `folder` for the load and removed after it. Null when that is
+    // impossible.
     static const SupportFunctions *load(const QString &folder);
 };

@@ -77,7 +77,7 @@ TEST(CrcStrings, LibraryFailureRaises)
                  ctl::AutomationError);
 }
 
-TEST(CrcFiles, FailuresGiveZeroWithoutRaising)
+TEST(CrcFiles, FileFailuresGiveZeroAndALibraryFailureRaises)
 {
     QTemporaryDir dir;
     const QString empty = dir.filePath(QStringLiteral("empty"));
@@ -105,9 +105,10 @@ TEST(CrcFiles, FailuresGiveZeroWithoutRaising)
         EXPECT_EQ(CRC::Adler32FromFile(c.path, 1, library.source()), 0u) << c.what;
         EXPECT_EQ(library.asked, 0) << c.what << ": nothing to checksum needs no library";
     }
-    // A library that cannot be loaded: "0", and no error reaches the caller.
-    EXPECT_EQ(CRC::CRC32FromFile(data, 0, failingSource()), 0u);
-    EXPECT_EQ(CRC::Adler32FromFile(data, 1, failingSource()), 0u);
+    // A library that cannot be loaded raises: "0" would pass for the file's checksum. The next
+    // checksum works as ever.
+    EXPECT_THROW(CRC::CRC32FromFile(data, 0, failingSource()), ctl::AutomationError);
+    EXPECT_THROW(CRC::Adler32FromFile(data, 1, failingSource()), ctl::AutomationError);
     CountingSource library;
     EXPECT_EQ(CRC::CRC32FromFile(data, 0, library.source()), 0xCBF43926u);
     EXPECT_EQ(CRC::Adler32FromFile(data, 1, library.source()), 0x091E01DEu);

@@ -4,10 +4,19 @@
 #include <QFile>
 #include <QLabel>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTest>
+#include <cerrno>
+#include <cstring>
+#include <functional>
 #include <gtest/gtest.h>
+#include <sched.h>
+#include <string>
+#include <sys/mount.h>
+#include <unistd.h>
 
 #include "automation/propertybag.h"
+#include "childprocess.h"
 #include "core/automationerror.h"
 #include "core/conversions.h"
 #include "extratorderesfile.h"
@@ -117,6 +126,92 @@ TEST_F(JxCRCTest, FaceKeepsItsSize)
     control.resize(400, 20);
     control.setGeometry(5, 5, 1, 1);
     EXPECT_EQ(control.size(), face);
+}
+
+namespace {
+
+// What each checksum method of a new control gives for "123456789" (as a text and as a file's
+// bytes), or the error it raises.
+std::string checksumsOf(const QString &file)
+{
+    JxCRC control;
+    std::string out;
+    const std::pair<QString (JxCRC::*)(const QString &), QString> calls[] = {
+        {&JxCRC::CRC32StringCheck, QStringLiteral("123456789")},
+        {&JxCRC::Adler32StringCheck, QStringLiteral("123456789")},
+        {&JxCRC::CRC32FileCheck, file},
+        {&JxCRC::Adler32FileCheck, file},
+    };
+    for (const auto &[method, argument] : calls) {
+        try {
+            out += (control.*method)(argument).toStdString();
+        } catch (const ctl::AutomationError &e) {
+            out += "error " + std::to_string(e.number());
+        }
+        out += ";";
+    }
+    return out;
+}
+
+} // namespace
+
+// Where /proc cannot name the process's descriptors (a minimal container, a chroot: here an empty
+// file system over /proc or over the descriptors, in a mount namespace of a child's own), the
+// control still loads its support library and computes every checksum.
+TEST(JxCRCWithoutProc, ChecksumsAreComputed)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "a mount namespace needs the superuser";
+    struct Case {
+        const char *what;
+        bool descriptorsOnly; // the file system over /proc/PID/fd, else over /proc
+    };
+    const Case cases[] = {
+        {"no /proc", false},
+        {"no descriptors in /proc", true},
+    };
+    for (const Case &c : cases) {
+        QTemporaryDir dir;
+        const QString file = dir.filePath(QStringLiteral("data.txt"));
+        ASSERT_TRUE(ctl::FileLayer::writeFile(file, "123456789"));
+        const auto answer = childprocess::run(
+            [&]() -> std::string {
+                const std::string where =
+                    c.descriptorsOnly ? "/proc/" + std::to_string(::getpid()) + "/fd" : "/proc";
+                if (::unshare(CLONE_NEWNS) != 0 ||
+                    ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+                    ::mount("none", where.c_str(), "tmpfs", 0, "size=16k") != 0)
+                    return std::string("skip: ") + std::strerror(errno);
+                if (::access(("/proc/self/fd/" + std::to_string(STDERR_FILENO)).c_str(), F_OK) == 0)
+                    return "descriptors still shown";
+                qputenv("CONTROLRT_SYSTEM", QFile::encodeName(dir.filePath("system")));
+                return checksumsOf(file);
+            },
+            false);
+        ASSERT_TRUE(answer) << c.what;
+        if (answer->rfind("skip: ", 0) == 0)
+            GTEST_SKIP() << "no mount namespace may be made here: " << answer->substr(6);
+        EXPECT_EQ(*answer, "CBF43926;91E01DE;CBF43926;91E01DE;") << c.what;
+        EXPECT_EQ(QDir(dir.filePath("system")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+                  QStringList{QStringLiteral("~jxcrc32.so")})
+            << c.what << ": the installed library alone, no copy left";
+    }
+}
+
+// A support library that cannot be loaded is an error for every method with bytes to checksum:
+// the file methods give no "0" that would pass for the file's checksum.
+TEST_F(JxCRCTest, ALibraryThatCannotBeLoadedIsAnError)
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("data.txt"));
+    ASSERT_TRUE(ctl::FileLayer::writeFile(file, "123456789"));
+    const QString notAFolder = dir.filePath(QStringLiteral("system"));
+    ASSERT_TRUE(ctl::FileLayer::writeFile(notAFolder, "a file where the folder should be"));
+    const QByteArray before = qgetenv("CONTROLRT_SYSTEM");
+    qputenv("CONTROLRT_SYSTEM", QFile::encodeName(notAFolder));
+    const std::string answer = checksumsOf(file);
+    qputenv("CONTROLRT_SYSTEM", before);
+    EXPECT_EQ(answer, "error 70;error 70;error 70;error 70;");
 }
 
 TEST(FrmAbout, LinksOpenThroughTheOpenerOrAreDisabled)

@@ -44,25 +44,65 @@ int BoxPositions::length(const QTextDocument *document)
     return document->characterCount() - 1 + document->blockCount() - 1;
 }
 
-QString BoxPositions::text(const QTextDocument *document, int from, int to)
+int BoxPositions::length(const QTextDocument *document, int from, int to)
 {
     const int last = document->characterCount() - 1;
     from = std::clamp(from, 0, last);
     to = std::clamp(to, from, last);
-    QString result;
-    result.reserve(to - from + 64);
+    // Each break inside the range, one separator in the document, is two characters.
+    return to - from + document->findBlock(to).blockNumber() -
+           document->findBlock(from).blockNumber();
+}
+
+void BoxPositions::forEachRun(const QTextDocument *document, int from, int to,
+                              const std::function<bool(QStringView)> &take)
+{
+    static constexpr char16_t kBreak[] = u"\r\n";
+    static constexpr char16_t kManualBreak[] = {kVerticalTab.unicode()};
+    const int last = document->characterCount() - 1;
+    from = std::clamp(from, 0, last);
+    to = std::clamp(to, from, last);
+    // The whole text is copied at once, not paragraph by paragraph: one allocation in place of
+    // one a paragraph. Its index is the document position.
+    const bool whole = from == 0 && to == last;
+    const QString wholeText = whole ? document->toRawText() : QString();
     for (QTextBlock block = document->findBlock(from); block.isValid() && block.position() <= to;
          block = block.next()) {
+        const int blockEnd = block.position() + block.length() - 1;
         const int start = std::max(from, block.position());
-        const int end = std::min(to, block.position() + block.length() - 1);
-        if (start > block.position() + block.length() - 1)
+        const int end = std::min(to, blockEnd);
+        if (start > blockEnd)
             continue;
-        QString part = block.text().mid(start - block.position(), end - start);
-        part.replace(kLineSeparator, kVerticalTab);
-        result += part;
-        if (to > block.position() + block.length() - 1)
-            result += QLatin1String("\r\n");
+        const QString text = whole ? QString() : block.text();
+        QStringView part = whole ? QStringView(wholeText).mid(start, end - start)
+                                 : QStringView(text).mid(start - block.position(), end - start);
+        for (qsizetype at = part.indexOf(kLineSeparator); at >= 0;
+             at = part.indexOf(kLineSeparator)) {
+            if (!take(part.first(at)) || !take(QStringView(kManualBreak, 1)))
+                return;
+            part = part.sliced(at + 1);
+        }
+        if (!take(part))
+            return;
+        if (to > blockEnd && !take(QStringView(kBreak, 2)))
+            return;
     }
+}
+
+void BoxPositions::forEachRun(const QTextDocument *document,
+                              const std::function<bool(QStringView)> &take)
+{
+    forEachRun(document, 0, document->characterCount() - 1, take);
+}
+
+QString BoxPositions::text(const QTextDocument *document, int from, int to)
+{
+    QString result;
+    result.reserve(length(document, from, to));
+    forEachRun(document, from, to, [&](QStringView run) {
+        result += run;
+        return true;
+    });
     return result;
 }
 

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QString>
+#include <QStringView>
+#include <functional>
 
 #include "controlrt_export.h"
 
@@ -23,11 +25,19 @@ public:
     static int toDocument(const QTextDocument *document, int boxPosition);
     // Number of characters of the box's text (its end position).
     static int length(const QTextDocument *document);
+    // Number of characters of the box's text of the document range [from, to).
+    static int length(const QTextDocument *document, int from, int to);
 
     // The box's text of the document range [from, to) (document positions): paragraph breaks
     // as CR LF, manual line breaks as vertical tabs.
     static QString text(const QTextDocument *document, int from, int to);
     static QString text(const QTextDocument *document);
+    // The same text handed to `take` in runs, in order (paragraphs, breaks, manual breaks), never
+    // assembled into one string; stops when `take` answers false.
+    static void forEachRun(const QTextDocument *document, int from, int to,
+                           const std::function<bool(QStringView)> &take);
+    static void forEachRun(const QTextDocument *document,
+                           const std::function<bool(QStringView)> &take);
     // Text as the box takes it in: CR LF, CR and LF each break a paragraph, a vertical tab is a
     // manual line break.
     static QString fromBoxText(const QString &text);

@@ -1,9 +1,8 @@
 #include "richtext/textfile.h"
 
-#include <algorithm>
 #include <utility>
 
-#include "core/cp1252.h"
+#include "richtext/textfileencoder.h"
 #include "richtext/textpieces.h"
 
 namespace ctl {
@@ -12,25 +11,16 @@ namespace {
 
 const QByteArray kByteOrderMark("\xEF\xBB\xBF");
 
-// The bytes of `text` in `encoding`; a text Windows-1252 cannot hold is given in UTF-8, since
-// its characters would be saved as "?" and lost.
-QByteArray bytesIn(const QString &text, TextFile::Encoding encoding)
+// The UTF-8 bytes of the text a walk gives: behind a mark when `mark` is set or the text starts
+// with the mark's character. Empty, with the reason, for a text with half a pair alone.
+QByteArray utf8Bytes(const TextFile::Walk &walk, qsizetype length, bool mark, QString *refused)
 {
-    switch (encoding) {
-    case TextFile::Encoding::Utf8:
-        return text.toUtf8();
-    case TextFile::Encoding::Utf8WithMark:
-        return kByteOrderMark + text.toUtf8();
-    case TextFile::Encoding::Windows1252:
-    case TextFile::Encoding::Windows1252WithMark:
-        break;
-    }
-    const bool fits = std::all_of(text.begin(), text.end(),
-                                  [](QChar c) { return unicodeToCp1252(c.unicode()) >= 0; });
-    if (!fits)
-        return text.toUtf8();
-    return encoding == TextFile::Encoding::Windows1252WithMark ? kByteOrderMark + toCp1252(text)
-                                                               : toCp1252(text);
+    TextFileEncoder utf8(TextFileEncoder::Form::Utf8, mark, length);
+    walk([&](QStringView run) { return utf8.take(run); });
+    if (utf8.complete())
+        return std::move(utf8).bytes();
+    *refused = TextFile::loneHalfRefusal(utf8.loneHalf(), utf8.loneHalfCharacter());
+    return {};
 }
 
 } // namespace
@@ -71,23 +61,36 @@ QByteArray TextFile::encode(const QString &text, Encoding encoding)
 {
     QString refused;
     const QByteArray bytes = encode(text, encoding, &refused);
-    return refused.isEmpty() ? bytes : bytesIn(text, Encoding::Utf8WithMark);
+    // Qt's substitutes stand for the half pairs here, where no refusal can be given.
+    return refused.isEmpty() ? bytes : kByteOrderMark + text.toUtf8();
 }
 
 QByteArray TextFile::encode(const QString &text, Encoding encoding, QString *refused)
 {
-    // Bytes that would read back as other letters (Windows-1252 that happens to be valid UTF-8,
-    // a text that starts with a mark) are not written: UTF-8 behind a mark reads back whole.
-    QByteArray bytes = bytesIn(text, encoding);
-    if (decode(bytes).text == text)
-        return bytes;
-    // No decoding gives half of a surrogate pair alone, so a text holding one never reads back:
-    // only such a text needs the look for it.
-    if (QString reason = refusal(text); !reason.isEmpty()) {
-        *refused = std::move(reason);
-        return {};
+    return encode([&](const std::function<bool(QStringView)> &take) { take(text); }, text.size(),
+                  encoding, refused);
+}
+
+QByteArray TextFile::encode(const Walk &walk, qsizetype length, Encoding encoding, QString *refused)
+{
+    // Bytes that would not read back as the text are not written; UTF-8 behind a mark reads back
+    // whole. No decoding gives half of a surrogate pair alone: a text holding one is refused.
+    const bool marked =
+        encoding == Encoding::Utf8WithMark || encoding == Encoding::Windows1252WithMark;
+    if (encoding == Encoding::Utf8 || encoding == Encoding::Utf8WithMark)
+        return utf8Bytes(walk, length, marked, refused);
+    TextFileEncoder codePage(TextFileEncoder::Form::CodePage, marked, length);
+    walk([&](QStringView run) { return codePage.take(run); });
+    if (!codePage.complete()) {
+        // Characters the code page lacks would be saved as "?" and lost: the text goes to UTF-8,
+        // unmarked as a text in UTF-8 is.
+        return utf8Bytes(walk, length, false, refused);
     }
-    return bytesIn(text, Encoding::Utf8WithMark);
+    if (codePage.readsBack())
+        return std::move(codePage).bytes();
+    // Windows-1252 that happens to be valid UTF-8, or starts as a mark: read back as other
+    // letters.
+    return utf8Bytes(walk, length, true, refused);
 }
 
 } // namespace ctl

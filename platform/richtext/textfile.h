@@ -2,6 +2,8 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringView>
+#include <functional>
 
 #include "controlrt_export.h"
 
@@ -30,9 +32,17 @@ public:
     // The bytes of a text that `refusal` lets through.
     static QByteArray encode(const QString &text, Encoding encoding);
     // The bytes of any text, for a file: those of `encode`, or, for a text `refusal` refuses,
-    // none and its reason in `*refused`. The text is looked at only when its bytes would not
-    // read back as it, so that a save makes one pass over it.
+    // none and its reason in `*refused`.
     static QByteArray encode(const QString &text, Encoding encoding, QString *refused);
+
+    // A text handed over in runs: the walk gives each run, in order, to its argument, and stops
+    // when that answers false.
+    using Walk = std::function<void(const std::function<bool(QStringView)> &)>;
+    // The same bytes and refusals for the text a walk gives, of `length` characters, without
+    // the text being assembled into one string: the bytes are made in one buffer as the runs come.
+    // The walk is repeated only where the bytes of the text's encoding would not read back as it.
+    static QByteArray encode(const Walk &walk, qsizetype length, Encoding encoding,
+                             QString *refused);
 };
 
 } // namespace ctl

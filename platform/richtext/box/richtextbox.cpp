@@ -900,7 +900,12 @@ QByteArray RichTextBox::fileBytes(FileType type, TextFile::Encoding encoding) co
             refused = TextFile::loneHalfRefusal(BoxPositions::toBox(document(), loneHalf),
                                                 document()->characterAt(loneHalf));
     } else {
-        bytes = TextFile::encode(Text(), encoding, &refused);
+        // Made from the document's paragraphs as they are, not from a copy of its whole text.
+        bytes = TextFile::encode(
+            [this](const std::function<bool(QStringView)> &take) {
+                BoxPositions::forEachRun(document(), take);
+            },
+            BoxPositions::length(document()), encoding, &refused);
     }
     if (!refused.isEmpty())
         raiseError(5, refused);

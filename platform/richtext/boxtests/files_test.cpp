@@ -1,7 +1,10 @@
 #include <QDir>
 #include <QFile>
+#include <QImage>
+#include <QStringList>
 #include <QTemporaryDir>
 #include <QTextBlock>
+#include <QTextCursor>
 #include <QTextDocument>
 #include <QTextLayout>
 #include <functional>
@@ -184,6 +187,78 @@ TEST_F(FilesTest, ARefusalNamesTheCharacterWhereTheBoxHasIt)
                 EXPECT_EQ(e.description(), reason) << c.what << ", file type " << type;
             }
             EXPECT_EQ(read(kept), "old content") << c.what;
+        }
+    }
+}
+
+// A text save is made from the document's paragraphs, not from its Text: whatever the document
+// holds (many paragraphs, manual and empty lines, a table, a picture, characters the file's code
+// page lacks far down, the mark's own character first, half a pair before a break), in every
+// encoding a file can have, the bytes are those of the box's Text, and a refusal is its refusal.
+TEST_F(FilesTest, ATextSaveHoldsTheBoxTextInTheFileEncoding)
+{
+    QStringList lines;
+    for (int i = 0; i < 300; ++i)
+        lines << QStringLiteral("ligne %1 : café à 3 € ").arg(i) + QString(i % 7, QChar(u'x'));
+    const QString many = lines.join(QStringLiteral("\r\n"));
+    const QChar high(0xD83D);
+    const QString table =
+        QStringLiteral("{\\rtf1\\ansi avant\\par\\trowd\\cellx1000\\cellx2000 un\\cell "
+                       "deux\\cell\\row\\pard apr\\'e8s}");
+    struct Document {
+        const char *what;
+        std::function<void()> set;
+    };
+    const Document documents[] = {
+        {"empty", [&] { box->setText(QString()); }},
+        {"many paragraphs", [&] { box->setText(many); }},
+        {"many paragraphs, then one the code page lacks",
+         [&] { box->setText(many + QStringLiteral("\r\nŁódź 中文")); }},
+        {"many paragraphs, then bytes that read as UTF-8",
+         [&] { box->setText(many + QStringLiteral("\r\nÃ©tÃ©")); }},
+        {"manual and empty lines", [&] { box->setText(QStringLiteral("a\vb\r\n\r\n\vc\v\r\n")); }},
+        {"the mark's character first", [&] { box->setText(QStringLiteral("\uFEFFa\r\nb")); }},
+        {"a table", [&] { box->setTextRTF(table); }},
+        {"a picture",
+         [&] {
+             box->setText(QStringLiteral("avant\r\naprès"));
+             QImage image(4, 4, QImage::Format_RGB32);
+             image.fill(Qt::red);
+             QTextCursor(box->document()->findBlockByNumber(1)).insertImage(image);
+         }},
+        {"half a pair before a break",
+         [&] { box->setText(many + QStringLiteral("\r\nfin ") + high + QStringLiteral("\r\nx")); }},
+        {"half a pair before a manual line",
+         [&] { box->setText(QStringLiteral("un\r\ndeux ") + high + QStringLiteral("\vtrois")); }},
+        {"half a pair last", [&] { box->setText(QStringLiteral("un\r\n") + high); }},
+    };
+    const QByteArray files[] = {"caf\xE9", "caf\xC3\xA9",
+                                "\xEF\xBB\xBF"
+                                "caf\xC3\xA9",
+                                "\xEF\xBB\xBF"
+                                "caf\xE9"};
+    const QString saved = dir.filePath("saved.txt");
+    for (const QByteArray &file : files) {
+        box->LoadFile(write("encoding.txt", file), RichTextBox::TextFile);
+        const TextFile::Encoding encoding = box->textEncoding();
+        for (const Document &d : documents) {
+            write("saved.txt", "old content");
+            d.set();
+            const std::string what =
+                std::string(d.what) + ", encoding " + std::to_string(int(encoding));
+            ASSERT_EQ(box->textEncoding(), encoding) << what;
+            EXPECT_EQ(box->Text().size(), box->textLength()) << what;
+            const QString reason = TextFile::refusal(box->Text());
+            try {
+                box->SaveFile(saved, RichTextBox::TextFile);
+                EXPECT_TRUE(reason.isEmpty()) << what << ": saved";
+                EXPECT_EQ(read(saved), TextFile::encode(box->Text(), encoding)) << what;
+                EXPECT_EQ(TextFile::decode(read(saved)).text, box->Text()) << what;
+            } catch (const AutomationError &e) {
+                EXPECT_EQ(e.number(), 5) << what;
+                EXPECT_EQ(e.description(), reason) << what;
+                EXPECT_EQ(read(saved), "old content") << what;
+            }
         }
     }
 }

@@ -1,8 +1,12 @@
 // Plain text files: what is written reads back as the text, in whichever encoding the file had.
 
 #include <QStringList>
+#include <algorithm>
 #include <gtest/gtest.h>
+#include <iterator>
+#include <string>
 
+#include "core/cp1252.h"
 #include "richtext/textfile.h"
 
 using namespace ctl;
@@ -98,6 +102,65 @@ TEST(TextFile, AFileEncodingRefusesHalfAPairAlone)
             EXPECT_EQ(TextFile::encode(text, encoding, &reason), TextFile::encode(text, encoding))
                 << text.toStdString() << " in encoding " << int(encoding);
             EXPECT_TRUE(reason.isEmpty()) << text.toStdString();
+        }
+    }
+}
+
+// The rule itself, over every text of up to three characters from an alphabet of the cases
+// that decide: letters the code page holds, lacks, or gives as bytes that read as UTF-8 or as a
+// mark; the mark's own character; noncharacters; halves of pairs; breaks. In its own encoding
+// when those bytes read back as the text, else UTF-8 (behind a mark when unmarked UTF-8 would
+// not read back), refused only for half a pair alone; and the same when the text comes in runs.
+TEST(TextFile, TheFileEncodingIsKeptExactlyWhereItReadsBack)
+{
+    const char16_t alphabet[] = {u'a', 0xE9, 0xC3,   0xA9,   0x20AC, 0xEF,   0xBB,  0xBF,   0xFEFF,
+                                 0x80, 0x81, 0x4E2D, 0xFFFF, 0xD83D, 0xDE00, u'\r', 0x2028, 0x00};
+    const qsizetype n = std::size(alphabet);
+    // Longer texts: one that starts as a mark in the code page but is no UTF-8, the others'.
+    QStringList texts(std::begin(kTexts), std::end(kTexts));
+    texts << QStringLiteral("ï»¿é") << QStringLiteral("ï»¿é\r\nÃ©");
+    for (qsizetype length = 1, count = n; length <= 3; ++length, count *= n)
+        for (qsizetype i = 0; i < count; ++i) {
+            QString text;
+            for (qsizetype k = 0, rest = i; k < length; ++k, rest /= n)
+                text += QChar(alphabet[rest % n]);
+            texts << text;
+        }
+    const auto wanted = [](const QString &text, Encoding encoding) {
+        const bool codePage =
+            encoding == Encoding::Windows1252 || encoding == Encoding::Windows1252WithMark;
+        const bool fits = std::all_of(text.begin(), text.end(),
+                                      [](QChar c) { return unicodeToCp1252(c.unicode()) >= 0; });
+        const bool marked =
+            encoding == Encoding::Utf8WithMark || encoding == Encoding::Windows1252WithMark;
+        const QByteArray own = codePage && fits ? (marked ? kMark : QByteArray()) + toCp1252(text)
+                               : encoding == Encoding::Utf8WithMark ? kMark + text.toUtf8()
+                                                                    : text.toUtf8();
+        return TextFile::decode(own).text == text ? own : kMark + text.toUtf8();
+    };
+    for (const Encoding encoding : {Encoding::Windows1252, Encoding::Utf8, Encoding::Utf8WithMark,
+                                    Encoding::Windows1252WithMark}) {
+        for (const QString &text : texts) {
+            const std::string what = text.toUtf8().toHex(' ').toStdString() + " in encoding " +
+                                     std::to_string(int(encoding));
+            QString reason;
+            const QByteArray bytes = TextFile::encode(text, encoding, &reason);
+            EXPECT_EQ(reason, TextFile::refusal(text)) << what;
+            if (reason.isEmpty())
+                EXPECT_EQ(bytes.toHex(' '), wanted(text, encoding).toHex(' ')) << what;
+            else
+                EXPECT_TRUE(bytes.isEmpty()) << what;
+            // One character a run, with an empty run between, and a buffer sized too small.
+            QString inRuns;
+            const QByteArray fromRuns = TextFile::encode(
+                [&](const std::function<bool(QStringView)> &take) {
+                    for (qsizetype i = 0; i < text.size(); ++i)
+                        if (!take(QStringView(text).sliced(i, 1)) || !take(QStringView()))
+                            return;
+                },
+                0, encoding, &inRuns);
+            EXPECT_EQ(fromRuns, bytes) << what;
+            EXPECT_EQ(inRuns, reason) << what;
         }
     }
 }
