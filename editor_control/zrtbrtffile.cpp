@@ -8,7 +8,7 @@
 #include "richtext/box/richtextbox.h"
 #include "richtext/textfile.h"
 #include "rtfpagetext.h"
-#include "system/filefaults.h"
+#include "system/filelayer.h"
 #include "zrtb.h"
 #include "zrtbstate.h"
 

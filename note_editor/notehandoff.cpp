@@ -19,7 +19,7 @@
 #include "notewindow.h"
 #include "outsideprograms.h"
 #include "richtext/box/richtextbox.h"
-#include "system/filefaults.h"
+#include "system/filelayer.h"
 
 namespace {
 

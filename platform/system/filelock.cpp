@@ -11,7 +11,7 @@
 #include <unistd.h>
 #include <utility>
 
-#include "filefaults.h"
+#include "filelayer.h"
 
 namespace ctl {
 

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <QByteArray>
+#include <QString>
 #include <functional>
+#include <sys/stat.h>
 
 namespace ctl {
 
@@ -26,5 +28,11 @@ constexpr int kInPlaceFaulted = -1;
 // are those of the file.
 InPlaceResult writeInPlace(int fd, const QByteArray &bytes, int copy,
                            const std::function<bool()> &failPartWay);
+
+// Writes `bytes` into the existing file `target` itself (`old` its status): owner, group, mode,
+// access list, attributes and names stay as they are. The old bytes are put back when the
+// write fails; the copy of them is kept, and named in the reason, only when they cannot be.
+bool writeIntoFile(const QString &target, const struct stat &old, const QByteArray &bytes,
+                   QString *error);
 
 } // namespace ctl

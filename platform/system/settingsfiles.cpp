@@ -1,7 +1,7 @@
 #include "settingsfiles.h"
 
 #include "core/automationerror.h"
-#include "filefaults.h"
+#include "filelayer.h"
 
 namespace ctl {
 

@@ -33,7 +33,7 @@
 #include "richtext/textpieces.h"
 #include "richtext/textsearch.h"
 #include "richtext/virtualkeys.h"
-#include "system/filefaults.h"
+#include "system/filelayer.h"
 
 namespace ctl {
 

@@ -13,7 +13,7 @@
 #include "errornumber.h"
 #include "filewriter.h"
 #include "richtext/textfile.h"
-#include "system/filefaults.h"
+#include "system/filelayer.h"
 
 namespace ctl::test {
 namespace {

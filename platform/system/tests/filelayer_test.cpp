@@ -18,7 +18,7 @@
 #include "fifowriter.h"
 #include "filewriter.h"
 #include "interruptedwrite.h"
-#include "system/filefaults.h"
+#include "system/filelayer.h"
 #include "system/folders.h"
 
 using namespace ctl;

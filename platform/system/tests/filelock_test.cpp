@@ -17,7 +17,7 @@
 #include "core/automationerror.h"
 #include "lockwait.h"
 #include "scratchfolder.h"
-#include "system/filefaults.h"
+#include "system/filelayer.h"
 #include "system/filelock.h"
 #include "system/folders.h"
 #include "system/inifile.h"

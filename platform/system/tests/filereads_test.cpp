@@ -15,7 +15,7 @@
 
 #include "childprocess.h"
 #include "filewriter.h"
-#include "system/filefaults.h"
+#include "system/filelayer.h"
 
 using namespace ctl;
 

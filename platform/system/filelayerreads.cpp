@@ -1,0 +1,249 @@
+#include "filelayer.h"
+
+#include <QFile>
+#include <QList>
+#include <algorithm>
+#include <cerrno>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "filelayerfaults.h"
+
+namespace ctl {
+
+using namespace filelayer;
+
+namespace {
+
+// A file open for reading, closed with its scope.
+struct OpenFile {
+    int fd = -1;
+    struct stat status {};
+    ~OpenFile()
+    {
+        if (fd >= 0)
+            ::close(fd);
+    }
+};
+
+// Opens a regular file of at most `limit` bytes. A folder, FIFO, device or socket is refused
+// without opening it, a larger file before anything is read.
+FileLayer::ReadResult openForReading(const QString &path, qint64 limit, OpenFile *file,
+                                     QString *error)
+{
+    file->fd = FileLayer::openRegularFile(path, true, &file->status);
+    if (file->fd < 0) {
+        setError(error, errno == ENXIO && file->status.st_mode != 0
+                            ? notRegularReason()
+                            : FileLayer::systemReason(errno));
+        return FileLayer::ReadResult::Unreadable;
+    }
+    if (file->status.st_size > limit) {
+        failWith(error, EFBIG);
+        return FileLayer::ReadResult::TooLarge;
+    }
+    return FileLayer::ReadResult::Read;
+}
+
+// Reads up to `length` bytes; the count read (0 at the end), or -1 with errno.
+ssize_t readSome(int fd, char *into, qint64 length)
+{
+    for (;;) {
+        const ssize_t n = ::read(fd, into, size_t(length));
+        if (n >= 0 || errno != EINTR)
+            return n;
+    }
+}
+
+// Reads `length` bytes, fewer only at the end of the file; the count read, or -1 with errno.
+qint64 readPiece(int fd, char *into, qint64 length)
+{
+    qint64 done = 0;
+    while (done < length) {
+        const ssize_t n = readSome(fd, into + done, length - done);
+        if (n < 0)
+            return -1;
+        if (n == 0)
+            break;
+        done += n;
+    }
+    return done;
+}
+
+// Every read reads pieces of this size, whatever the size of the file: a file that grows while it
+// is read is seen to at the first piece past the size it had, and read in whole pieces meanwhile.
+constexpr qint64 kPieceSize = qint64(1) << 20;
+// How many times a file that changes while it is read is read again from the start.
+constexpr int kReadAttempts = 3;
+const QString kChangedWhileRead = QStringLiteral("Le fichier a changé pendant sa lecture");
+
+// True while the file open has the size and the times it had when opened: nobody wrote to it.
+bool unchanged(const OpenFile &file)
+{
+    struct stat now {};
+    const struct stat &then = file.status;
+    return ::fstat(file.fd, &now) == 0 && now.st_size == then.st_size &&
+           now.st_mtim.tv_sec == then.st_mtim.tv_sec &&
+           now.st_mtim.tv_nsec == then.st_mtim.tv_nsec &&
+           now.st_ctim.tv_sec == then.st_ctim.tv_sec && now.st_ctim.tv_nsec == then.st_ctim.tv_nsec;
+}
+
+// What one reading of a file gave: `Changed` when it was written over meanwhile.
+enum class Reading { Read, Unreadable, Changed };
+
+// Reads an open file with `once` until a reading finds it unchanged, at most kReadAttempts
+// times. Before each reading after the first, `startOver` drops what the last one gave and the
+// file is looked at anew: one grown past `limit` meanwhile is refused before it is read again.
+FileLayer::ReadResult readUnchanged(OpenFile &file, qint64 limit,
+                                    const std::function<Reading()> &once,
+                                    const std::function<void()> &startOver, QString *error)
+{
+    for (int attempt = 0; attempt < kReadAttempts; ++attempt) {
+        if (attempt > 0) {
+            startOver();
+            if (::fstat(file.fd, &file.status) != 0) {
+                failWith(error, errno);
+                return FileLayer::ReadResult::Unreadable;
+            }
+            if (file.status.st_size > limit) {
+                failWith(error, EFBIG);
+                return FileLayer::ReadResult::TooLarge;
+            }
+        }
+        switch (once()) {
+        case Reading::Read:
+            return FileLayer::ReadResult::Read;
+        case Reading::Unreadable:
+            return FileLayer::ReadResult::Unreadable;
+        case Reading::Changed:
+            break;
+        }
+    }
+    setError(error, kChangedWhileRead);
+    return FileLayer::ReadResult::Unreadable;
+}
+
+// Reads an open file `passes` times over, piece by piece. Each piece of a later pass is checked
+// against the same piece of the first (its length and a hash of its bytes) before it is taken,
+// and the file's size and times before each pass and at the end: a file written over meanwhile
+// never gives a mixture of its old and new bytes. A file that grows past the size it had when
+// it was looked at has changed too, at the first piece past that size.
+Reading readInPasses(const QString &path, OpenFile &file, int passes,
+                     const std::function<void(int pass, QByteArrayView piece)> &take,
+                     QByteArray &buffer, QString *error)
+{
+    struct Piece {
+        qint64 length;
+        size_t hash;
+    };
+    QList<Piece> firstPass;
+    for (int pass = 0; pass < passes; ++pass) {
+        if (!unchanged(file))
+            return Reading::Changed;
+        if (::lseek(file.fd, 0, SEEK_SET) != 0) {
+            failWith(error, errno);
+            return Reading::Unreadable;
+        }
+        qint64 done = 0;
+        for (qsizetype index = 0; pass == 0 || index < firstPass.size(); ++index) {
+            if (faulted(FileLayer::Operation::Read, path, error))
+                return Reading::Unreadable;
+            const qint64 n = readPiece(file.fd, buffer.data(), buffer.size());
+            if (n < 0) {
+                failWith(error, errno);
+                return Reading::Unreadable;
+            }
+            const QByteArrayView piece(buffer.constData(), qsizetype(n));
+            if (pass == 0) {
+                if (n == 0)
+                    break;
+                done += n;
+                if (done > file.status.st_size)
+                    return Reading::Changed;
+                firstPass.append({n, qHash(piece)});
+            } else if (n != firstPass[index].length || qHash(piece) != firstPass[index].hash) {
+                return Reading::Changed;
+            }
+            take(pass, piece);
+            if (n < buffer.size())
+                break;
+        }
+    }
+    return unchanged(file) ? Reading::Read : Reading::Changed;
+}
+
+// Reads an open file whole into `out`, straight into one buffer of the file's size and a byte
+// more, which tells its end: the file costs its size once. Read in pieces, each after the
+// fault hook's `Read`; a byte past the size it had when looked at means it has changed.
+Reading readWhole(const QString &path, OpenFile &file, QByteArray &out, QString *error)
+{
+    out.resize(qsizetype(file.status.st_size + 1));
+    if (::lseek(file.fd, 0, SEEK_SET) != 0) {
+        failWith(error, errno);
+        return Reading::Unreadable;
+    }
+    qint64 used = 0;
+    while (used < out.size()) {
+        if (faulted(FileLayer::Operation::Read, path, error))
+            return Reading::Unreadable;
+        const qint64 wanted = std::min<qint64>(kPieceSize, out.size() - used);
+        const qint64 n = readPiece(file.fd, out.data() + used, wanted);
+        if (n < 0) {
+            failWith(error, errno);
+            return Reading::Unreadable;
+        }
+        used += n;
+        if (n < wanted)
+            break;
+    }
+    if (used > file.status.st_size || !unchanged(file))
+        return Reading::Changed;
+    out.truncate(qsizetype(used));
+    return Reading::Read;
+}
+
+} // namespace
+
+FileLayer::ReadResult FileLayer::readBounded(const QString &path, QByteArray *bytes, qint64 limit,
+                                             QString *error)
+{
+    OpenFile file;
+    if (const ReadResult opened = openForReading(path, limit, &file, error);
+        opened != ReadResult::Read)
+        return opened;
+    QByteArray out;
+    const ReadResult read = readUnchanged(
+        file, limit, [&] { return readWhole(path, file, out, error); }, [&] { out.clear(); },
+        error);
+    if (read == ReadResult::Read)
+        *bytes = std::move(out);
+    return read;
+}
+
+FileLayer::ReadResult
+FileLayer::readPieces(const QString &path, qint64 limit, int passes,
+                      const std::function<void(int pass, QByteArrayView piece)> &take,
+                      QString *error)
+{
+    OpenFile file;
+    if (const ReadResult opened = openForReading(path, limit, &file, error);
+        opened != ReadResult::Read)
+        return opened;
+    QByteArray buffer(qsizetype(kPieceSize), Qt::Uninitialized);
+    return readUnchanged(
+        file, limit, [&] { return readInPasses(path, file, passes, take, buffer, error); },
+        [&] { take(kStartOver, {}); }, error);
+}
+
+bool FileLayer::readFile(const QString &path, QByteArray *bytes, QString *error)
+{
+    return readBounded(path, bytes, kDocumentSizeLimit, error) == ReadResult::Read;
+}
+
+bool FileLayer::isRegularFile(const QString &path)
+{
+    struct stat st {};
+    return ::stat(QFile::encodeName(path).constData(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+} // namespace ctl
