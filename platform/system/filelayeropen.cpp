@@ -53,10 +53,11 @@ int FileLayer::openRegularFile(const QString &path, bool followLink, struct stat
     int fd = ::open(byDescriptor.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     int reason = errno;
     ::close(entry);
-    if (fd < 0 && (reason == ENOENT || reason == ENOTDIR)) {
-        // Without /proc (a minimal container, a chroot), the entry is opened by its name once
-        // more, its links resolved first and none followed then; what is opened is read only when
-        // it is the file looked at.
+    if (fd < 0 && (reason == ENOENT || reason == ENOTDIR || reason == EACCES)) {
+        // Without /proc (a minimal container, a chroot), or where it refuses access to the
+        // process's descriptors, the entry is opened by its name once more, its links resolved
+        // first and none followed then; what is opened is read only when it is the file looked
+        // at. A file the caller may not read refuses that open too.
         fd = openByName(path, followLink);
         reason = errno == ELOOP ? ENXIO : errno;
     }

@@ -2,6 +2,8 @@
 
 #include <QList>
 #include <cerrno>
+#include <cstring>
+#include <fcntl.h>
 #include <sys/xattr.h>
 #include <unistd.h>
 
@@ -142,6 +144,64 @@ bool giveBack(int fd, const Permissions &given)
     return ::fchmod(fd, given.mode) == 0 &&
            (!given.list || ::fsetxattr(fd, kAccessList, given.list->constData(),
                                        size_t(given.list->size()), 0) == 0);
+}
+
+int refusalToWrite(const QByteArray &target, const struct stat &old)
+{
+    // A file without a write bit is read-only for everyone, the superuser included.
+    if (!hasWriteBit(old.st_mode))
+        return EACCES;
+    if (!notPlanted(target, old))
+        return EACCES;
+    // The saver's own right to write it, as the system checks it for an open to write: its
+    // access list included, and nothing about the file changed.
+    return ::faccessat(AT_FDCWD, target.constData(), W_OK, AT_EACCESS) == 0 ? 0 : errno;
+}
+
+bool mayRemove(const QByteArray &entry, const struct stat &status)
+{
+    const QByteArray folder = folderPart(entry);
+    struct stat st {};
+    if (::stat(folder.constData(), &st) != 0 ||
+        ::faccessat(AT_FDCWD, folder.constData(), W_OK | X_OK, AT_EACCESS) != 0)
+        return false;
+    const uid_t me = ::geteuid();
+    return (st.st_mode & S_ISVTX) == 0 || me == 0 || status.st_uid == me || st.st_uid == me;
+}
+
+bool giveReadersOf(int fd, int fileFd, const struct stat &file)
+{
+    struct stat own {};
+    if (::fstat(fd, &own) != 0)
+        return false;
+    const bool sameGroup = own.st_gid == file.st_gid || ::fchown(fd, uid_t(-1), file.st_gid) == 0;
+    const mode_t mode =
+        S_IRUSR | S_IWUSR | (sameGroup ? file.st_mode & S_IRGRP : 0) | (file.st_mode & S_IROTH);
+    std::optional<QByteArray> list = accessListOf(fileFd);
+    if (!list) {
+        if (!noneKept(errno))
+            return false;
+        // None on the file: none on the copy either, also none from its folder's default list.
+        return (::fremovexattr(fd, kAccessList) == 0 || noneKept(errno)) && ::fchmod(fd, mode) == 0;
+    }
+    // The file's list, with read rights at most, the owner's entry the caller's own, and no
+    // rights for the owning group where the copy's group is another.
+    constexpr qsizetype kHeader = 4;
+    constexpr qsizetype kEntry = 8;
+    constexpr quint16 kUserObject = 0x01;
+    constexpr quint16 kGroupObject = 0x04;
+    for (qsizetype at = kHeader; at + kEntry <= list->size(); at += kEntry) {
+        quint16 tag = 0;
+        quint16 rights = 0;
+        std::memcpy(&tag, list->constData() + at, sizeof tag);
+        std::memcpy(&rights, list->constData() + at + 2, sizeof rights);
+        rights = tag == kUserObject                  ? quint16(S_IROTH | S_IWOTH)
+                 : tag == kGroupObject && !sameGroup ? quint16(0)
+                                                     : quint16(rights & S_IROTH);
+        std::memcpy(list->data() + at + 2, &rights, sizeof rights);
+    }
+    return ::fchmod(fd, mode) == 0 &&
+           ::fsetxattr(fd, kAccessList, list->constData(), size_t(list->size()), 0) == 0;
 }
 
 } // namespace ctl::filelayer

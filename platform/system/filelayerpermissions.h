@@ -38,4 +38,14 @@ std::optional<QByteArray> accessListOf(int fd);
 // Gives a complete new file the permissions the system gave it, the list after the mode.
 bool giveBack(int fd, const Permissions &given);
 
+// Why the saver may not write the existing regular file `target` in place, or 0 when they may.
+int refusalToWrite(const QByteArray &target, const struct stat &old);
+// True when the caller may remove the entry `entry` (its status `status`) from its folder.
+bool mayRemove(const QByteArray &entry, const struct stat &status);
+// Gives a new file of the caller's that holds a copy of the file open as `fileFd` (`file` its
+// status) read rights no wider than the file's: the file's group where the caller may give it
+// (else no group rights), the file's read bits and access list, read rights only, and the
+// caller's own right to read and write it. False with errno when it cannot have them.
+bool giveReadersOf(int fd, int fileFd, const struct stat &file);
+
 } // namespace ctl::filelayer

@@ -4,10 +4,14 @@
 #include <QList>
 #include <algorithm>
 #include <cerrno>
+#include <cstdlib>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include "filelayerfaults.h"
+#include "filelayerjournal.h"
+#include "filelayerlock.h"
+#include "filelock.h"
 
 namespace ctl {
 
@@ -15,10 +19,14 @@ using namespace filelayer;
 
 namespace {
 
-// A file open for reading, closed with its scope.
+// A file open for reading, with its lock held, closed with its scope.
 struct OpenFile {
     int fd = -1;
     struct stat status {};
+    LayerLock lock;
+    // A file the system reports as empty while it may give bytes (/proc/self/status): its
+    // bytes are made as it is read, so it is read to its end as it comes, once.
+    bool sizeUnknown() const { return status.st_size == 0; }
     ~OpenFile()
     {
         if (fd >= 0)
@@ -26,8 +34,37 @@ struct OpenFile {
     }
 };
 
-// Opens a regular file of at most `limit` bytes. A folder, FIFO, device or socket is refused
-// without opening it, a larger file before anything is read.
+// Waits for the lock of the file open for reading (a writer's, bounded by the lock's wait
+// limit) and takes it shared. A journal beside it then tells of a write cut short: its old bytes
+// are put back first, with the lock taken exclusive, or the read is refused (Interrupted) where
+// this reader cannot put them back.
+FileLayer::ReadResult lockToRead(const QString &path, OpenFile *file, QString *error)
+{
+    QByteArray target = QFile::encodeName(path);
+    if (char *resolved = ::realpath(target.constData(), nullptr)) {
+        target = resolved;
+        ::free(resolved);
+    }
+    const Clock::time_point deadline = Clock::now() + FileLock::waitLimit();
+    LayerLock::Kind kind = LayerLock::Kind::Shared;
+    for (;;) {
+        if (const int reason = file->lock.take(file->fd, kind, deadline); reason != 0) {
+            setError(error, lockFailure(path, reason, false));
+            return FileLayer::ReadResult::Unreadable;
+        }
+        if (!hasJournal(target))
+            return FileLayer::ReadResult::Read;
+        if (kind == LayerLock::Kind::Exclusive) {
+            if (recoverInterrupted(target, error) == Recovery::Refused)
+                return FileLayer::ReadResult::Interrupted;
+            return FileLayer::ReadResult::Read;
+        }
+        kind = LayerLock::Kind::Exclusive;
+    }
+}
+
+// Opens a regular file of at most `limit` bytes, its lock held. A folder, FIFO, device or socket
+// is refused without opening it, a larger file before anything is read.
 FileLayer::ReadResult openForReading(const QString &path, qint64 limit, OpenFile *file,
                                      QString *error)
 {
@@ -36,6 +73,13 @@ FileLayer::ReadResult openForReading(const QString &path, qint64 limit, OpenFile
         setError(error, errno == ENXIO && file->status.st_mode != 0
                             ? notRegularReason()
                             : FileLayer::systemReason(errno));
+        return FileLayer::ReadResult::Unreadable;
+    }
+    if (const FileLayer::ReadResult locked = lockToRead(path, file, error);
+        locked != FileLayer::ReadResult::Read)
+        return locked;
+    if (::fstat(file->fd, &file->status) != 0) {
+        failWith(error, errno);
         return FileLayer::ReadResult::Unreadable;
     }
     if (file->status.st_size > limit) {
@@ -89,7 +133,7 @@ bool unchanged(const OpenFile &file)
 }
 
 // What one reading of a file gave: `Changed` when it was written over meanwhile.
-enum class Reading { Read, Unreadable, Changed };
+enum class Reading { Read, Unreadable, Changed, TooLarge };
 
 // Reads an open file with `once` until a reading finds it unchanged, at most kReadAttempts
 // times. Before each reading after the first, `startOver` drops what the last one gave and the
@@ -115,6 +159,9 @@ FileLayer::ReadResult readUnchanged(OpenFile &file, qint64 limit,
             return FileLayer::ReadResult::Read;
         case Reading::Unreadable:
             return FileLayer::ReadResult::Unreadable;
+        case Reading::TooLarge:
+            failWith(error, EFBIG);
+            return FileLayer::ReadResult::TooLarge;
         case Reading::Changed:
             break;
         }
@@ -172,16 +219,73 @@ Reading readInPasses(const QString &path, OpenFile &file, int passes,
     return unchanged(file) ? Reading::Read : Reading::Changed;
 }
 
-// Reads an open file whole into `out`, straight into one buffer of the file's size and a byte
-// more, which tells its end: the file costs its size once. Read in pieces, each after the
-// fault hook's `Read`; a byte past the size it had when looked at means it has changed.
-Reading readWhole(const QString &path, OpenFile &file, QByteArray &out, QString *error)
+// Reads a file whose size is unknown (reported as 0) whole into `out`, to its end as it comes:
+// TooLarge past `limit`.
+Reading readToEnd(const QString &path, OpenFile &file, qint64 limit, QByteArray &out,
+                  QString *error)
 {
-    out.resize(qsizetype(file.status.st_size + 1));
+    out.clear();
+    for (;;) {
+        if (faulted(FileLayer::Operation::Read, path, error))
+            return Reading::Unreadable;
+        const qsizetype used = out.size();
+        out.resize(used + qsizetype(kPieceSize));
+        const qint64 n = readPiece(file.fd, out.data() + used, kPieceSize);
+        if (n < 0) {
+            failWith(error, errno);
+            return Reading::Unreadable;
+        }
+        out.truncate(used + qsizetype(n));
+        if (out.size() > limit)
+            return Reading::TooLarge;
+        if (n < kPieceSize)
+            return Reading::Read;
+    }
+}
+
+// Reads the open file again, piece by piece, and compares it with `out`, what the last reading
+// gave: a writer that takes no lock and keeps the file's size and time stamp (one long write
+// into the file itself, dated at its start) shows in the bytes.
+Reading readsTheSame(const QString &path, OpenFile &file, const QByteArray &out, QString *error)
+{
     if (::lseek(file.fd, 0, SEEK_SET) != 0) {
         failWith(error, errno);
         return Reading::Unreadable;
     }
+    QByteArray piece(qsizetype(std::min<qint64>(kPieceSize, out.size() + 1)), Qt::Uninitialized);
+    qsizetype at = 0;
+    for (;;) {
+        if (faulted(FileLayer::Operation::Read, path, error))
+            return Reading::Unreadable;
+        const qint64 n = readPiece(file.fd, piece.data(), piece.size());
+        if (n < 0) {
+            failWith(error, errno);
+            return Reading::Unreadable;
+        }
+        if (n > out.size() - at || QByteArrayView(piece.constData(), qsizetype(n)) !=
+                                       QByteArrayView(out).sliced(at, qsizetype(n)))
+            return Reading::Changed;
+        at += qsizetype(n);
+        if (n < piece.size())
+            break;
+    }
+    return at == out.size() && unchanged(file) ? Reading::Read : Reading::Changed;
+}
+
+// Reads an open file whole into `out`, straight into one buffer of the file's size and a byte
+// more, which tells its end: the file costs its size once. Read in pieces, each after the
+// fault hook's `Read`; a byte past the size it had when looked at means it has changed, and so
+// does a second reading that finds other bytes.
+Reading readWhole(const QString &path, OpenFile &file, qint64 limit, QByteArray &out,
+                  QString *error)
+{
+    if (::lseek(file.fd, 0, SEEK_SET) != 0) {
+        failWith(error, errno);
+        return Reading::Unreadable;
+    }
+    if (file.sizeUnknown())
+        return readToEnd(path, file, limit, out, error);
+    out.resize(qsizetype(file.status.st_size + 1));
     qint64 used = 0;
     while (used < out.size()) {
         if (faulted(FileLayer::Operation::Read, path, error))
@@ -199,6 +303,22 @@ Reading readWhole(const QString &path, OpenFile &file, QByteArray &out, QString 
     if (used > file.status.st_size || !unchanged(file))
         return Reading::Changed;
     out.truncate(qsizetype(used));
+    return readsTheSame(path, file, out, error);
+}
+
+// Reads a file whose size is unknown once, to its end, and gives it `passes` times over in
+// pieces, as `readInPasses` gives a file.
+Reading readUnknownInPasses(const QString &path, OpenFile &file, qint64 limit, int passes,
+                            const std::function<void(int pass, QByteArrayView piece)> &take,
+                            QString *error)
+{
+    QByteArray whole;
+    if (const Reading read = readToEnd(path, file, limit, whole, error); read != Reading::Read)
+        return read;
+    for (int pass = 0; pass < passes; ++pass)
+        for (qsizetype at = 0; at < whole.size(); at += qsizetype(kPieceSize))
+            take(pass, QByteArrayView(whole).sliced(
+                           at, std::min(qsizetype(kPieceSize), whole.size() - at)));
     return Reading::Read;
 }
 
@@ -213,7 +333,7 @@ FileLayer::ReadResult FileLayer::readBounded(const QString &path, QByteArray *by
         return opened;
     QByteArray out;
     const ReadResult read = readUnchanged(
-        file, limit, [&] { return readWhole(path, file, out, error); }, [&] { out.clear(); },
+        file, limit, [&] { return readWhole(path, file, limit, out, error); }, [&] { out.clear(); },
         error);
     if (read == ReadResult::Read)
         *bytes = std::move(out);
@@ -229,10 +349,21 @@ FileLayer::readPieces(const QString &path, qint64 limit, int passes,
     if (const ReadResult opened = openForReading(path, limit, &file, error);
         opened != ReadResult::Read)
         return opened;
-    QByteArray buffer(qsizetype(kPieceSize), Qt::Uninitialized);
+    QByteArray buffer;
     return readUnchanged(
-        file, limit, [&] { return readInPasses(path, file, passes, take, buffer, error); },
+        file, limit,
+        [&] {
+            if (file.sizeUnknown())
+                return readUnknownInPasses(path, file, limit, passes, take, error);
+            buffer.resize(qsizetype(kPieceSize));
+            return readInPasses(path, file, passes, take, buffer, error);
+        },
         [&] { take(kStartOver, {}); }, error);
+}
+
+QString FileLayer::loadFailure(ReadResult result, const QString &reason)
+{
+    return result == ReadResult::Interrupted ? reason : QString();
 }
 
 bool FileLayer::readFile(const QString &path, QByteArray *bytes, QString *error)

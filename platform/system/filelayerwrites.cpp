@@ -11,9 +11,12 @@
 #include <unistd.h>
 
 #include "filelayerfaults.h"
+#include "filelayerjournal.h"
+#include "filelayerlock.h"
 #include "filelayernewfiles.h"
 #include "filelayerpermissions.h"
 #include "filelayertemporaries.h"
+#include "filelock.h"
 #include "folders.h"
 #include "inplacewrite.h"
 
@@ -93,19 +96,6 @@ bool writeAll(int fd, const QByteArray &bytes)
     return true;
 }
 
-// Why the saver may not write the existing regular file `target` in place, or 0 when they may.
-int refusalToWrite(const QByteArray &target, const struct stat &old)
-{
-    // A file without a write bit is read-only for everyone, the superuser included.
-    if (!hasWriteBit(old.st_mode))
-        return EACCES;
-    if (!notPlanted(target, old))
-        return EACCES;
-    // The saver's own right to write it, as the system checks it for an open to write: its
-    // access list included, and nothing about the file changed.
-    return ::faccessat(AT_FDCWD, target.constData(), W_OK, AT_EACCESS) == 0 ? 0 : errno;
-}
-
 // True when a new file renamed over `old` could not keep its owner or its other names: the
 // saver is neither the superuser nor its owner, or it has other names (hard links).
 bool renameWouldChange(const struct stat &old)
@@ -116,6 +106,50 @@ bool renameWouldChange(const struct stat &old)
 
 // How one attempt at a write ended.
 enum class Attempt { Done, Failed, Raced };
+
+// Takes the exclusive lock of the regular file at `target` (`old` its status, brought up to
+// date) for a write, and puts back the old bytes of a write into it that was cut short. `Raced`
+// when the path names another file by then.
+Attempt lockToWrite(const QByteArray &target, struct stat *old, LayerLock *lock, QString *error)
+{
+    const QString path = QFile::decodeName(target);
+    // The lock needs the file open; one the saver may write but not read is opened to write.
+    struct stat opened {};
+    int fd = FileLayer::openRegularFile(path, false, &opened);
+    if (fd < 0 && errno == EACCES) {
+        fd = ::open(target.constData(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+        if (fd >= 0 && ::fstat(fd, &opened) != 0)
+            opened = {};
+    }
+    if (fd < 0) {
+        const int reason = errno;
+        failWith(error, reason);
+        return reason == ENOENT || reason == ENXIO || reason == ELOOP ? Attempt::Raced
+                                                                      : Attempt::Failed;
+    }
+    const bool same = opened.st_dev == old->st_dev && opened.st_ino == old->st_ino;
+    const int locked =
+        same ? lock->take(fd, LayerLock::Kind::Exclusive, Clock::now() + FileLock::waitLimit()) : 0;
+    ::close(fd);
+    if (!same)
+        return Attempt::Raced;
+    if (locked != 0) {
+        setError(error, lockFailure(path, locked, true));
+        return Attempt::Failed;
+    }
+    // Held: the path must still name the file locked.
+    struct stat now {};
+    if (::lstat(target.constData(), &now) != 0 || now.st_dev != old->st_dev ||
+        now.st_ino != old->st_ino) {
+        lock->release();
+        return Attempt::Raced;
+    }
+    if (recoverInterrupted(target, error) == Recovery::Refused)
+        return Attempt::Failed;
+    if (::lstat(target.constData(), old) != 0)
+        return Attempt::Raced;
+    return Attempt::Done;
+}
 
 // Puts `bytes` in place of the entry at `target` (a link there included) by renaming a new
 // temporary over it, or by naming a new file; into the file itself where a rename would change
@@ -138,6 +172,12 @@ Attempt writeOnce(const QString &target, const QByteArray &bytes, QString *error
     if (replacing)
         if (const int refused = refusalToWrite(targetName, old); refused != 0)
             return fail(refused);
+    // One writer at a time: the file's own lock, held to the end of the write.
+    LayerLock lock;
+    if (replacing)
+        if (const Attempt locked = lockToWrite(targetName, &old, &lock, error);
+            locked != Attempt::Done)
+            return locked;
 
     FileLayer::removeLeftovers(target);
     const auto inPlace = [&] {

@@ -1,0 +1,338 @@
+#include <QByteArray>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <chrono>
+#include <csignal>
+#include <functional>
+#include <grp.h>
+#include <gtest/gtest.h>
+#include <string>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+#include "childprocess.h"
+#include "system/filelayer.h"
+#include "system/filelock.h"
+
+// Saves into a colleague's file in a team folder, where the bytes go into the file itself: one
+// writer at a time, the old bytes safe in a journal until the new ones are whole, and no reader
+// ever takes a torn file. Every saver and reader is a process of its own, under a user of its
+// own; a saver is held at a known point of its write (the fault hook's `InPlace`, between its
+// new bytes and the cut of the file) rather than timed.
+using namespace ctl;
+using namespace std::chrono_literals;
+
+namespace {
+
+constexpr uid_t kOwner = 12402;    // owns the file
+constexpr uid_t kSaverA = 12401;   // saves it as a member of the team
+constexpr uid_t kSaverB = 12404;   // saves it too
+constexpr uid_t kReader = 12405;   // may read it, not write it
+constexpr gid_t kTeam = 23401;     // the folder's and the file's group
+constexpr auto kShortWait = 200ms; // what a process held back by the lock waits for it
+
+struct Who {
+    uid_t user;
+    std::vector<gid_t> groups;
+};
+const Who kA{kSaverA, {kSaverA, kTeam}};
+const Who kB{kSaverB, {kSaverB, kTeam}};
+const Who kO{kOwner, {kOwner, kTeam}};
+const Who kR{kReader, {kReader}};
+
+bool become(const Who &who)
+{
+    return ::setgroups(who.groups.size(), who.groups.data()) == 0 &&
+           ::setgid(who.groups.front()) == 0 && ::setuid(who.user) == 0;
+}
+
+QByteArray contents(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+}
+
+std::string saved(const QString &path, const QByteArray &bytes)
+{
+    QString error;
+    return FileLayer::writeFile(path, bytes, &error) ? "written" : error.toStdString();
+}
+
+// Runs `body` in a child as `who`, whose lock waits last `kShortWait`: its answer.
+std::string as(const Who &who, const std::function<std::string()> &body)
+{
+    return childprocess::runSwitched([&] { return become(who); },
+                                     [&] {
+                                         FileLock::setWaitLimit(kShortWait);
+                                         return body();
+                                     })
+        .value_or("<no child>");
+}
+
+// What a load in a child as `who` gave: "read: BYTES" or the reason, through `readBounded`
+// (whole) or `readPieces` (as the text load reads).
+std::string loaded(const Who &who, const QString &path, bool inPieces)
+{
+    return as(who, [&] {
+        QString error;
+        QByteArray bytes;
+        const FileLayer::ReadResult result =
+            inPieces ? FileLayer::readPieces(
+                           path, FileLayer::kDocumentSizeLimit, 2,
+                           [&](int pass, QByteArrayView piece) {
+                               if (pass == FileLayer::kStartOver)
+                                   bytes.clear();
+                               else if (pass == 1)
+                                   bytes += piece;
+                           },
+                           &error)
+                     : FileLayer::readBounded(path, &bytes, FileLayer::kDocumentSizeLimit, &error);
+        if (result == FileLayer::ReadResult::Read)
+            return "read: " + bytes.toStdString();
+        return "refused: " + error.toStdString();
+    });
+}
+
+// A save in a child as `who`, held once its new bytes are in the file and before the file is cut
+// (the fault hook's `InPlace`) until the test lets it go on, fail there, or kills it.
+class HeldSave {
+public:
+    HeldSave(const Who &who, const QString &path, const QByteArray &bytes)
+    {
+        int reached[2];
+        int answer[2];
+        if (::pipe(reached) != 0 || ::pipe(m_go) != 0 || ::pipe(answer) != 0)
+            return;
+        m_pid = ::fork();
+        if (m_pid == 0) {
+            ::close(reached[0]);
+            ::close(m_go[1]);
+            ::close(answer[0]);
+            if (!become(who))
+                ::_exit(2);
+            const int out = reached[1];
+            const int go = m_go[0];
+            FileLayer::setFaultHook(
+                [out, go](FileLayer::Operation op, const QString &) {
+                    if (op != FileLayer::Operation::InPlace)
+                        return false;
+                    (void)!::write(out, "h", 1);
+                    char how = 0;
+                    return ::read(go, &how, 1) == 1 && how == 'f';
+                },
+                ENOSPC);
+            const std::string told = saved(path, bytes);
+            (void)!::write(answer[1], told.data(), told.size());
+            ::_exit(0);
+        }
+        ::close(reached[1]);
+        ::close(m_go[0]);
+        ::close(answer[1]);
+        m_answer = answer[0];
+        char c = 0;
+        m_held = m_pid > 0 && ::read(reached[0], &c, 1) == 1;
+        ::close(reached[0]);
+    }
+    ~HeldSave()
+    {
+        if (m_pid > 0)
+            kill();
+        ::close(m_answer);
+    }
+
+    bool held() const { return m_held; }
+    // Lets the save go on (`fail`: fails it there, as a full disk would); what it was told.
+    std::string letGo(bool fail)
+    {
+        (void)!::write(m_go[1], fail ? "f" : "g", 1);
+        ::close(m_go[1]);
+        std::string told;
+        char buffer[4096];
+        ssize_t n;
+        while ((n = ::read(m_answer, buffer, sizeof buffer)) > 0)
+            told.append(buffer, size_t(n));
+        int status = -1;
+        ::waitpid(m_pid, &status, 0);
+        m_pid = -1;
+        return told;
+    }
+    // Kills the saver where it is held, as a crash would.
+    void kill()
+    {
+        ::kill(m_pid, SIGKILL);
+        ::waitpid(m_pid, nullptr, 0);
+        ::close(m_go[1]);
+        m_pid = -1;
+    }
+
+private:
+    pid_t m_pid = -1;
+    int m_go[2] = {-1, -1};
+    int m_answer = -1;
+    bool m_held = false;
+};
+
+class WriterTurns : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (!childprocess::canSwitchUser())
+            GTEST_SKIP() << "saving as members of a group needs the superuser";
+        ASSERT_EQ(::chmod(QFile::encodeName(m_dir.path()).constData(), 0755), 0);
+        m_folder = m_dir.filePath("equipe");
+        ASSERT_TRUE(QDir().mkdir(m_folder));
+        const QByteArray folder = QFile::encodeName(m_folder);
+        ASSERT_EQ(::chown(folder.constData(), 0, kTeam), 0);
+        ASSERT_EQ(::chmod(folder.constData(), 02775), 0);
+        m_path = m_folder + "/big.txt";
+        giveOwner(m_old);
+    }
+    // The owner's file, 0664 in the team's group, holding `bytes`.
+    void giveOwner(const QByteArray &bytes)
+    {
+        ASSERT_TRUE(FileLayer::writeFile(m_path, bytes));
+        const QByteArray name = QFile::encodeName(m_path);
+        ASSERT_EQ(::chown(name.constData(), kOwner, kTeam), 0);
+        ASSERT_EQ(::chmod(name.constData(), 0664), 0);
+    }
+    QString journal() const { return m_folder + "/.ctl~big.txt.journal"; }
+    QStringList entries() const
+    {
+        return QDir(m_folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+    }
+
+    QTemporaryDir m_dir;
+    QString m_folder;
+    QString m_path;
+    const QByteArray m_old = QByteArray(300 << 10, 'O');
+    const QByteArray m_a = QByteArray(200 << 10, 'A'); // shorter: a torn file keeps O's tail
+    const QByteArray m_b = QByteArray(100 << 10, 'B');
+};
+
+const char *const kInUse = "en cours d'utilisation";
+
+} // namespace
+
+// Two members save the owner's file at once; the first is held inside its write. The second
+// waits for the lock and, held back past its wait, is refused with the reason, writing nothing;
+// the first then ends as it would alone (its whole bytes, or the old ones back after a full
+// disk), and the second's next save lands whole.
+TEST_F(WriterTurns, OneWriterAtATime)
+{
+    struct Case {
+        const char *name;
+        bool firstFails;
+    };
+    for (const Case c : {Case{"the first save lands", false}, Case{"the first save fails", true}}) {
+        giveOwner(m_old);
+        HeldSave first(kA, m_path, m_a);
+        ASSERT_TRUE(first.held()) << c.name;
+        const std::string second = as(kB, [&] { return saved(m_path, m_b); });
+        EXPECT_NE(second.find(kInUse), std::string::npos) << c.name << ": " << second;
+        const std::string told = first.letGo(c.firstFails);
+        EXPECT_EQ(told, c.firstFails ? FileLayer::systemReason(ENOSPC).toStdString() : "written")
+            << c.name;
+        EXPECT_TRUE(contents(m_path) == (c.firstFails ? m_old : m_a)) << c.name;
+        EXPECT_EQ(entries(), QStringList{"big.txt"}) << c.name << ": no journal left";
+        EXPECT_EQ(as(kB, [&] { return saved(m_path, m_b); }), "written") << c.name;
+        EXPECT_TRUE(contents(m_path) == m_b) << c.name;
+    }
+}
+
+// A load during a save waits for the saver's lock, and, held back past its wait, is refused
+// with the reason: never a mixture of new and old bytes.
+TEST_F(WriterTurns, ALoadNeverTakesASaveHalfDone)
+{
+    HeldSave save(kA, m_path, m_a);
+    ASSERT_TRUE(save.held());
+    for (const bool inPieces : {false, true}) {
+        const std::string got = loaded(kO, m_path, inPieces);
+        EXPECT_EQ(got.rfind("refused: ", 0), 0u) << inPieces << ": " << got.substr(0, 40);
+        EXPECT_NE(got.find(kInUse), std::string::npos) << inPieces;
+    }
+    EXPECT_EQ(save.letGo(false), "written");
+    EXPECT_EQ(loaded(kO, m_path, false), "read: " + m_a.toStdString());
+}
+
+// A save killed inside its write leaves new bytes over the old ones, and the old ones whole in
+// the journal beside the file, readable by the file's readers and by nobody else. The next load
+// puts them back where it may write the file (its owner, or the saver saving again), else
+// refuses the load naming the journal, which it leaves as it is.
+TEST_F(WriterTurns, ASaveKilledPartWayIsPutBackOrRefused)
+{
+    struct Case {
+        const char *name;
+        Who who;
+        bool save; // a save of new bytes, else a load
+        bool putBack;
+    };
+    const Case cases[] = {
+        {"a reader who may not write the file", kR, false, false},
+        {"the owner's load", kO, false, true},
+        {"a reader who may not write, through the text load", kR, false, false},
+        {"the saver saving again", kA, true, true},
+    };
+    int index = 0;
+    for (const Case &c : cases) {
+        const bool inPieces = index++ == 2;
+        giveOwner(m_old);
+        {
+            HeldSave killed(kA, m_path, m_a);
+            ASSERT_TRUE(killed.held()) << c.name;
+            killed.kill();
+        }
+        ASSERT_TRUE(contents(m_path) == m_a + m_old.mid(m_a.size())) << c.name << ": torn";
+        struct stat kept {};
+        ASSERT_EQ(::stat(QFile::encodeName(journal()).constData(), &kept), 0) << c.name;
+        EXPECT_EQ(kept.st_gid, kTeam) << c.name;
+        EXPECT_EQ(kept.st_mode & 07777, 0644u) << c.name << ": never more readable than the file";
+
+        const std::string got = c.save ? as(c.who, [&] { return saved(m_path, m_b); })
+                                       : loaded(c.who, m_path, inPieces);
+        if (c.putBack) {
+            EXPECT_EQ(got, c.save ? "written" : "read: " + m_old.toStdString()) << c.name;
+            EXPECT_TRUE(contents(m_path) == (c.save ? m_b : m_old)) << c.name;
+            EXPECT_EQ(entries(), QStringList{"big.txt"}) << c.name << ": the journal goes";
+        } else {
+            EXPECT_EQ(got.rfind("refused: ", 0), 0u) << c.name << ": " << got.substr(0, 40);
+            EXPECT_NE(got.find(journal().toStdString()), std::string::npos) << c.name;
+            EXPECT_TRUE(contents(m_path) == m_a + m_old.mid(m_a.size())) << c.name;
+            EXPECT_TRUE(QFile::exists(journal())) << c.name << ": the journal stays";
+            // The owner's next load puts the old bytes back.
+            EXPECT_EQ(loaded(kO, m_path, false), "read: " + m_old.toStdString()) << c.name;
+            EXPECT_EQ(entries(), QStringList{"big.txt"}) << c.name;
+        }
+    }
+}
+
+// The journal is no more readable than the file: one that others may not read gets a journal
+// others may not read either; the file's readers, its owner among them, may read it.
+TEST_F(WriterTurns, TheJournalIsNoMoreReadableThanTheFile)
+{
+    struct Case {
+        const char *name;
+        mode_t mode;
+        mode_t journalMode;
+    };
+    const Case cases[] = {
+        {"group may write, others may not read", 0660, 0640},
+        {"others may read", 0666, 0644},
+    };
+    for (const Case &c : cases) {
+        giveOwner(m_old);
+        ASSERT_EQ(::chmod(QFile::encodeName(m_path).constData(), c.mode), 0);
+        {
+            HeldSave killed(kA, m_path, m_a);
+            ASSERT_TRUE(killed.held()) << c.name;
+            killed.kill();
+        }
+        struct stat kept {};
+        ASSERT_EQ(::stat(QFile::encodeName(journal()).constData(), &kept), 0) << c.name;
+        EXPECT_EQ(kept.st_mode & 07777, c.journalMode) << c.name;
+        EXPECT_EQ(kept.st_uid, kSaverA) << c.name;
+        EXPECT_EQ(loaded(kO, m_path, false), "read: " + m_old.toStdString()) << c.name;
+    }
+}
