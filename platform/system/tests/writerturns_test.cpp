@@ -336,3 +336,37 @@ TEST_F(WriterTurns, TheJournalIsNoMoreReadableThanTheFile)
         EXPECT_EQ(loaded(kO, m_path, false), "read: " + m_old.toStdString()) << c.name;
     }
 }
+
+// A journal that cannot be written says what could not be written and where, and the file is
+// left as it was: a folder the saver may not write (the file written through its access list),
+// a journal past the saver's file size limit (as a full disk).
+TEST_F(WriterTurns, AJournalThatCannotBeWrittenSaysWhatAndWhere)
+{
+    struct Case {
+        const char *name;
+        mode_t folderMode;
+        rlim_t fileSizeLimit;
+        int reason;
+    };
+    const Case cases[] = {
+        {"a folder the saver may not write", 02755, RLIM_INFINITY, EACCES},
+        {"past the file size limit", 02775, rlim_t(100 << 10), EFBIG},
+    };
+    for (const Case &c : cases) {
+        giveOwner(m_old);
+        ASSERT_EQ(::chmod(QFile::encodeName(m_folder).constData(), c.folderMode), 0);
+        const std::string told =
+            childprocess::runSwitched([&] { return become(kA); },
+                                      [&] { return saved(m_path, QByteArray(50 << 10, 'a')); },
+                                      c.fileSizeLimit)
+                .value_or("<no child>");
+        ASSERT_EQ(::chmod(QFile::encodeName(m_folder).constData(), 02775), 0);
+        EXPECT_NE(told.find(journal().toStdString()), std::string::npos) << c.name << ": " << told;
+        EXPECT_NE(told.find("dossier " + m_folder.toStdString() + " : " +
+                            FileLayer::systemReason(c.reason).toStdString()),
+                  std::string::npos)
+            << c.name << ": " << told;
+        EXPECT_TRUE(contents(m_path) == m_old) << c.name;
+        EXPECT_EQ(entries(), QStringList{"big.txt"}) << c.name;
+    }
+}
