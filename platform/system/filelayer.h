@@ -74,9 +74,10 @@ public:
     // a file gives at least one character once read as text.
     static constexpr qint64 kDocumentSizeLimit = 0x7fffffff;
 
-    // Interrupted: a write into the file was cut short, and this reader may not put its old
-    // bytes back (the reason names the journal that holds them).
-    enum class ReadResult { Read, Unreadable, TooLarge, Interrupted };
+    // Busy: another program held the file's lock past the wait (a writer at work). Interrupted:
+    // a write into the file was cut short, and this reader may not put its old bytes back (the
+    // reason names the journal that holds them).
+    enum class ReadResult { Read, Unreadable, TooLarge, Busy, Interrupted };
     // Reads a whole regular file of at most `limit` bytes. A folder, FIFO, device or socket is
     // refused at once, without opening it (`openRegularFile`); so is a larger file, before anything
     // is read (TooLarge). A file written over while it is read (its size or times change, or it
@@ -103,8 +104,9 @@ public:
                                  const std::function<void(int pass, QByteArrayView piece)> &take,
                                  QString *error = nullptr);
     // The description of error 75 for a load that `result` refused: the standard one, empty,
-    // except where a write into the file was cut short and this reader may not put its old
-    // bytes back: then `reason`, which names the journal that holds them.
+    // except where the file's lock was held past the wait or a write into the file was cut short
+    // and this reader may not put its old bytes back: then `reason`, which says so (and names
+    // the journal that holds the old bytes).
     static QString loadFailure(ReadResult result, const QString &reason);
     // Reads a whole document: `readBounded` up to kDocumentSizeLimit. False with the reason in
     // `error` when it cannot be read.

@@ -119,7 +119,10 @@ int LayerLock::take(int fd, Kind kind, Clock::time_point deadline)
     if (const int error = flockBefore(own, kind == Kind::Exclusive ? LOCK_EX : LOCK_SH, deadline);
         error != 0) {
         ::close(own);
-        return error;
+        // A file system that keeps no such locks (or, as NFS, none of this kind on a file open
+        // for reading only) leaves the file unlocked, as it leaves every program that locks it.
+        return error == ENOLCK || error == EOPNOTSUPP || error == EINVAL || error == EBADF ? 0
+                                                                                           : error;
     }
     QMutexLocker lock(&heldMutex);
     held().insert(me, {1, kind == Kind::Exclusive});

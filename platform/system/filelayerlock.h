@@ -36,7 +36,8 @@ public:
     // Takes the lock of the open file `fd` once free, until `deadline` (another of the same
     // file held first is released): 0, EWOULDBLOCK when the time ran out, or the system's error.
     // A lock the calling thread already holds on the file is taken at once; its exclusive lock
-    // stands for a shared one, and a shared one cannot become exclusive (EDEADLK).
+    // stands for a shared one, and a shared one cannot become exclusive (EDEADLK). Where the
+    // file system keeps no such lock, nothing is locked and 0 is returned.
     int take(int fd, Kind kind, Clock::time_point deadline);
     void release();
     bool isHeld() const { return m_fd >= 0 || m_nested; }

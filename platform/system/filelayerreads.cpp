@@ -50,7 +50,8 @@ FileLayer::ReadResult lockToRead(const QString &path, OpenFile *file, QString *e
     for (;;) {
         if (const int reason = file->lock.take(file->fd, kind, deadline); reason != 0) {
             setError(error, lockFailure(path, reason, false));
-            return FileLayer::ReadResult::Unreadable;
+            return reason == EWOULDBLOCK ? FileLayer::ReadResult::Busy
+                                         : FileLayer::ReadResult::Unreadable;
         }
         if (!hasJournal(target))
             return FileLayer::ReadResult::Read;
@@ -220,7 +221,9 @@ Reading readInPasses(const QString &path, OpenFile &file, int passes,
 }
 
 // Reads a file whose size is unknown (reported as 0) whole into `out`, to its end as it comes:
-// TooLarge past `limit`.
+// TooLarge past `limit`. It has changed when its size or times are no longer those it had when
+// looked at: a regular file written meanwhile (cut to nothing, then written), never a file whose
+// bytes the system makes as it is read.
 Reading readToEnd(const QString &path, OpenFile &file, qint64 limit, QByteArray &out,
                   QString *error)
 {
@@ -239,7 +242,7 @@ Reading readToEnd(const QString &path, OpenFile &file, qint64 limit, QByteArray 
         if (out.size() > limit)
             return Reading::TooLarge;
         if (n < kPieceSize)
-            return Reading::Read;
+            return unchanged(file) ? Reading::Read : Reading::Changed;
     }
 }
 
@@ -363,7 +366,7 @@ FileLayer::readPieces(const QString &path, qint64 limit, int passes,
 
 QString FileLayer::loadFailure(ReadResult result, const QString &reason)
 {
-    return result == ReadResult::Interrupted ? reason : QString();
+    return result == ReadResult::Busy || result == ReadResult::Interrupted ? reason : QString();
 }
 
 bool FileLayer::readFile(const QString &path, QByteArray *bytes, QString *error)

@@ -13,6 +13,7 @@ bool readSettingsFile(const QString &path, QByteArray *bytes, QString *error)
     case FileLayer::ReadResult::TooLarge:
         raiseError(7);
     case FileLayer::ReadResult::Unreadable:
+    case FileLayer::ReadResult::Busy:
     case FileLayer::ReadResult::Interrupted:
         break;
     }

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "childprocess.h"
+#include "heldsave.h"
 #include "system/filelayer.h"
 #include "system/filelock.h"
 
@@ -96,85 +97,6 @@ std::string loaded(const Who &who, const QString &path, bool inPieces)
     });
 }
 
-// A save in a child as `who`, held once its new bytes are in the file and before the file is cut
-// (the fault hook's `InPlace`) until the test lets it go on, fail there, or kills it.
-class HeldSave {
-public:
-    HeldSave(const Who &who, const QString &path, const QByteArray &bytes)
-    {
-        int reached[2];
-        int answer[2];
-        if (::pipe(reached) != 0 || ::pipe(m_go) != 0 || ::pipe(answer) != 0)
-            return;
-        m_pid = ::fork();
-        if (m_pid == 0) {
-            ::close(reached[0]);
-            ::close(m_go[1]);
-            ::close(answer[0]);
-            if (!become(who))
-                ::_exit(2);
-            const int out = reached[1];
-            const int go = m_go[0];
-            FileLayer::setFaultHook(
-                [out, go](FileLayer::Operation op, const QString &) {
-                    if (op != FileLayer::Operation::InPlace)
-                        return false;
-                    (void)!::write(out, "h", 1);
-                    char how = 0;
-                    return ::read(go, &how, 1) == 1 && how == 'f';
-                },
-                ENOSPC);
-            const std::string told = saved(path, bytes);
-            (void)!::write(answer[1], told.data(), told.size());
-            ::_exit(0);
-        }
-        ::close(reached[1]);
-        ::close(m_go[0]);
-        ::close(answer[1]);
-        m_answer = answer[0];
-        char c = 0;
-        m_held = m_pid > 0 && ::read(reached[0], &c, 1) == 1;
-        ::close(reached[0]);
-    }
-    ~HeldSave()
-    {
-        if (m_pid > 0)
-            kill();
-        ::close(m_answer);
-    }
-
-    bool held() const { return m_held; }
-    // Lets the save go on (`fail`: fails it there, as a full disk would); what it was told.
-    std::string letGo(bool fail)
-    {
-        (void)!::write(m_go[1], fail ? "f" : "g", 1);
-        ::close(m_go[1]);
-        std::string told;
-        char buffer[4096];
-        ssize_t n;
-        while ((n = ::read(m_answer, buffer, sizeof buffer)) > 0)
-            told.append(buffer, size_t(n));
-        int status = -1;
-        ::waitpid(m_pid, &status, 0);
-        m_pid = -1;
-        return told;
-    }
-    // Kills the saver where it is held, as a crash would.
-    void kill()
-    {
-        ::kill(m_pid, SIGKILL);
-        ::waitpid(m_pid, nullptr, 0);
-        ::close(m_go[1]);
-        m_pid = -1;
-    }
-
-private:
-    pid_t m_pid = -1;
-    int m_go[2] = {-1, -1};
-    int m_answer = -1;
-    bool m_held = false;
-};
-
 class WriterTurns : public ::testing::Test {
 protected:
     void SetUp() override
@@ -228,7 +150,7 @@ TEST_F(WriterTurns, OneWriterAtATime)
     };
     for (const Case c : {Case{"the first save lands", false}, Case{"the first save fails", true}}) {
         giveOwner(m_old);
-        HeldSave first(kA, m_path, m_a);
+        HeldSave first([] { return become(kA); }, m_path, m_a);
         ASSERT_TRUE(first.held()) << c.name;
         const std::string second = as(kB, [&] { return saved(m_path, m_b); });
         EXPECT_NE(second.find(kInUse), std::string::npos) << c.name << ": " << second;
@@ -246,7 +168,7 @@ TEST_F(WriterTurns, OneWriterAtATime)
 // with the reason: never a mixture of new and old bytes.
 TEST_F(WriterTurns, ALoadNeverTakesASaveHalfDone)
 {
-    HeldSave save(kA, m_path, m_a);
+    HeldSave save([] { return become(kA); }, m_path, m_a);
     ASSERT_TRUE(save.held());
     for (const bool inPieces : {false, true}) {
         const std::string got = loaded(kO, m_path, inPieces);
@@ -280,7 +202,7 @@ TEST_F(WriterTurns, ASaveKilledPartWayIsPutBackOrRefused)
         const bool inPieces = index++ == 2;
         giveOwner(m_old);
         {
-            HeldSave killed(kA, m_path, m_a);
+            HeldSave killed([] { return become(kA); }, m_path, m_a);
             ASSERT_TRUE(killed.held()) << c.name;
             killed.kill();
         }
@@ -325,7 +247,7 @@ TEST_F(WriterTurns, TheJournalIsNoMoreReadableThanTheFile)
         giveOwner(m_old);
         ASSERT_EQ(::chmod(QFile::encodeName(m_path).constData(), c.mode), 0);
         {
-            HeldSave killed(kA, m_path, m_a);
+            HeldSave killed([] { return become(kA); }, m_path, m_a);
             ASSERT_TRUE(killed.held()) << c.name;
             killed.kill();
         }
