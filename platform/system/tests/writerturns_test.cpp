@@ -1,6 +1,7 @@
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <chrono>
 #include <csignal>
@@ -230,32 +231,54 @@ TEST_F(WriterTurns, ASaveKilledPartWayIsPutBackOrRefused)
     }
 }
 
-// The journal is no more readable than the file: one that others may not read gets a journal
-// others may not read either; the file's readers, its owner among them, may read it.
+// The journal is no more readable than the file: its group only where it is the file's, the
+// file's read bits, the file's access list with read rights only, and none from the folder's
+// default list where the file has none; the file's readers, its owner among them, may read it.
 TEST_F(WriterTurns, TheJournalIsNoMoreReadableThanTheFile)
 {
     struct Case {
         const char *name;
         mode_t mode;
+        const char *list;          // the file's entries (setfacl -m), or none
+        const char *folderDefault; // the folder's default entries, or none
         mode_t journalMode;
+        const char *journalList; // what getfacl shows of the journal's list past its owner
     };
     const Case cases[] = {
-        {"group may write, others may not read", 0660, 0640},
-        {"others may read", 0666, 0644},
+        {"group may write, others may not read", 0660, "", "", 0640, "group::r--\nother::---\n\n"},
+        {"others may read", 0666, "", "", 0644, "group::r--\nother::r--\n\n"},
+        {"a list lets a reader read and write", 0660, "u:12405:rw", "", 0640,
+         "user:12405:r--\ngroup::r--\nmask::r--\nother::---\n\n"},
+        {"the folder's default list lets a reader in", 0660, "", "u:12405:rw", 0640,
+         "group::r--\nother::---\n\n"},
+    };
+    const auto facl = [](const QStringList &arguments) {
+        QProcess process;
+        process.start(arguments.first(), arguments.mid(1));
+        process.waitForFinished();
+        return (process.readAllStandardOutput() + process.readAllStandardError()).toStdString();
     };
     for (const Case &c : cases) {
         giveOwner(m_old);
         ASSERT_EQ(::chmod(QFile::encodeName(m_path).constData(), c.mode), 0);
+        if (*c.list)
+            facl({"setfacl", "-m", QString::fromLatin1(c.list), m_path});
+        if (*c.folderDefault)
+            facl({"setfacl", "-m", "d:" + QString::fromLatin1(c.folderDefault), m_folder});
         {
             HeldSave killed([] { return become(kA); }, m_path, m_a);
             ASSERT_TRUE(killed.held()) << c.name;
             killed.kill();
         }
+        facl({"setfacl", "-k", m_folder});
         struct stat kept {};
         ASSERT_EQ(::stat(QFile::encodeName(journal()).constData(), &kept), 0) << c.name;
         EXPECT_EQ(kept.st_mode & 07777, c.journalMode) << c.name;
         EXPECT_EQ(kept.st_uid, kSaverA) << c.name;
+        const std::string list = facl({"getfacl", "-cp", journal()});
+        EXPECT_EQ(list.substr(list.find('\n') + 1), c.journalList) << c.name << ": " << list;
         EXPECT_EQ(loaded(kO, m_path, false), "read: " + m_old.toStdString()) << c.name;
+        facl({"setfacl", "-b", m_path});
     }
 }
 
