@@ -1,7 +1,13 @@
 # Compiler settings shared by every target of ours, and helpers to declare tests.
 
-set(CTL_WARNINGS -Wall -Wextra -Wpedantic -Werror -Wno-error=deprecated-declarations
-  -Wno-missing-field-initializers)
+# Warnings stop the project's own builds (scripts/test, scripts/demo and CI turn
+# CTL_WARNINGS_AS_ERRORS on); anyone else's build, with another compiler or another version of
+# it, is told of them and goes on.
+set(CTL_WARNINGS -Wall -Wextra -Wpedantic)
+if(CTL_WARNINGS_AS_ERRORS)
+  list(APPEND CTL_WARNINGS -Werror -Wno-error=deprecated-declarations)
+endif()
+list(APPEND CTL_WARNINGS -Wno-missing-field-initializers)
 
 set(CTL_SANITIZER_FLAGS)
 if(CTL_SANITIZE)

@@ -16,6 +16,7 @@
 #include <utility>
 
 #include "automation/registry.h"
+#include "closeonsignal.h"
 #include "containerwindow.h"
 #include "core/automationerror.h"
 #include "core/conversions.h"
@@ -272,6 +273,7 @@ int runDemo(const QString &screenshotDir, bool headless)
 
     if (!headless) {
         QTimer::singleShot(0, demo, &DemoApi::runReady);
+        closeWindowsOnSignal();
         return QApplication::exec();
     }
     demo->runReady();

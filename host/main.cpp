@@ -4,16 +4,25 @@
 #include <QDir>
 #include <QFileInfo>
 #include <cstdio>
+#include <optional>
+#include <vector>
 
 #include "automation/registry.h"
 #include "containerwindow.h"
 #include "core/automationerror.h"
 #include "demo.h"
+#include "displaychoice.h"
 #include "forms/unattended.h"
 #include "quietplatform.h"
 #include "scripthost.h"
 
 namespace {
+
+// A word of the host's own on standard error, a line.
+void writeText(const QString &text)
+{
+    std::fprintf(stderr, "%s\n", qUtf8Printable(text));
+}
 
 void usage()
 {
@@ -29,12 +38,6 @@ QString libraryVersion(const QString &path)
     const QString name = QFileInfo(QFileInfo(path).canonicalFilePath()).fileName();
     const qsizetype at = name.indexOf(QLatin1String(".so."));
     return at < 0 ? QString() : name.mid(at + 4);
-}
-
-bool hasDisplay()
-{
-    return !qEnvironmentVariableIsEmpty("DISPLAY") ||
-           !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
 }
 
 int registration(const QString &command, const QStringList &files)
@@ -59,6 +62,7 @@ int registration(const QString &command, const QStringList &files)
 // One command of the command line; what it raises is the caller's to tell.
 int runCommand(const QString &command, const QStringList &args, bool headless)
 {
+    const bool offscreen = QApplication::platformName() == QLatin1String("offscreen");
     if (command == QLatin1String("register") || command == QLatin1String("unregister")) {
         if (args.size() < 2) {
             usage();
@@ -91,12 +95,16 @@ int runCommand(const QString &command, const QStringList &args, bool headless)
         const int i = args.indexOf(QStringLiteral("--screenshots"));
         if (i > 0 && i + 1 < args.size())
             shots = args[i + 1];
-        return runDemo(shots,
-                       headless || QApplication::platformName() == QLatin1String("offscreen"));
+        return runDemo(shots, headless || offscreen);
     }
     if (!command.isEmpty()) {
         usage();
         return 2;
+    }
+    // A window nobody would see, that nothing would close.
+    if (offscreen) {
+        writeText(displayMissingText(DisplayNeed::ContainerWindow, DisplayLack::Offscreen));
+        return 1;
     }
     ContainerWindow window;
     window.showOnScreen();
@@ -114,15 +122,11 @@ int main(int argc, char **argv)
     bool unattended = args.contains(QStringLiteral("--unattended"));
     args.removeAll(QStringLiteral("--unattended"));
 
-    const bool headless = !hasDisplay();
+    const bool headless = !displayNamed();
     // The container window is shown on a display; without one (and no platform chosen) the
     // user is told what runs headless rather than left with a window nobody sees.
     if (command.isEmpty() && headless && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
-        std::fputs("controlhost: the container window needs a display, and neither DISPLAY nor "
-                   "WAYLAND_DISPLAY is set.\n"
-                   "Without a display, `controlhost demo` runs the demo and writes a screenshot of "
-                   "each control,\nand `controlhost run SCRIPT.js` runs a script.\n",
-                   stderr);
+        writeText(displayMissingText(DisplayNeed::ContainerWindow, DisplayLack::NoneNamed));
         return 1;
     }
     const bool batch = command == QLatin1String("register") ||
@@ -131,7 +135,30 @@ int main(int argc, char **argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && (batch || unattended || headless))
         qputenv("QT_QPA_PLATFORM", "offscreen");
 
-    QApplication app(argc, argv);
+    // An X display that cannot be opened (an ssh session's, closed; a virtual screen, stopped)
+    // leaves the toolkit its second choice, offscreen, and the host tells it.
+    QByteArray platform = platformWithFallback();
+    QByteArray platformOption("-platform");
+    std::vector<char *> toolkitArgs(argv, argv + argc);
+    if (!platform.isEmpty())
+        toolkitArgs.insert(toolkitArgs.end(), {platformOption.data(), platform.data()});
+    int toolkitArgc = int(toolkitArgs.size());
+    toolkitArgs.push_back(nullptr);
+    std::optional<QuietDisplayProbe> quietProbe;
+    if (!platform.isEmpty())
+        quietProbe.emplace();
+    QApplication app(toolkitArgc, toolkitArgs.data());
+    quietProbe.reset();
+    if (!platform.isEmpty() && QApplication::platformName() == QLatin1String("offscreen")) {
+        if (command.isEmpty() || command == QLatin1String("demo")) {
+            writeText(displayMissingText(command.isEmpty() ? DisplayNeed::ContainerWindow
+                                                           : DisplayNeed::Demo,
+                                         DisplayLack::CannotOpen));
+            return 1;
+        }
+        if (command == QLatin1String("run"))
+            writeText(scriptHeadlessText());
+    }
     QApplication::setApplicationName(QStringLiteral("controlhost"));
     if (QApplication::platformName() == QLatin1String("offscreen"))
         quietOffscreenPlatform();

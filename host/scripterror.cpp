@@ -4,6 +4,7 @@
 #include <QJSEngine>
 #include <QRegularExpression>
 #include <QUrl>
+#include <optional>
 
 namespace {
 
@@ -60,16 +61,24 @@ QString scriptPlace(const QList<Frame> &frames, const QStringList &scriptFiles)
     return {};
 }
 
+// The value as the script's own String(value) makes it, or nothing when that throws (a
+// `toString` that throws, say): the engine would give the inner error's text in its place.
+std::optional<QString> scriptString(QJSEngine &engine, const QJSValue &value)
+{
+    const QJSValue text = engine.globalObject().property("String").call({value});
+    return text.isString() ? std::optional(text.toString()) : std::nullopt;
+}
+
 // A thrown value as text: its own string, but for an object that has none of its own (a plain
-// object, one made with no prototype), its JSON.
+// object, one made with no prototype, one whose string cannot be made), its JSON.
 QString shown(QJSEngine &engine, const QJSValue &value)
 {
-    if (!value.isObject() || value.isError())
+    if (!value.isObject())
         return value.toString();
     const QString plain = QStringLiteral("[object Object]");
-    if (value.property("toString").isCallable())
-        if (const QString text = value.toString(); text != plain)
-            return text;
+    if (value.isError() || value.property("toString").isCallable())
+        if (const std::optional<QString> text = scriptString(engine, value); text && text != plain)
+            return *text;
     const QJSValue json =
         engine.globalObject().property("JSON").property("stringify").call({value});
     return json.isString() ? json.toString() : plain;

@@ -15,6 +15,7 @@
 #include "forms/modal.h"
 #include "forms/unattended.h"
 #include "propertypagesdialog.h"
+#include "scriptpromises.h"
 #include "scriptvariant.h"
 #include "system/folders.h"
 
@@ -177,16 +178,22 @@ const char *const kGlobals = R"JS(
 
 // The host calls a script's function back (an event handler, a timer's) as a program of its
 // own, `__hostCallBack()`, so that the engine reports the stack of whatever it throws; the
-// function and its arguments wait here until then.
+// function and its arguments wait here until then. What the function returned is kept in the
+// record the preparation gives, marked `returned` (a function may return an error without
+// throwing it).
 const char *const kCallBack = R"JS(
 (function(g) {
   var pending = null;
   Object.defineProperty(g, '__hostCallBack', { value: function() {
     var call = pending;
     pending = null;
-    call.fn.apply(undefined, call.args);
+    call.outcome.value = call.fn.apply(undefined, call.args);
+    call.outcome.returned = true;
   } });
-  return function(fn, args) { pending = { fn: fn, args: args }; };
+  return function(fn, args) {
+    pending = { fn: fn, args: args, outcome: { returned: false } };
+    return pending.outcome;
+  };
 })
 )JS";
 
@@ -717,6 +724,7 @@ ScriptHost::ScriptHost(QStringList args, QObject *parent) : QObject(parent), m_a
     m_classify = faces.property("classify");
     m_prepareCallBack =
         m_engine.evaluate(QString::fromUtf8(kCallBack)).call({m_engine.globalObject()});
+    m_promises = new ScriptPromises(this);
 }
 
 ScriptHost::~ScriptHost()
@@ -728,6 +736,8 @@ ScriptHost::~ScriptHost()
         delete it->data();
     for (auto it = m_created.rbegin(); it != m_created.rend(); ++it)
         delete it->data();
+    // It holds a value of the engine: it ends before the engine does.
+    delete m_promises;
 }
 
 void ScriptHost::keepWindow(QWidget *window)
@@ -893,10 +903,20 @@ std::optional<QJSValue> ScriptHost::unfitAnswerRecord()
     return record;
 }
 
-void ScriptHost::noteCallBackFailure(const QString &caller, const QString &message)
+void ScriptHost::noteFailure(const QString &text)
 {
     m_callBackFailed = true;
-    writeLine(stderr, QStringLiteral("Error in %1: %2").arg(caller, message));
+    writeLine(stderr, text);
+}
+
+void ScriptHost::noteCallBackFailure(const QString &caller, const QString &message)
+{
+    noteFailure(QStringLiteral("Error in %1: %2").arg(caller, message));
+}
+
+QString ScriptHost::errorText(const ScriptThrow &thrown)
+{
+    return scriptErrorText(m_engine, thrown, m_scriptFiles);
 }
 
 std::optional<ScriptThrow> ScriptHost::evaluateCaught(const QString &program,
@@ -911,15 +931,27 @@ std::optional<ScriptThrow> ScriptHost::evaluateCaught(const QString &program,
     return thrown;
 }
 
-bool ScriptHost::callBack(const QJSValue &fn, const QJSValueList &args, const QString &caller)
+std::optional<ScriptThrow> ScriptHost::callCaught(const QJSValue &fn, const QJSValueList &args,
+                                                  QJSValue *returned)
 {
     QJSValue list = m_engine.newArray(quint32(args.size()));
     for (qsizetype i = 0; i < args.size(); ++i)
         list.setProperty(quint32(i), args[i]);
-    m_prepareCallBack.call({fn, list});
-    const auto thrown = evaluateCaught(QStringLiteral("__hostCallBack()"));
+    const QJSValue outcome = m_prepareCallBack.call({fn, list});
+    ScriptThrow thrown;
+    thrown.value = m_engine.evaluate(QStringLiteral("__hostCallBack()"), {}, 1, &thrown.trace);
+    if (!outcome.property("returned").toBool())
+        return thrown;
+    if (returned)
+        *returned = outcome.property("value");
+    return std::nullopt;
+}
+
+bool ScriptHost::callBack(const QJSValue &fn, const QJSValueList &args, const QString &caller)
+{
+    const auto thrown = callCaught(fn, args);
     if (thrown)
-        noteCallBackFailure(caller, scriptErrorText(m_engine, *thrown, m_scriptFiles));
+        noteCallBackFailure(caller, errorText(*thrown));
     return !thrown;
 }
 
@@ -928,9 +960,12 @@ int ScriptHost::runSource(const QString &source, const QString &fileName)
     if (!fileName.isEmpty())
         m_scriptFiles << QFileInfo(fileName).absoluteFilePath();
     if (const auto thrown = evaluateCaught(source, fileName)) {
-        writeLine(stderr, scriptErrorText(m_engine, *thrown, m_scriptFiles));
+        writeLine(stderr, errorText(*thrown));
         return 1;
     }
+    // What the script's promises still have to run runs before it ends, as it would have on
+    // the event loop.
+    m_promises->settle();
     // An unfit answer taken after the script's last call on a control fails it all the same.
     if (const auto failure = unfitAnswerRecord()) {
         writeLine(stderr,

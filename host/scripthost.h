@@ -13,6 +13,7 @@
 
 class Form;
 class ScriptHost;
+class ScriptPromises;
 
 // A control as a script sees it: late-bound members by published name (see prelude in
 // scripthost.cpp for the JavaScript face).
@@ -162,6 +163,12 @@ public:
     // throws is written to standard error as "Error in CALLER: " and the error's text, and
     // fails the script. False when it threw.
     bool callBack(const QJSValue &fn, const QJSValueList &args, const QString &caller);
+    // Calls a script's function as callBack does; what it threw, if it threw, else what it
+    // returned in `returned`. Nothing is told.
+    std::optional<ScriptThrow> callCaught(const QJSValue &fn, const QJSValueList &args,
+                                          QJSValue *returned = nullptr);
+    // What was thrown, as the host tells it (scriptErrorText, with the host's scripts).
+    QString errorText(const ScriptThrow &thrown);
     // Whether a call back failed since the host started.
     bool callBackFailed() const { return m_callBackFailed; }
 
@@ -183,6 +190,8 @@ public:
     // The current C++ exception as a failure record the proxy turns into an exception.
     QJSValue currentErrorRecord(const QString &member = {});
     void noteCallBackFailure(const QString &caller, const QString &message);
+    // Writes an error's text to standard error as soon as it is known, and fails the script.
+    void noteFailure(const QString &text);
     // The answers queued for unattended windows that fitted nothing a window offered, since
     // the last look, as a failure record for the proxy (no number: no control raised it).
     // One left when the script ends fails it.
@@ -206,6 +215,7 @@ private:
     QJSValue m_makeFace;
     QJSValue m_classify;
     QJSValue m_prepareCallBack;
+    ScriptPromises *m_promises = nullptr;
     // The files of the scripts run, where an error's place is looked for.
     QStringList m_scriptFiles;
     QList<QPointer<QObject>> m_created;

@@ -64,34 +64,46 @@ QStringList filesWithExtension(const QString &stem, const QString &extension)
     return paths;
 }
 
-bool readHandedBackFile(const QString &path, std::int64_t from, std::int64_t until,
-                        QByteArray *bytes)
+QString returnedFileLimitText()
+{
+    return QStringLiteral("%1 Mo").arg(kReturnedFileLimit >> 20);
+}
+
+HandedBack readHandedBackFile(const QString &path, std::int64_t from, std::int64_t until,
+                              QByteArray *bytes)
 {
     // The checks are made on the file opened, so that nothing swapped in between is read.
     // Nothing but a regular file is opened (no device, FIFO or terminal).
     struct stat st {};
     const int fd = ctl::FileLayer::openRegularFile(path, false, &st);
     if (fd < 0)
-        return false;
+        return HandedBack::NotTaken;
     const std::int64_t written = nanoseconds(st.st_mtim);
-    bool taken = st.st_uid == ::geteuid() && written >= from && written <= until;
+    HandedBack result = st.st_uid == ::geteuid() && written >= from && written <= until
+                            ? HandedBack::Taken
+                            : HandedBack::NotTaken;
+    // A file larger than any note (a sparse file of a gigabyte costs nothing to make) is not read.
+    if (result == HandedBack::Taken && st.st_size > kReturnedFileLimit)
+        result = HandedBack::TooLarge;
     QByteArray content;
     char buffer[65536];
-    while (taken) {
+    while (result == HandedBack::Taken) {
         const ssize_t n = ::read(fd, buffer, sizeof buffer);
         if (n == 0)
             break;
         if (n < 0 && errno == EINTR)
             continue;
         if (n < 0)
-            taken = false;
+            result = HandedBack::NotTaken;
+        else if (content.size() + n > kReturnedFileLimit)
+            result = HandedBack::TooLarge;
         else
             content.append(buffer, qsizetype(n));
     }
     ::close(fd);
-    if (taken)
+    if (result == HandedBack::Taken)
         *bytes = content;
-    return taken;
+    return result;
 }
 
 bool isOwnRegularFile(const QString &path)
@@ -121,8 +133,8 @@ FileIdentity identityOf(const QString &path)
 QByteArray ownFileDigest(const QString &path)
 {
     QByteArray bytes;
-    if (!readHandedBackFile(path, std::numeric_limits<std::int64_t>::min(),
-                            std::numeric_limits<std::int64_t>::max(), &bytes))
+    if (readHandedBackFile(path, std::numeric_limits<std::int64_t>::min(),
+                           std::numeric_limits<std::int64_t>::max(), &bytes) != HandedBack::Taken)
         return {};
     return QCryptographicHash::hash(bytes, QCryptographicHash::Sha256);
 }
@@ -140,4 +152,17 @@ bool removeOwnFolder(const QString &folder, const QStringList &ownFiles)
     if (::lstat(QFile::encodeName(profile).constData(), &st) == 0 && S_ISDIR(st.st_mode))
         QDir(profile).removeRecursively();
     return dir.rmdir(folder) || !dir.exists();
+}
+
+bool holdsOnly(const QString &folder, const QStringList &files)
+{
+    const QDir dir(folder);
+    for (const QString &entry :
+         dir.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot)) {
+        const QString path = dir.filePath(entry);
+        if (std::none_of(files.cbegin(), files.cend(),
+                         [&](const QString &f) { return QFileInfo(f).absoluteFilePath() == path; }))
+            return false;
+    }
+    return true;
 }

@@ -23,16 +23,28 @@ constexpr std::int64_t kClockSkewAllowed = 5LL * 1000000000;
 // spelling there is, the one written last first.
 QStringList filesWithExtension(const QString &stem, const QString &extension);
 
+// The largest file taken back from an editor: far above any note (a note of text and a few
+// pictures is a few megabytes), far below what would hold the window for long.
+constexpr std::int64_t kReturnedFileLimit = std::int64_t(64) << 20;
+// The limit as the user is told it.
+QString returnedFileLimitText();
+
+enum class HandedBack { Taken, NotTaken, TooLarge };
 // Reads `path` only when it is a regular file (a link is not followed) owned by this user and
 // written between `from` and `until`: what another user planted, or dated outside the hand-off,
-// is not the user's edit. False when it is not taken or cannot be read.
-bool readHandedBackFile(const QString &path, std::int64_t from, std::int64_t until,
-                        QByteArray *bytes);
+// is not the user's edit (NotTaken, as is a file that cannot be read). One larger than
+// kReturnedFileLimit is TooLarge, before a byte of it is read (or once it has grown past it).
+HandedBack readHandedBackFile(const QString &path, std::int64_t from, std::int64_t until,
+                              QByteArray *bytes);
 
 // A digest of the bytes of the user's own regular file at `path` (a link is not followed); empty
-// when there is none. What tells the exchange copy the editor left as it was from one it
-// changed, whatever its size and date say.
+// when there is none, or when it is larger than kReturnedFileLimit (no copy the window wrote
+// is). What tells the exchange copy the editor left as it was from one it changed, whatever its
+// size and date say.
 QByteArray ownFileDigest(const QString &path);
+
+// Whether every entry of `folder` is one of `files`.
+bool holdsOnly(const QString &folder, const QStringList &files);
 
 // Whether `path` names a regular file of this user's (a link is not followed).
 bool isOwnRegularFile(const QString &path);

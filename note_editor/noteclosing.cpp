@@ -43,7 +43,8 @@ NoteWindow::CloseOutcome NoteWindow::QuitterEdition()
     }
     if (e.EstFichier) {
         try {
-            SauveFich(true);
+            if (!SauveFich(true))
+                tellDeclinedReturnedText();
         } catch (const ctl::AutomationError &error) {
             reportSaveFailure(error);
             return CloseOutcome::SaveFailed;
@@ -55,8 +56,10 @@ NoteWindow::CloseOutcome NoteWindow::QuitterEdition()
         else if (QFileInfo::exists(ChmExts(e.CheminFch, QStringLiteral("rtf"))))
             deleteProducedSister(ChmExts(e.CheminFch, QStringLiteral("txt")));
     } else if (m_estModifie) {
-        if (noteMessage(kSaveQuestion, ctl::MsgBoxStyle::YesNo) == ctl::MsgBoxResult::No)
+        if (noteMessage(kSaveQuestion, ctl::MsgBoxStyle::YesNo) == ctl::MsgBoxResult::No) {
+            tellDeclinedReturnedText();
             return CloseOutcome::EditsDeclined;
+        }
         e.pStrOrchm = isPlainText() ? m_box->Text() : boxRtf();
     }
     try {
@@ -87,7 +90,17 @@ bool NoteWindow::SauveFich(bool AvecQuest)
     if (QFileInfo::exists(T) && QFileInfo::exists(R))
         deleteProducedSister(plain ? R : T);
     m_estModifie = false;
+    m_returnedUnsaved.clear();
     return true;
+}
+
+void NoteWindow::tellDeclinedReturnedText()
+{
+    // The text an outside editor returned was the window's unsaved text: it is not lost, and the
+    // user is told where it stays.
+    if (!m_returnedUnsaved.isEmpty() && QFileInfo::exists(m_returnedUnsaved))
+        tellLeftBehind({m_returnedUnsaved});
+    m_returnedUnsaved.clear();
 }
 
 void NoteWindow::Maj_StrOrChm()

@@ -6,6 +6,7 @@
 #include <QFileInfo>
 #include <QScopedValueRollback>
 #include <QTemporaryDir>
+#include <memory>
 
 #include "core/automationerror.h"
 #include "etatnote.h"
@@ -19,12 +20,14 @@
 #include "notewindow.h"
 #include "outsideprograms.h"
 #include "richtext/box/richtextbox.h"
+#include "richtext/rtfreader.h"
 #include "system/filelayer.h"
 
 namespace {
 
 struct EditorEntry {
     std::int32_t mode;
+    const char *name;
     OutsideProgram program;
     QString EtatNote::*path;
     const char *refusal;  // after "Fichier en 'lecture seule'"
@@ -33,11 +36,11 @@ struct EditorEntry {
 };
 
 const EditorEntry kEditors[] = {
-    {1, OutsideProgram::Qjot, &EtatNote::CheminQjot, "Abandon de l'appel Qjot",
+    {1, "Qjot", OutsideProgram::Qjot, &EtatNote::CheminQjot, "Abandon de l'appel Qjot",
      "Editeur Qjot Introuvable", "Editeur Qjot introuvable"},
-    {2, OutsideProgram::Atlantis, &EtatNote::CheminAtlantis, "Abandon de l'appel Atlantis",
-     "Atlantis Nova Introuvable", "Atlantis Nova introuvable"},
-    {3, OutsideProgram::WinWord, &EtatNote::CheminWinWord, "Abandon de l'appel WinWord",
+    {2, "Atlantis", OutsideProgram::Atlantis, &EtatNote::CheminAtlantis,
+     "Abandon de l'appel Atlantis", "Atlantis Nova Introuvable", "Atlantis Nova introuvable"},
+    {3, "WinWord", OutsideProgram::WinWord, &EtatNote::CheminWinWord, "Abandon de l'appel WinWord",
      "MS WinWord Introuvable", "MS Word introuvable"},
 };
 
@@ -98,6 +101,22 @@ void NoteWindow::Lancer(std::int32_t mode)
                     ctl::MsgBoxStyle::Information);
         return;
     }
+    // The folder the editor saves into is one slot for every note handed to it: while a note is
+    // out to it, from this process or another of the user's, no other note is handed to it, so
+    // that what is found there can only be this note's.
+    if (const QString folder = editorFolder(mode); !folder.isEmpty()) {
+        QString error;
+        if (!m_editorFolderClaim.claim(folder, &error)) {
+            noteMessage(error.isEmpty()
+                            ? QStringLiteral("Une autre note est déjà en cours d'édition avec ") +
+                                  QString::fromUtf8(editor->name) +
+                                  QStringLiteral(", qui enregistre toutes les notes dans:\r\n") +
+                                  folder + QStringLiteral("\r\nFermez d'abord cette édition-là.")
+                            : QStringLiteral("Edition impossible:\r\n") + error,
+                        ctl::MsgBoxStyle::Exclamation, QStringLiteral("Attention"));
+            return;
+        }
+    }
     m_cptWpd = 0;
     m_child = 0;
     m_startedAt = 0;
@@ -109,6 +128,8 @@ void NoteWindow::Lancer(std::int32_t mode)
     m_notTaken.clear();
     m_setAside.clear();
     m_keptTold = false;
+    m_tooLarge.clear();
+    m_returnedUnsaved.clear();
     m_box->setReadOnly(true);
     m_timerWpd->setEnabled(true);
     m_timerWpd->setInterval(20);
@@ -123,6 +144,28 @@ void NoteWindow::stopHandOff()
 {
     m_timerWpd->setEnabled(false);
     m_box->setReadOnly(false);
+    m_editorFolderClaim.release();
+}
+
+void NoteWindow::leaveHandOff()
+{
+    m_timerWpd->setEnabled(false);
+    // An editor still running may yet save into its folder: the claim stays until it ends.
+    if (m_editorFolderClaim.isHeld() && m_child && ctl::ChildProcesses::isRunning(m_child)) {
+        auto claim = std::make_shared<EditorFolderClaim>(std::move(m_editorFolderClaim));
+        ctl::ChildProcesses::whenEnded(m_child, [claim] { claim->release(); });
+    }
+    m_editorFolderClaim.release();
+}
+
+QString NoteWindow::editorFolder(std::int32_t mode) const
+{
+    const EtatNote &e = etatNote();
+    if (mode == 1)
+        return QFileInfo(e.CheminQjot).absolutePath();
+    if (mode == 2)
+        return e.RepMesDocs;
+    return {};
 }
 
 void NoteWindow::TimerWpd_Timer()
@@ -197,9 +240,12 @@ void NoteWindow::TimerWpd_Timer()
         LoadFilAndIni(failed);
         // The returned file that did not take the note's place becomes the note's unsaved text;
         // when the note or that text cannot be shown, where it stays is told.
-        if (!m_returnedKept.isEmpty() && (failed || !takeReturnedText(m_returnedKept)) &&
-            !m_keptTold)
-            tellLeftBehind({m_returnedKept});
+        if (!m_returnedKept.isEmpty()) {
+            if (!failed && takeReturnedText(m_returnedKept))
+                m_returnedUnsaved = m_returnedKept;
+            else if (!m_keptTold)
+                tellLeftBehind({m_returnedKept});
+        }
         m_returnedKept.clear();
         RetablirDessus();
         break;
@@ -279,8 +325,13 @@ void NoteWindow::RapatriFch(const QString &RepOrg, const QString &ChmFDst)
                 QByteArray bytes;
                 if (sameFile(from, etatNote().CheminFch))
                     continue;
-                if (!readHandedBackFile(from, m_startedAt, m_endedAt + kClockSkewAllowed, &bytes)) {
-                    refused.append(from);
+                const HandedBack read =
+                    readHandedBackFile(from, m_startedAt, m_endedAt + kClockSkewAllowed, &bytes);
+                if (read == HandedBack::TooLarge)
+                    m_tooLarge.append(from);
+                if (read != HandedBack::Taken) {
+                    if (read == HandedBack::NotTaken)
+                        refused.append(from);
                     continue;
                 }
                 // A file saved where the editor saves stands for the note only while the file
@@ -309,12 +360,12 @@ void NoteWindow::RapatriFch(const QString &RepOrg, const QString &ChmFDst)
     }
 }
 
-bool NoteWindow::takesFile(const QString &file, QByteArray *bytes) const
+HandedBack NoteWindow::takesFile(const QString &file, QByteArray *bytes) const
 {
     for (auto brought = m_brought.cbegin(); brought != m_brought.cend(); ++brought) {
         if (sameFile(brought.key(), file)) {
             *bytes = brought.value();
-            return true;
+            return HandedBack::Taken;
         }
     }
     return readHandedBackFile(file, m_startedAt, m_endedAt + kClockSkewAllowed, bytes);
@@ -345,7 +396,10 @@ void NoteWindow::takeBack()
     // hand-off's folder, which then stays and is told.
     for (const Candidate &c : kCandidates) {
         for (const QString &file : filesWithExtension(copyStem, QString::fromLatin1(c.ext))) {
-            if (takesFile(file, &bytes)) {
+            const HandedBack read = takesFile(file, &bytes);
+            if (read == HandedBack::TooLarge)
+                m_tooLarge.append(file);
+            if (read == HandedBack::Taken) {
                 returned = file;
                 notePath =
                     c.renames ? notePathFor(e.CheminFch, QString::fromLatin1(c.ext)) : e.CheminFch;
@@ -357,6 +411,15 @@ void NoteWindow::takeBack()
     }
     if (returned.isEmpty()) {
         endTakeBack({}, {});
+        return;
+    }
+    // What does not load as the note (no RTF where RTF is expected) replaces nothing: the note's
+    // file stays, and so does the returned file, told.
+    if (extensionOf(notePath) != QLatin1String("txt") && !ctl::RtfReader::isRtf(bytes)) {
+        endTakeBack({}, returned);
+        tellLeftBehind({returned},
+                       QStringLiteral("Le fichier rendu par l'éditeur n'est pas un document RTF: "
+                                      "la note n'a pas été remplacée."));
         return;
     }
     // A file of the other extension that this window did not write is the user's, and so is the
@@ -403,10 +466,16 @@ void NoteWindow::endTakeBack(const QString &taken, const QString &kept)
     if (kept.isEmpty()) {
         if (taken.isEmpty())
             stays.append(m_notTaken);
-        if (!gone)
+        // A folder left only for files too large to take is told with them, below.
+        if (!gone && (m_tooLarge.isEmpty() || !holdsOnly(m_handOffFolder, m_tooLarge)))
             stays.append(m_handOffFolder);
     }
     tellLeftBehind(stays);
+    // Files larger than any note were not read: told with the reason.
+    tellLeftBehind(m_tooLarge, QStringLiteral("Le fichier rendu par l'éditeur dépasse ") +
+                                   returnedFileLimitText() +
+                                   QStringLiteral(", la taille admise pour une note: il n'a "
+                                                  "pas été repris."));
 }
 
 bool NoteWindow::takeReturnedText(const QString &returned)

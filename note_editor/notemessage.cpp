@@ -21,12 +21,12 @@ void noteCommandFailure(const QString &reason)
                 ctl::MsgBoxStyle::Critical, QStringLiteral("Erreur"));
 }
 
-void tellLeftBehind(const QStringList &places)
+void tellLeftBehind(const QStringList &places, const QString &why)
 {
     if (places.isEmpty())
         return;
-    noteMessage(QStringLiteral("Ce que l'éditeur a laissé n'a pas été repris.\r\n"
-                               "Il reste dans:\r\n") +
-                    places.join(QStringLiteral("\r\n")),
-                ctl::MsgBoxStyle::Exclamation, QStringLiteral("Attention"));
+    noteMessage(
+        (why.isEmpty() ? QStringLiteral("Ce que l'éditeur a laissé n'a pas été repris.") : why) +
+            QStringLiteral("\r\nIl reste dans:\r\n") + places.join(QStringLiteral("\r\n")),
+        ctl::MsgBoxStyle::Exclamation, QStringLiteral("Attention"));
 }

@@ -10,6 +10,6 @@ int noteMessage(const QString &prompt, int buttons, const QString &title = {});
 // A command or handler that failed: "La commande n'a pas pu aboutir:" and the reason.
 void noteCommandFailure(const QString &reason);
 
-// What an outside program left that nothing took: "Il reste dans:" and each place, one a line.
-// Nothing is shown for no place.
-void tellLeftBehind(const QStringList &places);
+// What an outside program left that nothing took: why (by default, that it was not taken back),
+// "Il reste dans:" and each place, one a line. Nothing is shown for no place.
+void tellLeftBehind(const QStringList &places, const QString &why = {});

@@ -382,7 +382,7 @@ void NoteWindow::unloadSteps()
     m_unloaded = true;
     m_timer1->setEnabled(false);
     // A running outside editor keeps its file and its work; only the machine ends.
-    m_timerWpd->setEnabled(false);
+    leaveHandOff();
     try {
         ParagraphDialog::unloadIfLoaded();
     } catch (...) {

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "editorfolderclaim.h"
 #include "handofffiles.h"
 #include "notelayout.h"
 #include "notemenubar.h"
@@ -152,6 +153,9 @@ private:
     void Lancer(std::int32_t mode);
     bool handOffRunning() const;
     void stopHandOff();
+    // Ends the machine as the window unloads; the claim on the editor's folder stays until a
+    // running editor ends.
+    void leaveHandOff();
     void TimerWpd_Timer();
     void startEditor();
     void PreparerSav(const QString &folder);
@@ -159,10 +163,13 @@ private:
     // Whether the file at `target`, beside the exchange copy, holds an edit: the user's own file
     // with other bytes than those handed over, and not one RapatriFch brought.
     bool holdsEdit(const QString &target) const;
+    // The folder the editor of `mode` saves its result into, shared by every note handed to it;
+    // empty for an editor that saves only beside the exchange copy.
+    QString editorFolder(std::int32_t mode) const;
     void takeBack();
     // Whether a file the editor left is taken back: one RapatriFch brought (its bytes), or the
     // user's own regular file written while the editor ran.
-    bool takesFile(const QString &file, QByteArray *bytes) const;
+    HandedBack takesFile(const QString &file, QByteArray *bytes) const;
     // Ends the take-back: removes from the hand-off's folder what this window wrote there and
     // `taken`, keeping `kept` (a returned file that stays, told when the note is shown again),
     // then tells where what was not taken stays.
@@ -170,6 +177,9 @@ private:
     // The returned file as the note's unsaved text, when it could not take its place. False when
     // it cannot be read as its extension says.
     bool takeReturnedText(const QString &returned);
+    // The user declined to save the window's text: when that is a returned file's text, where
+    // that file stays is told.
+    void tellDeclinedReturnedText();
     // Whether the note may be written into `path`: a file there that this window did not write
     // is replaced only when the user says so.
     bool mayReplace(const QString &path);
@@ -235,4 +245,11 @@ private:
     QStringList m_setAside;
     QString m_returnedKept;  // a returned file that did not take the note's place
     bool m_keptTold = false; // where m_returnedKept stays has been told
+    // Returned files larger than any note, left where they are.
+    QStringList m_tooLarge;
+    // The returned file whose text is the window's unsaved text: where that text stays when the
+    // user declines to save it.
+    QString m_returnedUnsaved;
+    // The hand-off's claim on the folder its editor saves into.
+    EditorFolderClaim m_editorFolderClaim;
 };

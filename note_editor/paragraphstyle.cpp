@@ -3,6 +3,7 @@
 #include <QLineEdit>
 #include <QList>
 #include <QPair>
+#include <QStringList>
 
 #include "core/automationerror.h"
 #include "core/conversions.h"
@@ -177,13 +178,22 @@ void LireStyleReg(const QString &appName, const QString &styleName, StyleParagra
     // Every value is read and converted before anything changes: a store that cannot be read, or
     // a value the box would not take, raises and leaves the record as it was, so that a style is
     // applied whole or not at all.
+    // The keys come from one reading of the store, so that a store another program replaces
+    // meanwhile gives a style whole, old or new.
+    QStringList keys;
+    for (const StyleKey &k : kKeys)
+        if (k.read)
+            keys.append(QString::fromLatin1(k.key));
+    const QList<ctl::Settings::Stored> found =
+        ctl::Settings::lookupKeys(application, section, keys);
     StyleParagraphe read = style;
     std::int32_t margin = MargeDroite();
+    qsizetype index = 0;
     for (const StyleKey &k : kKeys) {
         if (!k.read)
             continue;
         const QString key = QString::fromLatin1(k.key);
-        const ctl::Settings::Stored stored = ctl::Settings::lookup(application, section, key);
+        const ctl::Settings::Stored &stored = found.at(index++);
         // An entry that is not a text (a number, null, a list) was not written by a style save:
         // a bad value, named as the store holds it, not a missing one.
         if (stored.kind == ctl::Settings::Stored::Kind::Other)

@@ -48,9 +48,10 @@ QString styleSection(const QString &styleName);
 // the store: a failure (error 75) leaves the slot as it was.
 void SauverStyleReg(const QString &appName, const QString &styleName, const StyleParagraphe &style);
 // Reads the style's section into the record and MargeDroite, each key that is missing taking its
-// default. Every value is converted before anything changes: one that the editor's box would not
-// take (not a number, a NUL, an alignment or a size out of its range) raises 13 or 380 naming the
-// slot, the key and the value; an entry that is not a text (a JSON number, null, a list; the
-// section or the application itself) raises 13 naming it as stored; a store that cannot be read
-// raises its error (75). Either way the record and MargeDroite stay as they were.
+// default, every key from one reading of the store. Every value is converted before anything
+// changes: one that the editor's box would not take (not a number, a NUL, an alignment or a size
+// out of its range) raises 13 or 380 naming the slot, the key and the value; an entry that is not a
+// text (a JSON number, null, a list; the section or the application itself) raises 13 naming it as
+// stored; a store that cannot be read, or that another program keeps rewriting, raises its error
+// (75). Either way the record and MargeDroite stay as they were.
 void LireStyleReg(const QString &appName, const QString &styleName, StyleParagraphe &style);

@@ -9,7 +9,9 @@
 #   windows the demo scripts open, nothing else; each lies wholly on the screen where the demo
 #   placed it, is drawn (what of it shows has more than one colour) and shows at least a quarter
 #   of itself, the message box all of itself, and all of each when the screen has room. The
-#   screenshots are kept in demo-display/ of the build folder.
+#   screenshots are kept in demo-display/ of the build folder. Ended by SIGINT (Ctrl+C) or
+#   SIGTERM, the demo closes its windows and ends with status 0, its note's temporary files
+#   removed.
 set -euo pipefail
 build=$(cd "$1" && pwd)
 home=$(mktemp -d)
@@ -220,7 +222,10 @@ on_display() {
     done
   fi
 
-  QT_QPA_PLATFORM=xcb "$build/bin/controlhost" demo >"$home/attended.log" 2>&1 &
+  # Started as from a terminal, where Ctrl+C reaches it (a script's background job would ignore
+  # SIGINT).
+  QT_QPA_PLATFORM=xcb env --default-signal=INT "$build/bin/controlhost" demo \
+    >"$home/attended.log" 2>&1 &
   local host=$!
   display_pids=("$host" "${display_pids[@]}")
   pids+=("$host")
@@ -248,6 +253,36 @@ on_display() {
     sleep 2
   done
   cat "$home/verdict" >&2
+
+  # Ended from the terminal (Ctrl+C, or a SIGTERM): as closing its windows ends it, with status
+  # 0 and the sample note's temporary file removed.
+  local signal=INT
+  [ "$wm" = none ] || signal=TERM
+  local notes=("$home"/temp/TmpFlStr-*.rtf)
+  if [ ! -e "${notes[0]}" ]; then
+    echo "$label: the sample note has no temporary file in $home/temp" >&2
+    failed=1
+  fi
+  kill -"$signal" "$host"
+  limit=$((SECONDS + 120))
+  while kill -0 "$host" 2>/dev/null && ((SECONDS < limit)); do sleep 0.1; done
+  local ended=0
+  if kill -0 "$host" 2>/dev/null; then
+    echo "$label: the demo did not end on SIG$signal" >&2
+    failed=1
+  else
+    wait "$host" || ended=$?
+    if [ "$ended" != 0 ]; then
+      echo "$label: the demo ended with status $ended on SIG$signal:" >&2
+      tail -n 20 "$home/attended.log" >&2
+      failed=1
+    fi
+  fi
+  notes=("$home"/temp/TmpFlStr-*.rtf)
+  if [ -e "${notes[0]}" ]; then
+    echo "$label: SIG$signal left the note's temporary files: ${notes[*]}" >&2
+    failed=1
+  fi
 
   local pid
   for pid in "${display_pids[@]}"; do

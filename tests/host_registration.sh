@@ -11,17 +11,6 @@ mkdir -m 0700 "$home/run"
 
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
-# The container window alone, with no display and no platform chosen: it says what runs
-# without a display and ends with status 1 (the bound is only for a host that would wait on).
-set +e
-env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM timeout 120 "$host" > "$home/out" 2> "$home/err"
-status=$?
-set -e
-[ $status -eq 1 ] || fail "the container window without a display: status $status"
-grep -q 'needs a display' "$home/err" && grep -qF '`controlhost demo`' "$home/err" &&
-  grep -qF '`controlhost run SCRIPT.js`' "$home/err" || fail "no display: $(cat "$home/err")"
-[ ! -s "$home/out" ] || fail "no display: printed $(cat "$home/out")"
-
 "$host" register "$lib" | grep -qx '+ Testlib.Probe' || fail "register"
 "$host" classes | grep -q "^Testlib.Probe" || fail "classes after register"
 # A property page registers with its library but is offered as no control.
@@ -77,7 +66,8 @@ done
 # where ("    at MEMBER, FILE line N": the member that raised it, as the script knows its object,
 # and the script's line). An uncaught throw ends the script at once with status 1; an error in an
 # event handler (a timer's too) is printed as it happens, the script goes on and ends with status
-# 1. Each case: its script, then a row of the table below.
+# 1; so is an uncaught error of a promise's callback, told as any uncaught error. Each case: its
+# script, then a row of the table below.
 cat >"$home/thrown-text.js" <<'JS'
 print("avant");
 throw "texte";
@@ -128,13 +118,39 @@ c.Start(2);
 Host.pump(5000);
 print("suite", c.Remaining);
 JS
+# A promise's callback: what it throws, or a member it misspells, with no callback after it to
+# take the rejection (directly or down the chain), is uncaught; one a `catch` takes is not.
+cat >"$home/promise-thrown.js" <<'JS'
+print("avant");
+Promise.resolve().then(function () {
+  throw "dans then";
+});
+print("après");
+JS
+cat >"$home/promise-member.js" <<'JS'
+var p = CreateObject("Testlib.Probe");
+Promise.resolve().then(function () {
+  p.Misspelt();
+});
+JS
+cat >"$home/promise-chain.js" <<'JS'
+Promise.resolve().then(function () { throw "pris"; })
+  .then(function () { print("jamais"); })
+  .catch(function (e) { print("rattrapé :", e); });
+Promise.resolve(1).then(function (v) {
+  throw v + 1;
+}).then(function () { print("jamais"); });
+JS
+# A thrown object whose string cannot be made: what was thrown, not what its toString threw.
+printf 'throw {code: 4, toString: function () { throw new Error("dedans"); }};\n' \
+  >"$home/thrown-tostring.js"
 while IFS='|' read -r script out err; do
   set +e
   "$host" run "$home/$script" >"$home/out" 2>"$home/err"
   status=$?
   set -e
   [ $status -eq 1 ] || fail "$script: status $status"
-  [ "$(cat "$home/out")" = "$out" ] || fail "$script printed: $(cat "$home/out")"
+  [ "$(cat "$home/out")" = "$(printf '%b' "$out")" ] || fail "$script printed: $(cat "$home/out")"
   expected=$(printf '%b' "${err//FILE/$home/$script}")
   [ "$(cat "$home/err")" = "$expected" ] ||
     fail "$script: $(cat "$home/err"), expected: $expected"
@@ -151,6 +167,10 @@ handler-member.js|suite|Error in event handler: Error 438: Object doesn't suppor
 handler-script.js|suite|Error in event handler: Error: ReferenceError: inconnu is not defined\n    at FILE line 3
 handler-thrown.js|suite|Error in event handler: Error: refusé : a\n    at FILE line 2
 timer-thrown.js|suite 0|Error in event handler: Error: 1\n    at FILE line 4
+promise-thrown.js|avant\naprès|Error: dans then\n    at FILE line 3
+promise-member.js||Error 438: Object doesn't support this property or method\n    at Testlib.Probe.Misspelt, FILE line 3
+promise-chain.js|rattrapé : pris|Error: 2\n    at FILE line 5
+thrown-tostring.js||Error: {"code":4}\n    at FILE line 1
 ROWS
 
 # The demo's deferred calls (Demo.later, Demo.whenReady) are told the same way and fail the demo.

@@ -2,7 +2,7 @@
 # scripts/register-all in fresh homes, in the C locale and in French: every class the README's
 # table names is registered every time, the libraries that are no control library are skipped
 # with a word, and a library that does not register ends the script with status 1 (the others
-# registered all the same).
+# registered all the same); without its one argument, it tells its usage.
 # usage: register_all.sh BUILD_DIR
 set -euo pipefail
 build=$(cd "$1" && pwd)
@@ -38,6 +38,20 @@ for locale in C fr_FR.UTF-8; do
       fail "$locale, run $run: registered" $registered
     grep -qx 'skipped libcontrolrt.so: not a control library (no entry point)' "$home/out" ||
       fail "$locale, run $run: the run time's library not said to be skipped: $(cat "$home/out")"
+  done
+done
+
+# Without a build folder, or with more than one: its usage, in either locale, and status 2.
+for locale in C fr_FR.UTF-8; do
+  for args in "" "$build $build"; do
+    set +e
+    # shellcheck disable=SC2086 # the arguments, as many as the case has
+    LANG=$locale "$register_all" $args >"$work/out" 2>"$work/err"
+    status=$?
+    set -e
+    [ $status -eq 2 ] && [ ! -s "$work/out" ] &&
+      [ "$(cat "$work/err")" = "usage: scripts/register-all BUILD_DIR" ] ||
+      fail "$locale, arguments \"$args\": status $status: $(cat "$work/err")"
   done
 done
 

@@ -249,4 +249,26 @@ e.Text = "a\ud800b";
   assertEqual(Host.readFile(c[0]), before, "lone surrogate: file kept " + c[0]);
 });
 
+// A text loaded over a document takes nothing of it: not the picture it starts with (every
+// character would be saved as a copy of it, and a lone half of a surrogate pair saved unrefused),
+// nor the bullet of its first paragraph.
+var png = "89504e470d0a1a0a0000000d4948445200000001000000010802000000907753de0000000c4944415478" +
+          "9c63e03a21070001d000f1245c91f40000000049454e44ae426082";
+Host.writeFile(dir + "/image.rtf", "{\\rtf1\\ansi{\\pict\\pngblip\\picw1\\pich1\\picwgoal300" +
+               "\\pichgoal300 " + png + "} l\\'e9gende\\par suite}");
+[
+  ["picture", function () { e.LoadFile(dir + "/image.rtf", 0); }],
+  ["bullet", function () { e.Text = "un\r\ndeux"; e.selStart = 0; e.Bullet(); }],
+].forEach(function (c) {
+  c[1]();
+  e.LoadFile(dir + "/a.txt");
+  assertEqual(e.Text, "ligne un\r\nligne deux", c[0] + ": text loaded");
+  assertEqual(e.SelBullet, false, c[0] + ": no bullet");
+  e.SaveFile(dir + "/b.rtf", 0);
+  var rtf = Host.readFile(dir + "/b.rtf");
+  assertTrue(rtf.indexOf("\\pict") < 0 && rtf.indexOf("\\pntext") < 0, c[0] + ": " + rtf);
+  e.LoadFile(dir + "/b.rtf", 0);
+  assertEqual(e.Text, "ligne un\r\nligne deux", c[0] + ": saved and loaded again");
+});
+
 print("commands ok");

@@ -53,21 +53,29 @@ TEST_F(HandOffFilesTest, OnlyTheUsersOwnRegularFileWrittenDuringTheHandOffIsTake
               0);
     ASSERT_EQ(::mkfifo(QFile::encodeName(path("fifo.rtf")).constData(), 0600), 0);
     ASSERT_TRUE(QDir(m_dir.path()).mkdir("folder.rtf"));
+    // Larger than any note: sparse files, which cost nothing to make and would take long to read.
+    sparse("huge.rtf", qint64(1) << 30);
+    sparse("justover.rtf", kReturnedFileLimit + 1);
     const std::int64_t end = timeNow();
 
+    using enum HandedBack;
     struct Case {
         const char *name;
-        bool taken;
+        HandedBack result;
     };
     const Case cases[] = {
-        {"SavNotes.rtf", true}, {"older.rtf", false},  {"future.rtf", false}, {"link.rtf", false},
-        {"fifo.rtf", false},    {"folder.rtf", false}, {"absent.rtf", false},
+        {"SavNotes.rtf", Taken},  {"older.rtf", NotTaken}, {"future.rtf", NotTaken},
+        {"link.rtf", NotTaken},   {"fifo.rtf", NotTaken},  {"folder.rtf", NotTaken},
+        {"absent.rtf", NotTaken}, {"huge.rtf", TooLarge},  {"justover.rtf", TooLarge},
     };
     for (const Case &c : cases) {
         QByteArray bytes = "avant";
-        EXPECT_EQ(readHandedBackFile(path(c.name), start, end, &bytes), c.taken) << c.name;
-        EXPECT_EQ(bytes, c.taken ? QByteArray("{\\rtf1 rendu}") : QByteArray("avant")) << c.name;
+        EXPECT_EQ(readHandedBackFile(path(c.name), start, end, &bytes), c.result) << c.name;
+        EXPECT_EQ(bytes, c.result == Taken ? QByteArray("{\\rtf1 rendu}") : QByteArray("avant"))
+            << c.name;
     }
+    // The exchange copy made larger than any note is never the copy handed over.
+    EXPECT_EQ(ownFileDigest(path("huge.rtf")), QByteArray());
 }
 
 TEST_F(HandOffFilesTest, AFilePlantedByAnotherUserIsNotTaken)
@@ -93,7 +101,8 @@ TEST_F(HandOffFilesTest, AFilePlantedByAnotherUserIsNotTaken)
     ASSERT_EQ(st.st_uid, childprocess::kOtherUser);
 
     QByteArray bytes;
-    EXPECT_FALSE(readHandedBackFile(path("SavNotes.rtf"), start, timeNow(), &bytes));
+    EXPECT_EQ(readHandedBackFile(path("SavNotes.rtf"), start, timeNow(), &bytes),
+              HandedBack::NotTaken);
     EXPECT_TRUE(bytes.isEmpty());
 }
 
@@ -223,6 +232,6 @@ TEST_F(HandOffFilesTest, AFifoIsNotOpened)
     FifoWriter writer(QFile::encodeName(fifo).toStdString());
     ASSERT_TRUE(writer.waiting());
     QByteArray bytes;
-    EXPECT_FALSE(readHandedBackFile(fifo, 0, timeNow(), &bytes));
+    EXPECT_EQ(readHandedBackFile(fifo, 0, timeNow(), &bytes), HandedBack::NotTaken);
     EXPECT_FALSE(writer.opened());
 }

@@ -1,16 +1,19 @@
-// One of two notes handed to the same outside editor at once, each from a process of its own
-// (handoffpair.sh runs both). The editor saves its result as SavNotes.rtf in its own folder,
-// which the two hand-offs share: note A's editor saves there, note B's editor edits B's exchange
-// copy in place. Each note gets back its own edit; B is told that A's file stays there.
-// Arguments: the role ("a" or "b"), which editor ends first ("a" or "b"), the fake outside
-// program (in a folder of this test's own) and the folder the two processes meet in. The two
-// are put in order by the files the fake editors write and wait for, never by time.
+// One of two notes handed to the same outside editor from two processes of one user
+// (handoffpair.sh runs both). The editor saves every note as SavNotes.rtf in its own folder, which
+// the two share: while the first note is out to it, the second note's hand-off is refused and
+// told; once the first note is back, the second goes. Each note gets back only what its own
+// editor saved, whether the first note's editor saves nothing or saves.
+// Arguments: the role ("a" or "b"), the role that goes first ("a" or "b"), what the first note's
+// editor does ("nothing" or "saves"), the fake outside program (in a folder of this test's own)
+// and the folder the two processes meet in. The two are put in order by the files they write and
+// wait for, never by time.
 var role = Host.args[0];
 var first = Host.args[1];
-var FAKE = Host.args[2];
-var meet = Host.args[3];
+var firstSaves = Host.args[2] === "saves";
+var FAKE = Host.args[3];
+var meet = Host.args[4];
 var FAKE_DIR = FAKE.replace(/\/[^\/]*$/, "");
-var name = "pair " + role + ", " + first + " ends first";
+var name = "pair " + role + ", " + first + " first, its editor " + Host.args[2];
 
 var d = CreateObject("Uidriver.Driver");
 var n = CreateObject("Dronfel.CoBxRtf");
@@ -26,48 +29,67 @@ function said() {
   return Host.shown().filter(function (s) { return s.kind === "msgbox"; })
       .map(function (m) { return [m.prompt, m.icon, m.title]; });
 }
-// Writes the marker NAME in the meeting folder; waits for the marker NAME there.
-function mark(name) { return " put " + q(meet + "/m") + " " + name + " x"; }
-function waitFor(name) { return " wait " + q(meet + "/" + name); }
+function started(title) {
+  return Host.shown().filter(function (s) { return s.kind === "process" && s.title === title; });
+}
+function command(caption) { Host.answer(caption); d.RightClick(BOX); }
+function programs(qjot, readIris) {
+  Host.writeFile(Host.folder("config") + "/settings.json", JSON.stringify(
+      { ZFenBxRtf: { Programmes: { Qjot: q(FAKE) + qjot, ReadIris: q(FAKE) + readIris } } }));
+}
+// Waits for the marker NAME in the meeting folder, through the fake program started as an OCR
+// program (the other process may be slow to start: two minutes at most).
+function waitFor(qjot, marker) {
+  programs(qjot, " wait " + q(meet + "/" + marker));
+  command("Ouvrir ReadIris");
+  assertTrue(d.WaitProgram("ReadIris", 130000), name + ": " + marker);
+  Host.clearShown();
+}
+function savesNotes(text) { return " savenotes " + q(FAKE_DIR) + " rtf \"{\\rtf1 " + text + "}\""; }
+function handOff() {
+  command("Qjot");
+  Host.pump(20 * 16);
+  assertTrue(d.WaitProgram("Qjot", 130000), name + ": the editor ended");
+  Host.pump(20 * 16);
+}
 
-var savesNotes = " savenotes " + q(FAKE_DIR) + " rtf \"{\\rtf1 texte de A}\"";
-var edits = " edit %f \"\\par par B\"";
-var entries = {
-  a: { a: waitFor("b-started") + savesNotes + mark("a-ended"),
-       b: mark("b-started") + waitFor("a-ended") + edits },
-  b: { a: waitFor("b-started") + savesNotes + mark("a-saved") + waitFor("b-ended"),
-       b: mark("b-started") + waitFor("a-saved") + edits + mark("b-ended") },
-};
-Host.writeFile(Host.folder("config") + "/settings.json",
-               JSON.stringify({ ZFenBxRtf: { Programmes: { Qjot: q(FAKE) + entries[first][role] } } }));
-
+// The editors' entries are read when the note opens; the OCR program's, when it starts.
+var qjot = role === first
+               ? " put " + q(meet + "/m") + " first-started x wait " + q(meet + "/second-tried") +
+                     (firstSaves ? savesNotes("EDIT-" + role) : "")
+               : savesNotes("RESULTAT-" + role);
+programs(qjot, " quit");
 var note = dir + "/P" + role + ".rtf";
-Host.writeFile(note, "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Arial;}}\\f0\\fs20 Note\\par}");
+Host.writeFile(note, "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Arial;}}\\f0\\fs20 Note " + role + "\\par}");
 n.pStrOrchm = note;
 n.ShowPennot();
 Host.clearShown();
-Host.answer("Qjot");
-d.RightClick(BOX);
-Host.pump(20 * 16);
-// The other process may be slow to start: the editors wait for each other two minutes at most.
-assertTrue(d.WaitProgram("Qjot", 130000), name + ": the editor ended");
-Host.pump(20 * 16);
-
+var own;
+if (role === first) {
+  handOff();
+  own = firstSaves ? "EDIT-" + role : "Note " + role;
+  Host.writeFile(meet + "/first-done", "");
+} else {
+  waitFor(qjot, "first-started");
+  command("Qjot");
+  Host.pump(20 * 40);
+  assertEqual([said(), started("Qjot")],
+              [[["Une autre note est d\u00e9j\u00e0 en cours d'\u00e9dition avec Qjot, qui " +
+                 "enregistre toutes les notes dans:\r\n" + FAKE_DIR +
+                 "\r\nFermez d'abord cette \u00e9dition-l\u00e0.", "exclamation", "Attention"]], []],
+              name + ": refused while the other note is out");
+  Host.writeFile(meet + "/second-tried", "");
+  waitFor(qjot, "first-done");
+  handOff();
+  own = "RESULTAT-" + role;
+}
 var text = d.Find(BOX).Text;
 var saved = Host.readFile(note);
-if (role === "a") {
-  assertTrue(text.indexOf("texte de A") >= 0 && saved.indexOf("texte de A") > 0,
-             name + ": A's result taken back: " + text);
-  assertEqual(said(), [], name + ": nothing to say");
-} else {
-  assertTrue(text.indexOf("par B") > 0 && saved.indexOf("par B") > 0,
-             name + ": B's edit taken back: " + text);
-  assertEqual([text.indexOf("texte de A"), saved.indexOf("texte de A")], [-1, -1],
-              name + ": not A's text");
-  assertEqual(said(), [["Ce que l'\u00e9diteur a laiss\u00e9 n'a pas \u00e9t\u00e9 repris.\r\n" +
-                        "Il reste dans:\r\n" + FAKE_DIR + "/SavNotes.rtf", "exclamation",
-                        "Attention"]], name + ": A's file told");
-  assertEqual(Host.readFile(FAKE_DIR + "/SavNotes.rtf"), "{\\rtf1 texte de A}",
-              name + ": A's file left as it was");
-}
+var other = role === "a" ? "b" : "a";
+assertTrue(text.indexOf(own) >= 0 && saved.indexOf(own) > 0, name + ": its own text: " + text);
+["EDIT-", "RESULTAT-", "Note "].forEach(function (t) {
+  assertEqual([text.indexOf(t + other), saved.indexOf(t + other)], [-1, -1],
+              name + ": not the other note's text");
+});
+assertEqual(said(), [], name + ": nothing to say");
 d.CloseWindow(W);

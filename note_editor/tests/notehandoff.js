@@ -348,7 +348,7 @@ var savedNotes = FAKE_DIR + "/SavNotes.rtf";
 
 // The note's file rewritten by someone else while the editor ran: the conversions' question
 // before the returned text goes over it; "Non" keeps the file, and the returned text is the
-// note's unsaved text.
+// note's unsaved text. "Non" again at the close: where the returned text stays is told.
 [
   { answer: "Non", kept: true },
   { answer: "Oui", kept: false },
@@ -359,6 +359,7 @@ var savedNotes = FAKE_DIR + "/SavNotes.rtf";
   var note = openFile("W.rtf", RTF);
   command("Qjot");
   untilStarted();
+  var copy = copyOf(starts()[0]);
   var other = "{\\rtf1\\ansi r\\'e9\\'e9crite ailleurs\\par}";
   Host.writeFile(note, other);
   Host.answer(c.answer);
@@ -373,9 +374,13 @@ var savedNotes = FAKE_DIR + "/SavNotes.rtf";
     Host.answer("Non");
   d.CloseWindow(W);
   assertEqual(said().map(function (m) { return m[0]; }),
-              c.kept ? ["Voulez-vous enregistrer les modifs en cours"] : [],
-              c.answer + ": unsaved only when kept");
+              c.kept ? ["Voulez-vous enregistrer les modifs en cours",
+                        "Ce que l'\u00e9diteur a laiss\u00e9 n'a pas \u00e9t\u00e9 repris.\r\n" +
+                        "Il reste dans:\r\n" + copy] : [],
+              c.answer + ": unsaved only when kept, and then where it stays told");
   assertEqual(Host.readFile(note) === other, c.kept, c.answer + ": the file after the close");
+  if (c.kept)
+    assertTrue(Host.readFile(copy).indexOf("par Qjot") > 0, c.answer + ": the returned text kept");
   Host.clearShown();
 });
 
@@ -553,6 +558,52 @@ Host.writeFile(stop, "");
 assertTrue(d.WaitProgram("Qjot", 120000), "the editor ends on its own");
 Host.clearShown();
 
+// --- One editor folder, one note at a time ------------------------------------------------------
+
+// Qjot saves whatever note it has as SavNotes.rtf in its own folder. While a note is out to it,
+// even from a window closed meanwhile, another note handed to it is refused and keeps its text;
+// once that editor has ended, the other note goes, and gets back only what its own editor saved.
+var refusedQjot = "Une autre note est d\u00e9j\u00e0 en cours d'\u00e9dition avec Qjot, qui " +
+                  "enregistre toutes les notes dans:\r\n" + FAKE_DIR +
+                  "\r\nFermez d'abord cette \u00e9dition-l\u00e0.";
+var leftBehind = "Ce que l'\u00e9diteur a laiss\u00e9 n'a pas \u00e9t\u00e9 repris.\r\nIl reste dans:\r\n";
+[
+  { name: "its editor saves nothing", second: " quit", text: "Note B",
+    said: [[leftBehind + FAKE_DIR + "/SavNotes.rtf", "exclamation", "Attention"]] },
+  { name: "its editor saves", second: " savenotes " + q(FAKE_DIR) + " rtf \"{\\rtf1 EDIT-B}\"",
+    text: "EDIT-B", said: [] },
+].forEach(function (c) {
+  var stopFirst = dir + "/stop-first";
+  Host.remove(stopFirst);
+  programs({ Qjot: q(FAKE) + " wait " + q(stopFirst) + " savenotes " + q(FAKE_DIR) +
+                   " rtf \"{\\rtf1 RESULTAT-A}\"" });
+  var first = openFile("CA.rtf", RTF);
+  command("Qjot");
+  untilStarted();
+  var firstSaved = Host.readFile(first);
+  d.CloseWindow(W);
+  Host.clearShown();
+  programs({ Qjot: q(FAKE) + c.second });
+  var second = openFile("CB.rtf", RTF.replace("Note", "Note B"));
+  command("Qjot");
+  Host.pump(20 * 40);
+  assertEqual([said(), starts()], [[[refusedQjot, "exclamation", "Attention"]], []],
+              c.name + ": refused while the first note's editor runs");
+  Host.writeFile(stopFirst, "");
+  assertTrue(d.WaitProgram("Qjot", 120000), c.name + ": the first editor ended");
+  Host.clearShown();
+  command("Qjot");
+  untilStarted();
+  untilTakenBack();
+  assertEqual([box().Text, Host.readFile(second).indexOf(c.text) > 0,
+               Host.readFile(second).indexOf("RESULTAT-A")], [c.text, true, -1],
+              c.name + ": the second note gets its own");
+  assertEqual(said(), c.said, c.name + ": said");
+  assertEqual(Host.readFile(first), firstSaved, c.name + ": the first note, closed, as it was");
+  Host.remove(FAKE_DIR + "/SavNotes.rtf");
+  closeNote();
+});
+
 // --- No edit lost ------------------------------------------------------------------------------
 
 // A hand-off whose save fails starts nothing and keeps the edits.
@@ -622,11 +673,43 @@ var readOnlyRtf = dir + "/N11.rtf";
   Host.answer("Non");
   d.CloseWindow(W);
   assertEqual(said().map(function (m) { return m[0]; }),
-              ["Voulez-vous enregistrer les modifs en cours"], c.name + ": unsaved");
+              ["Voulez-vous enregistrer les modifs en cours",
+               "Ce que l'\u00e9diteur a laiss\u00e9 n'a pas \u00e9t\u00e9 repris.\r\n" +
+               "Il reste dans:\r\n" + returned], c.name + ": unsaved, and where it stays told");
   Host.clearShown();
   if (c.reason)
     assertEqual([Host.readFile(readOnlyRtf), d.IsReadOnly(readOnlyRtf)], ["{\\rtf1 lu seul}", true],
                 c.name + ": the read-only file keeps its bytes and its mode");
+});
+
+// A returned file that does not load as the note, or is larger than any note, replaces nothing:
+// the note's file and text stay as they were, nothing is left unsaved, and the returned file
+// stays where the editor left it, told with the reason.
+[
+  { name: "plain text as the exchange copy", entry: " saveas %f rtf \"texte brut, sans RTF\"",
+    why: "Le fichier rendu par l'\u00e9diteur n'est pas un document RTF: la note n'a pas " +
+         "\u00e9t\u00e9 remplac\u00e9e." },
+  { name: "a sparse file of a gigabyte", entry: " grow %f 1024",
+    why: "Le fichier rendu par l'\u00e9diteur d\u00e9passe 64 Mo, la taille admise pour une " +
+         "note: il n'a pas \u00e9t\u00e9 repris." },
+].forEach(function (c) {
+  programs({ Qjot: q(FAKE) + c.entry });
+  var path = openFile("T1.rtf", RTF);
+  command("Qjot");
+  untilStarted();
+  var copy = copyOf(starts()[0]);
+  var saved = Host.readFile(path);
+  untilTakenBack();
+  assertEqual(said(), [[c.why + "\r\nIl reste dans:\r\n" + copy, "exclamation", "Attention"]],
+              c.name + ": told");
+  assertEqual([Host.readFile(path), box().Text], [saved, "Note"], c.name + ": the note as it was");
+  assertTrue(Host.exists(copy), c.name + ": the returned file stays");
+  Host.clearShown();
+  d.CloseWindow(W);
+  assertEqual(said(), [], c.name + ": nothing unsaved at the close");
+  Host.remove(copy);
+  Host.remove(copy.replace(/\/[^\/]*$/, ""));
+  Host.clearShown();
 });
 
 // --- The OCR programs and the correction list's editor -----------------------------------------

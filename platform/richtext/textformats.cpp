@@ -46,6 +46,20 @@ int twipsFromLayout(qreal units, bool horizontal)
     return int(std::lround(units * perPixel));
 }
 
+// The properties that make a character format an object's: its kind and the object it is, a
+// picture's, a table cell's.
+struct PropertyRange {
+    int first;
+    int last;
+};
+constexpr PropertyRange kObjectProperties[] = {
+    {QTextFormat::ObjectIndex, QTextFormat::ObjectIndex},
+    {QTextFormat::ObjectType, QTextFormat::ObjectType},
+    {QTextFormat::TableCellRowSpan, QTextFormat::TableCellRightBorderBrush},
+    {QTextFormat::ImageName, QTextFormat::ImageQuality},
+    {TextProperty::ImageWidthTwips, TextProperty::ImageHeightTwips},
+};
+
 // Single spacing in RTF's multiple-line unit.
 constexpr int kSingleLine = 240;
 
@@ -237,6 +251,29 @@ void applyCharLayout(QTextCharFormat &format)
     }
     const qreal size = format.fontPointSize() > 0 ? format.fontPointSize() : 12.0;
     format.setBaselineOffset(halfPoints / 2.0 / size * 100.0);
+}
+
+QTextCharFormat textFormatOf(const QTextCharFormat &format)
+{
+    QTextCharFormat text = format;
+    if (format.isTableCellFormat())
+        text.clearBackground(); // the cell's, not its text's
+    const QList<int> properties = format.properties().keys();
+    for (const int property : properties)
+        for (const PropertyRange &range : kObjectProperties)
+            if (property >= range.first && property <= range.last)
+                text.clearProperty(property);
+    return text;
+}
+
+QTextBlockFormat paragraphFormatOutsideLists(const QTextBlockFormat &format)
+{
+    if (!format.hasProperty(QTextFormat::ObjectIndex)) // the list it belongs to
+        return format;
+    QTextBlockFormat paragraph = format;
+    paragraph.clearProperty(QTextFormat::ObjectIndex);
+    applyBlockLayout(paragraph, false);
+    return paragraph;
 }
 
 } // namespace ctl

@@ -5,8 +5,11 @@
 #include <QHash>
 #include <QJsonDocument>
 #include <QMutex>
+#include <QThread>
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
+#include <ctime>
 #include <sys/stat.h>
 
 #include "core/automationerror.h"
@@ -72,6 +75,53 @@ bool signatureOf(const QString &path, Signature *signature)
     raiseStoreError(path, QStringLiteral("fichier endommagé, conservé sous %1").arg(aside));
 }
 
+// What a read of a store gave: its bytes, and whether they hold a store (a JSON object; an empty
+// file holds nothing, and is not one yet).
+struct Reading {
+    QByteArray bytes;
+    bool parsed = false;
+    QJsonObject root;
+    QString reason; // why it does not parse
+};
+
+Reading readStore(const QString &path)
+{
+    Reading reading;
+    QString error;
+    if (!readSettingsFile(path, &reading.bytes, &error))
+        raiseStoreError(path, error);
+    if (reading.bytes.trimmed().isEmpty())
+        return reading;
+    QJsonParseError parseError{};
+    const QJsonDocument doc = QJsonDocument::fromJson(reading.bytes, &parseError);
+    reading.parsed = parseError.error == QJsonParseError::NoError && doc.isObject();
+    reading.root = doc.object();
+    reading.reason = parseError.error != QJsonParseError::NoError
+                         ? parseError.errorString()
+                         : QStringLiteral("pas un groupe de clés");
+    return reading;
+}
+
+// A store that is empty or does not parse may be one another program is rewriting in place (a
+// shell's "cat A > store" empties it before the new bytes come, and a busy machine may hold the
+// writer there a while): it is looked at again, a pause apart, and only what stays the same (the
+// file's signature and its bytes) for kSettleLooks looks in a row, and was last written
+// kQuietSeconds ago or more, is taken for what the store holds. One that is still changing, or
+// still fresh, after kMostLooks looks (one and a half seconds at least) is refused.
+constexpr int kPauseMs = 20;
+constexpr int kSettleLooks = 5;
+constexpr int kMostLooks = 75;
+constexpr std::int64_t kQuietSeconds = 1;
+
+bool writtenLongAgo(const Signature &signature)
+{
+    timespec now{};
+    ::clock_gettime(CLOCK_REALTIME, &now);
+    const std::int64_t age = (std::int64_t(now.tv_sec) - signature.modified.tv_sec) * 1000000000 +
+                             (now.tv_nsec - signature.modified.tv_nsec);
+    return age >= kQuietSeconds * 1000000000;
+}
+
 } // namespace
 
 QJsonObject readJsonFile(const QString &path)
@@ -85,22 +135,39 @@ QJsonObject readJsonFile(const QString &path)
     if (auto it = cache().constFind(path); it != cache().constEnd() && it->signature == signature)
         return it->root;
 
-    QByteArray bytes;
-    QString error;
-    if (!readSettingsFile(path, &bytes, &error))
-        raiseStoreError(path, error);
-    QJsonParseError parseError{};
-    // An empty file holds nothing to lose: it reads as an empty store.
-    const QJsonDocument doc = bytes.trimmed().isEmpty()
-                                  ? QJsonDocument(QJsonObject())
-                                  : QJsonDocument::fromJson(bytes, &parseError);
-    if (parseError.error != QJsonParseError::NoError || !doc.isObject()) {
-        cache().remove(path);
-        setAside(path);
+    Reading reading = readStore(path);
+    for (int look = 0, same = 0; !reading.parsed; ++look) {
+        if (same >= kSettleLooks && writtenLongAgo(signature)) {
+            // Still the same: an empty file holds nothing to lose and reads as an empty store;
+            // one that does not parse is damaged, and kept aside so that no write replaces it.
+            if (!reading.bytes.trimmed().isEmpty()) {
+                cache().remove(path);
+                setAside(path);
+            }
+            break;
+        }
+        if (look == kMostLooks) {
+            cache().remove(path);
+            raiseStoreError(path,
+                            QStringLiteral("fichier illisible (%1) qui vient de changer ou change "
+                                           "encore : un autre programme l'écrit")
+                                .arg(reading.bytes.trimmed().isEmpty() ? QStringLiteral("vide")
+                                                                       : reading.reason));
+        }
+        QThread::msleep(kPauseMs);
+        Signature now;
+        if (!signatureOf(path, &now)) {
+            cache().remove(path);
+            return {};
+        }
+        Reading again = readStore(path);
+        same = now == signature && again.bytes == reading.bytes ? same + 1 : 0;
+        signature = now;
+        reading = std::move(again);
     }
     // The signature of what was read: a change while reading shows at the next look.
-    cache().insert(path, {signature, doc.object()});
-    return doc.object();
+    cache().insert(path, {signature, reading.root});
+    return reading.root;
 }
 
 void writeJsonFile(const QString &path, const QJsonObject &root)

@@ -43,20 +43,12 @@ Settings::Stored other(const QString &entry, const QJsonValue &value)
     return {Settings::Stored::Kind::Other, jsonText(value), entry};
 }
 
-} // namespace
-
-QString Settings::storeFile()
+// Down from the store's root: application, section, key; each level but the key's value an
+// object.
+Settings::Stored storedIn(const QJsonValue &root, const QString &application,
+                          const QString &section, const QString &key)
 {
-    return joinPath(folderPath(Folder::Config), "settings.json");
-}
-
-Settings::Stored Settings::lookup(const QString &application, const QString &section,
-                                  const QString &key)
-{
-    QMutexLocker lock(&storeMutex);
-    // Down from the store's root: application, section, key; each level but the key's value an
-    // object.
-    QJsonValue value = load();
+    QJsonValue value = root;
     QString name;
     for (const QString *part : {&application, &section, &key}) {
         if (!value.isObject())
@@ -68,7 +60,31 @@ Settings::Stored Settings::lookup(const QString &application, const QString &sec
     }
     if (!value.isString())
         return other(name, value);
-    return {Stored::Kind::Text, value.toString(), {}};
+    return {Settings::Stored::Kind::Text, value.toString(), {}};
+}
+
+} // namespace
+
+QString Settings::storeFile()
+{
+    return joinPath(folderPath(Folder::Config), "settings.json");
+}
+
+Settings::Stored Settings::lookup(const QString &application, const QString &section,
+                                  const QString &key)
+{
+    return lookupKeys(application, section, {key}).constFirst();
+}
+
+QList<Settings::Stored> Settings::lookupKeys(const QString &application, const QString &section,
+                                             const QStringList &keys)
+{
+    QMutexLocker lock(&storeMutex);
+    const QJsonValue root = load();
+    QList<Stored> found;
+    for (const QString &key : keys)
+        found.append(storedIn(root, application, section, key));
+    return found;
 }
 
 QString Settings::GetSetting(const QString &application, const QString &section, const QString &key,

@@ -23,6 +23,11 @@ public:
         QString entry; // Other: the name of that entry as stored (the key, section or application)
     };
     static Stored lookup(const QString &application, const QString &section, const QString &key);
+    // Several keys of one section, in the order given, from one reading of the store: another
+    // program replacing the store meanwhile gives all of them from the old store or all from the
+    // new one, never some of each.
+    static QList<Stored> lookupKeys(const QString &application, const QString &section,
+                                    const QStringList &keys);
     // The text of a key; a key that is missing, or not a text, gives `defaultValue`.
     static QString GetSetting(const QString &application, const QString &section,
                               const QString &key, const QString &defaultValue = {});

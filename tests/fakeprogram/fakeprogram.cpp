@@ -16,6 +16,7 @@
 //   quit ...                 ends at once, having written nothing
 //   wait STOPFILE            runs until STOPFILE exists (two minutes at most)
 //   readonly FILE            takes every write bit off FILE
+//   grow FILE MEGABYTES      makes FILE that many megabytes long, sparse (nothing is written)
 //   keeptime FILE            notes FILE's last-written time, does what follows, then puts it back
 // After a command, the arguments that follow are done the same way when they name one of these
 // commands (quit apart); otherwise they are left alone (the file an entry adds at the end).
@@ -161,6 +162,13 @@ bool readonly(char **a)
     return !error;
 }
 
+bool grow(char **a)
+{
+    std::error_code error;
+    fs::resize_file(a[0], std::uintmax_t(std::stoull(a[1])) << 20, error);
+    return !error;
+}
+
 struct Command {
     const char *name;
     int arguments;
@@ -172,7 +180,7 @@ const Command kCommands[] = {
     {"savenotes", 3, savenotes}, {"put", 3, put},         {"remove", 1, remove},
     {"movein", 2, movein},       {"link", 2, link},       {"fifo", 1, fifo},
     {"foreign", 2, foreign},     {"age", 2, age},         {"wait", 1, wait},
-    {"readonly", 1, readonly},
+    {"readonly", 1, readonly},   {"grow", 2, grow},
 };
 
 const Command *commandNamed(const std::string &name)

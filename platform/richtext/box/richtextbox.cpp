@@ -30,6 +30,7 @@
 #include "richtext/rtfreader.h"
 #include "richtext/rtfwriter.h"
 #include "richtext/selectionformats.h"
+#include "richtext/textformats.h"
 #include "richtext/textpieces.h"
 #include "richtext/textsearch.h"
 #include "richtext/virtualkeys.h"
@@ -773,8 +774,9 @@ void RichTextBox::loadTextFile(const QString &path)
     QTextDocument *doc = document();
     QTextCursor first(doc);
     first.setPosition(std::min(1, doc->characterCount() - 1));
-    const QTextCharFormat format = first.charFormat();
-    const QTextBlockFormat blockFormat = first.blockFormat();
+    // The text takes the format of the old text's start, but no picture, list or table of it.
+    const QTextCharFormat format = textFormatOf(first.charFormat());
+    const QTextBlockFormat blockFormat = paragraphFormatOutsideLists(first.blockFormat());
     const int anchor = cursor().anchor();
     const int position = cursor().position();
     const bool modified = doc->isModified();
@@ -855,14 +857,17 @@ void RichTextBox::loadTextFile(const QString &path)
     at.setPosition(0);
     at.setPosition(newStart, QTextCursor::KeepAnchor);
     at.removeSelectedText();
+    at.setBlockCharFormat(format); // the old first paragraph's mark goes too
     // The caret goes to the start before the edit ends: until then nothing of the new text is
     // laid out, and moving the caret from the end would lay all of it out at once.
     caretToLoadedStart();
     // The layout takes the edit as a change in the middle of the document and would lay the
-    // whole new text out at once; without a page size it lets the edit pass, and the page size
-    // given back has it lay out the document anew, from the top, as it is shown.
+    // whole new text out at once; with a null page size (0 by 0, not Qt's invalid size, which it
+    // lays out as lines of one character) it lets the edit pass, and the page size given back has
+    // it lay out the document anew, from the top, as it is shown. A box that has never been
+    // shown has a null page size still: nothing of the text is laid out until it is shown.
     const QSizeF pageSize = doc->pageSize();
-    doc->setPageSize(QSizeF());
+    doc->setPageSize(QSizeF(0, 0));
     at.endEditBlock();
     doc->setPageSize(pageSize);
     doc->setUndoRedoEnabled(true);

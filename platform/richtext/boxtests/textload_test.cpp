@@ -1,5 +1,7 @@
 // Text files are loaded piece by piece: the pieces decode as the whole file would, and a large
 // document costs bounded memory.
+#include <QAbstractTextDocumentLayout>
+#include <QApplication>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTextBlock>
@@ -168,6 +170,33 @@ TEST_F(TextLoad, AFileWrittenOverWhileLoadedLoadsAnew)
     FileLayer::setFaultHook({});
     EXPECT_GT(reads, 4) << "read again";
     EXPECT_TRUE(box->Text() == expected);
+}
+
+// A text loaded into a box on a form that is not shown, however long its lines, is not laid out:
+// the layout does nothing until the box is shown, and then shows the whole text.
+TEST_F(TextLoad, ABoxNotShownLaysNothingOut)
+{
+    const QString path = dir.filePath(QStringLiteral("ligne.txt"));
+    QByteArray line;
+    while (line.size() < 5000)
+        line += "abcdefghijklmnopqrstuvwxyz";
+    ASSERT_TRUE(FileLayer::writeFile(path, line + "\r\nfin"));
+    QWidget form;
+    auto *hidden = new RichTextBox(&form);
+    hidden->resize(400, 300);
+    hidden->show(); // placed on the form, as a host places a control
+    hidden->setText(QStringLiteral("avant"));
+    int layouts = 0;
+    QObject::connect(hidden->document()->documentLayout(), &QAbstractTextDocumentLayout::update,
+                     hidden, [&] { ++layouts; });
+    hidden->LoadFile(path, RichTextBox::TextFile);
+    EXPECT_EQ(layouts, 0);
+    EXPECT_EQ(hidden->Text(), QString::fromLatin1(line + "\r\nfin"));
+
+    form.show();
+    QApplication::processEvents();
+    EXPECT_GT(layouts, 0);
+    EXPECT_GT(hidden->document()->firstBlock().layout()->lineCount(), 1) << "wrapped at the box";
 }
 
 } // namespace

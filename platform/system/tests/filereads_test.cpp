@@ -230,14 +230,15 @@ TEST(FileReads, FilesAreReadWithoutProc)
                     const int reason = errno;
                     if (fd >= 0)
                         ::close(fd);
-                    return ";" +
-                           std::to_string(fd >= 0 && status.st_ino == looked.st_ino ? 0 : reason);
+                    std::string field = ";";
+                    field += std::to_string(fd >= 0 && status.st_ino == looked.st_ino ? 0 : reason);
+                    return field;
                 };
                 out += open(regular, false) + open(link, true) + open(link, false) +
                        open(dir.path(), true) + open(QStringLiteral("/dev/null"), true) +
                        open(dir.filePath("missing"), true);
-                out +=
-                    FileLayer::writeFile(made, "new", &error) ? ";made" : ";" + error.toStdString();
+                out += ";";
+                out += FileLayer::writeFile(made, "new", &error) ? "made" : error.toStdString();
                 return out;
             },
             false);
