@@ -3,7 +3,7 @@
 #include <QDir>
 #include <QFile>
 
-#include "system/filefaults.h"
+#include "system/filelayer.h"
 #include "system/folders.h"
 
 namespace ExtratorDeResFile {

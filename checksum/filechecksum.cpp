@@ -8,7 +8,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "system/filefaults.h"
+#include "system/filelayer.h"
 
 namespace FileChecksum {
 

@@ -13,7 +13,7 @@
 #include "makerlinks.h"
 #include "pictures.h"
 #include "supportlibrary.h"
-#include "system/filefaults.h"
+#include "system/filelayer.h"
 #include "system/folders.h"
 
 namespace {

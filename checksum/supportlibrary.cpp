@@ -11,7 +11,7 @@
 #include <unistd.h>
 
 #include "extratorderesfile.h"
-#include "system/filefaults.h"
+#include "system/filelayer.h"
 #include "system/folders.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include "richtext/box/richtextbox.h"
 #include "richtext/textfile.h"
 #include "rtfpagetext.h"
-#include "system/filefaults.h"
+#include "system/filelayer.h"
 #include "zrtb.h"
 #include "zrtbstate.h"
 
@@ -56,8 +56,11 @@ QByteArray fileBytes(const QString &path)
     if (!info.exists() || info.isDir())
         ctl::raiseError(53, QStringLiteral("File not found"));
     QByteArray bytes;
-    if (!ctl::FileLayer::readFile(path, &bytes))
-        ctl::raiseError(75, QStringLiteral("Path/File access error"));
+    QString reason;
+    if (const ctl::FileLayer::ReadResult read =
+            ctl::FileLayer::readBounded(path, &bytes, ctl::FileLayer::kDocumentSizeLimit, &reason);
+        read != ctl::FileLayer::ReadResult::Read)
+        ctl::raiseError(75, ctl::FileLayer::loadFailure(read, reason));
     return bytes;
 }
 

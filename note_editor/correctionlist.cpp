@@ -4,7 +4,7 @@
 
 #include "replaceall.h"
 #include "richtext/textfile.h"
-#include "system/filefaults.h"
+#include "system/filelayer.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include <unistd.h>
 #include <utility>
 
-#include "system/filefaults.h"
+#include "system/filelayer.h"
 #include "system/folders.h"
 
 namespace {

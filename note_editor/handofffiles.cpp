@@ -14,7 +14,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "system/filefaults.h"
+#include "system/filelayer.h"
 
 namespace {
 

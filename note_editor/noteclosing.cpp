@@ -11,7 +11,7 @@
 #include "notewindow.h"
 #include "paragraphdialog.h"
 #include "richtext/box/richtextbox.h"
-#include "system/filefaults.h"
+#include "system/filelayer.h"
 #include "windowgeometry.h"
 
 namespace {

@@ -12,7 +12,7 @@
 #include "notepaths.h"
 #include "notewindow.h"
 #include "richtext/box/richtextbox.h"
-#include "system/filefaults.h"
+#include "system/filelayer.h"
 
 namespace {
 

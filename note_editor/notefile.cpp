@@ -4,7 +4,7 @@
 
 #include "core/automationerror.h"
 #include "richtext/box/richtextbox.h"
-#include "system/filefaults.h"
+#include "system/filelayer.h"
 
 ctl::TextFile::Encoding loadNoteFile(ctl::RichTextBox *box, const QString &path, bool plain)
 {

@@ -21,7 +21,7 @@
 #include "outsideprograms.h"
 #include "richtext/box/richtextbox.h"
 #include "richtext/rtfreader.h"
-#include "system/filefaults.h"
+#include "system/filelayer.h"
 
 namespace {
 

@@ -24,7 +24,7 @@
 #include "paragraphdialog.h"
 #include "paragraphformat.h"
 #include "richtext/box/richtextbox.h"
-#include "system/filefaults.h"
+#include "system/filelayer.h"
 #include "tempnotes.h"
 #include "textselection.h"
 #include "windowgeometry.h"

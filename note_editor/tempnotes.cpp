@@ -5,7 +5,7 @@
 #include "core/cp1252.h"
 #include "notepaths.h"
 #include "richtext/textfile.h"
-#include "system/filefaults.h"
+#include "system/filelayer.h"
 
 QString ChmFichTemp(const QString &part, const QString &extension)
 {

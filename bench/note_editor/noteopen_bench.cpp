@@ -13,7 +13,7 @@
 #include "reportrtf.h"
 #include "richtext/box/richtextbox.h"
 #include "richtext/rtfreader.h"
-#include "system/filefaults.h"
+#include "system/filelayer.h"
 
 namespace {
 

@@ -22,7 +22,7 @@
 #include "extratorderesfile.h"
 #include "forms/unattended.h"
 #include "frmabout.h"
-#include "system/filefaults.h"
+#include "system/filelayer.h"
 #include "system/folders.h"
 
 namespace {

@@ -12,7 +12,7 @@
 #include "childprocess.h"
 #include "extratorderesfile.h"
 #include "fifowriter.h"
-#include "system/filefaults.h"
+#include "system/filelayer.h"
 
 namespace {
 

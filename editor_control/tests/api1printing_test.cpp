@@ -14,7 +14,7 @@
 #include "printing/printer.h"
 #include "printing/printers.h"
 #include "printing/storedprintersettings.h"
-#include "system/filefaults.h"
+#include "system/filelayer.h"
 #include "system/settings.h"
 
 using ctl::Unattended;

@@ -19,7 +19,7 @@
 #include "richtext/box/richtextbox.h"
 #include "richtext/textfile.h"
 #include "scratchfolder.h"
-#include "system/filefaults.h"
+#include "system/filelayer.h"
 #include "zrtb.h"
 #include "zrtbstate.h"
 

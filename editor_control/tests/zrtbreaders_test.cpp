@@ -10,7 +10,7 @@
 #include "errornumber.h"
 #include "filesystem.h"
 #include "scratchfolder.h"
-#include "system/filefaults.h"
+#include "system/filelayer.h"
 #include "zrtb.h"
 
 namespace {

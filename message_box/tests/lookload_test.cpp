@@ -7,7 +7,7 @@
 #include "filewriter.h"
 #include "msg.h"
 #include "scratchfolder.h"
-#include "system/filefaults.h"
+#include "system/filelayer.h"
 
 class LookLoad : public ScratchFolderTest {};
 

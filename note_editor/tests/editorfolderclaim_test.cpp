@@ -10,7 +10,7 @@
 #include "childprocess.h"
 #include "editorfolderclaim.h"
 #include "scratchfolder.h"
-#include "system/filefaults.h"
+#include "system/filelayer.h"
 #include "system/folders.h"
 
 namespace {

@@ -15,7 +15,7 @@
 #include "paragraphspacing.h"
 #include "richtext/box/richtextbox.h"
 #include "specialfolders.h"
-#include "system/filefaults.h"
+#include "system/filelayer.h"
 #include "system/folders.h"
 #include "system/settings.h"
 #include "textselection.h"

@@ -8,7 +8,7 @@
 #include "outsideprograms.h"
 #include "replaceall.h"
 #include "richtext/box/richtextbox.h"
-#include "system/filefaults.h"
+#include "system/filelayer.h"
 
 namespace {
 

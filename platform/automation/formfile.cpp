@@ -9,7 +9,7 @@
 #include <limits>
 
 #include "core/automationerror.h"
-#include "system/filefaults.h"
+#include "system/filelayer.h"
 #include "system/settingsfiles.h"
 
 namespace ctl {

@@ -13,7 +13,7 @@
 #include "classlibrary.h"
 #include "control.h"
 #include "core/automationerror.h"
-#include "system/filefaults.h"
+#include "system/filelayer.h"
 #include "system/folders.h"
 #include "system/jsonfile.h"
 

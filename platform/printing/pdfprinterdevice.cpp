@@ -6,7 +6,7 @@
 #include <QSaveFile>
 
 #include "papersize.h"
-#include "system/filefaults.h"
+#include "system/filelayer.h"
 
 namespace ctl {
 

@@ -11,48 +11,28 @@
 #include <unistd.h>
 #include <utility>
 
-#include "filefaults.h"
+#include "filelayer.h"
+#include "filelayerlock.h"
 
 namespace ctl {
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using filelayer::Clock;
 
 std::atomic<std::chrono::milliseconds::rep> waitMilliseconds{5000};
 
-// How often a held lock is tried again.
+// How often a file replaced between its look and its open is looked at again.
 constexpr std::chrono::milliseconds kRetry{2};
 
-// Takes the exclusive lock of `fd` once it is free, until `deadline`: 0, EWOULDBLOCK when the
-// time ran out, or the system's error.
 int lockBefore(int fd, Clock::time_point deadline)
 {
-    for (;;) {
-        if (::flock(fd, LOCK_EX | LOCK_NB) == 0)
-            return 0;
-        if (errno == EINTR)
-            continue;
-        if (errno != EWOULDBLOCK)
-            return errno;
-        if (Clock::now() >= deadline)
-            return EWOULDBLOCK;
-        std::this_thread::sleep_for(kRetry);
-    }
-}
-
-QString inUse(const QString &path)
-{
-    return QStringLiteral("Le fichier %1 est en cours d'utilisation : un autre programme le tient "
-                          "verrouillé depuis plus de %2 s ; rien n'a été écrit")
-        .arg(path, QString::number(double(FileLock::waitLimit().count()) / 1000.0));
+    return filelayer::flockBefore(fd, LOCK_EX, deadline);
 }
 
 QString failure(const QString &path, int errorNumber)
 {
-    return errorNumber == EWOULDBLOCK
-               ? inUse(path)
-               : QStringLiteral("%1 : %2").arg(path, FileLayer::systemReason(errorNumber));
+    return filelayer::lockFailure(path, errorNumber, true);
 }
 
 bool sameFile(const struct stat &a, const struct stat &b)
@@ -73,11 +53,14 @@ void FileLock::setWaitLimit(std::chrono::milliseconds limit)
 }
 
 FileLock::FileLock(FileLock &&other) noexcept
-    : m_fd(std::exchange(other.m_fd, -1)), m_error(std::move(other.m_error))
+    : m_fd(std::exchange(other.m_fd, -1)), m_device(other.m_device), m_inode(other.m_inode),
+      m_noted(std::exchange(other.m_noted, false)), m_error(std::move(other.m_error))
 {}
 
 FileLock::~FileLock()
 {
+    if (m_noted)
+        filelayer::forgetHeld(m_device, m_inode);
     if (m_fd >= 0)
         ::close(m_fd);
 }
@@ -140,13 +123,20 @@ FileLock FileLock::onFile(const QString &path)
                                       : !gone && ::fstat(fd, &held) == 0 && S_ISREG(held.st_mode) &&
                                             sameFile(held, now);
             if (same) {
+                // The file layer's own reads and writes of the file by this thread go on under
+                // this lock, instead of waiting on it.
                 lock.m_fd = fd;
+                lock.m_device = held.st_dev;
+                lock.m_inode = held.st_ino;
+                lock.m_noted = !missing;
+                if (lock.m_noted)
+                    filelayer::noteHeld(held.st_dev, held.st_ino);
                 return lock;
             }
             ::close(fd);
         }
         if (Clock::now() >= deadline) {
-            lock.m_error = inUse(path);
+            lock.m_error = failure(path, EWOULDBLOCK);
             return lock;
         }
     }

@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <chrono>
+#include <sys/types.h>
 
 #include "controlrt_export.h"
 
@@ -46,6 +47,9 @@ private:
     FileLock() = default;
 
     int m_fd = -1;
+    dev_t m_device = 0;
+    ino_t m_inode = 0;
+    bool m_noted = false; // the file layer knows this thread holds the file's lock
     QString m_error;
 };
 

@@ -9,7 +9,7 @@
 #include <QVBoxLayout>
 
 #include "core/cp1252.h"
-#include "filefaults.h"
+#include "filelayer.h"
 #include "forms/unattended.h"
 
 namespace ctl {

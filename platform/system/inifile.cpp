@@ -3,7 +3,7 @@
 #include <QFile>
 #include <QFileInfo>
 
-#include "filefaults.h"
+#include "filelayer.h"
 #include "filelock.h"
 #include "inidocument.h"
 #include "settingsfiles.h"

@@ -1,74 +1,60 @@
 #include "inplacewrite.h"
 
+#include <QFile>
 #include <cerrno>
+#include <fcntl.h>
 #include <unistd.h>
+
+#include "filelayer.h"
+#include "filelayerfaults.h"
+#include "filelayerjournal.h"
 
 namespace ctl {
 
-namespace {
-
-constexpr qint64 kPieceSize = qint64(1) << 20;
-
-// Writes `length` bytes at `offset`: 0, or the error number.
-int writeAt(int fd, const char *data, qint64 length, off_t offset)
+bool writeIntoFile(const QString &target, const struct stat &old, const QByteArray &bytes,
+                   QString *error)
 {
-    while (length > 0) {
-        const ssize_t n = ::pwrite(fd, data, size_t(length), offset);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return n < 0 ? errno : ENOSPC;
-        data += n;
-        length -= n;
-        offset += n;
+    const QByteArray name = QFile::encodeName(target);
+    const int fd =
+        ::open(name.constData(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0)
+        return filelayer::failWith(error, errno);
+    struct stat opened {};
+    if (::fstat(fd, &opened) != 0 || opened.st_dev != old.st_dev || opened.st_ino != old.st_ino) {
+        ::close(fd);
+        return filelayer::failWith(error, EAGAIN); // replaced since it was looked at
     }
-    return 0;
-}
-
-// Copies the whole of `from` over the start of `to` and cuts `to` after it: 0, or the error
-// number.
-int copyWhole(int from, int to)
-{
-    QByteArray piece(kPieceSize, Qt::Uninitialized);
-    off_t offset = 0;
-    for (;;) {
-        const ssize_t n = ::pread(from, piece.data(), size_t(piece.size()), offset);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0)
-            return errno;
-        if (n == 0)
-            break;
-        if (const int error = writeAt(to, piece.constData(), n, offset); error != 0)
-            return error;
-        offset += n;
+    // The old bytes, safe in the journal before the file is touched.
+    filelayer::RollbackJournal journal;
+    if (!journal.begin(name, fd, opened, error)) {
+        ::close(fd);
+        return false;
     }
-    return ::ftruncate(to, offset) == 0 ? 0 : errno;
-}
-
-int synced(int fd)
-{
-    return ::fsync(fd) == 0 ? 0 : errno;
-}
-
-} // namespace
-
-InPlaceResult writeInPlace(int fd, const QByteArray &bytes, int copy,
-                           const std::function<bool()> &failPartWay)
-{
-    // The old bytes, safe in the copy before the file is touched.
-    if (int error = copyWhole(fd, copy); error != 0 || (error = synced(copy)) != 0)
-        return {error, true};
-    int error = writeAt(fd, bytes.constData(), bytes.size(), 0);
-    if (error == 0 && failPartWay())
-        error = kInPlaceFaulted;
-    if (error == 0 && ::ftruncate(fd, off_t(bytes.size())) != 0)
-        error = errno;
-    if (error == 0)
-        error = synced(fd);
-    if (error == 0)
-        return {};
-    return {error, copyWhole(copy, fd) == 0 && synced(fd) == 0};
+    QString faultReason;
+    int result = filelayer::writeAt(fd, bytes.constData(), bytes.size(), 0);
+    if (result == 0 && filelayer::faulted(FileLayer::Operation::InPlace, target, &faultReason))
+        result = -1;
+    if (result == 0 && ::ftruncate(fd, off_t(bytes.size())) != 0)
+        result = errno;
+    if (result == 0 && ::fsync(fd) != 0)
+        result = errno;
+    const bool restored = result == 0 || journal.putBack(fd) == 0;
+    if (::close(fd) != 0 && result == 0)
+        result = errno;
+    // Once the file is whole, old or new, the journal goes; were it kept, the next reader would
+    // put the old bytes back.
+    const int ended = restored ? journal.end() : 0;
+    if (result == 0 && ended == 0)
+        return true;
+    QString reason = result == -1  ? faultReason
+                     : result != 0 ? FileLayer::systemReason(result)
+                                   : FileLayer::systemReason(ended);
+    if (!restored || ended != 0)
+        reason = QStringLiteral("%1 ; l'ancien contenu est gardé dans %2, remis en place à la "
+                                "prochaine lecture du fichier")
+                     .arg(reason, QFile::decodeName(journal.path()));
+    filelayer::setError(error, reason);
+    return false;
 }
 
 } // namespace ctl

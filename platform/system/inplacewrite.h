@@ -1,30 +1,21 @@
 #pragma once
 
 #include <QByteArray>
-#include <functional>
+#include <QString>
+#include <sys/stat.h>
 
 namespace ctl {
 
-// How a write into a file itself ended.
-struct InPlaceResult {
-    // 0 when the new bytes are in the file and synced; else the error number, or
-    // kInPlaceFaulted when `failPartWay` asked for the failure.
-    int error = 0;
-    // On a failure: true once the old bytes are back in the file (the copy may go), false when
-    // they could not be put back (the copy is all that is left of them).
-    bool restored = true;
-};
-constexpr int kInPlaceFaulted = -1;
-
-// Writes `bytes` into the regular file open for reading and writing as `fd`, as an editor
-// writes a file it may not replace: its bytes are first copied into `copy` (a private file
-// open for reading and writing) and synced there, then the new bytes are written from the
-// start of the file, which is cut after them and synced. `failPartWay` is asked once the new
-// bytes are written, before the file is cut, and makes the write fail there when it returns
-// true. On any failure the old bytes are copied back and the file is cut to its old size.
-// Nothing but the file's bytes changes: owner, group, mode, access list, attributes and names
-// are those of the file.
-InPlaceResult writeInPlace(int fd, const QByteArray &bytes, int copy,
-                           const std::function<bool()> &failPartWay);
+// Writes `bytes` into the existing file `target` itself (`old` its status), as an editor writes
+// a file it may not replace, with the file's exclusive lock held (`filelayer::LayerLock`): the
+// old bytes first go to the file's rollback journal (`filelayer::RollbackJournal`), then the new
+// bytes are written from the start of the file, which is cut after them and synced, and the
+// journal ends. The fault hook's `InPlace` comes between writing the new bytes and cutting the
+// file. On a failure the old bytes are put back from the journal, which then ends; where they
+// cannot be, the journal stays, named in the reason, for the next reader or writer of the file to
+// put them back. Nothing but the file's bytes changes: owner, group, mode, access list,
+// attributes and names are those of the file.
+bool writeIntoFile(const QString &target, const struct stat &old, const QByteArray &bytes,
+                   QString *error);
 
 } // namespace ctl

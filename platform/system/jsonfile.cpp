@@ -13,7 +13,7 @@
 #include <sys/stat.h>
 
 #include "core/automationerror.h"
-#include "filefaults.h"
+#include "filelayer.h"
 #include "filelock.h"
 #include "settingsfiles.h"
 

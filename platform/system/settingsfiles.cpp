@@ -1,7 +1,7 @@
 #include "settingsfiles.h"
 
 #include "core/automationerror.h"
-#include "filefaults.h"
+#include "filelayer.h"
 
 namespace ctl {
 
@@ -13,6 +13,8 @@ bool readSettingsFile(const QString &path, QByteArray *bytes, QString *error)
     case FileLayer::ReadResult::TooLarge:
         raiseError(7);
     case FileLayer::ReadResult::Unreadable:
+    case FileLayer::ReadResult::Busy:
+    case FileLayer::ReadResult::Interrupted:
         break;
     }
     return false;

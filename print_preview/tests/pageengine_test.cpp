@@ -25,7 +25,7 @@
 #include "richtext/box/richtextbox.h"
 #include "richtext/boxlines.h"
 #include "richtext/fontobject.h"
-#include "system/filefaults.h"
+#include "system/filelayer.h"
 
 using printingtest::pdfFiles;
 using printingtest::pdfPageCount;

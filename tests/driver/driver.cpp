@@ -26,7 +26,7 @@
 #include "forms/menuchain.h"
 #include "richtext/virtualkeys.h"
 #include "system/childprocesses.h"
-#include "system/filefaults.h"
+#include "system/filelayer.h"
 #include "system/filelock.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include "automation/formfile.h"
 #include "automation/propertybag.h"
 #include "errornumber.h"
-#include "system/filefaults.h"
+#include "system/filelayer.h"
 
 using namespace ctl;
 

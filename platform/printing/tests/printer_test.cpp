@@ -13,7 +13,7 @@
 #include "printing/printer.h"
 #include "printing/printers.h"
 #include "printingtest.h"
-#include "system/filefaults.h"
+#include "system/filelayer.h"
 
 using namespace ctl;
 using printingtest::pdfFiles;

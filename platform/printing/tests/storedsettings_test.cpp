@@ -6,7 +6,7 @@
 #include "printing/pdfprinterdevice.h"
 #include "printing/printer.h"
 #include "printing/storedprintersettings.h"
-#include "system/filefaults.h"
+#include "system/filelayer.h"
 
 using namespace ctl;
 

@@ -34,7 +34,7 @@
 #include "richtext/textpieces.h"
 #include "richtext/textsearch.h"
 #include "richtext/virtualkeys.h"
-#include "system/filefaults.h"
+#include "system/filelayer.h"
 
 namespace ctl {
 
@@ -706,8 +706,11 @@ void RichTextBox::LoadFile(const QString &Path, const QVariant &FileType)
     // Read whole before the document changes: a file that cannot be read, or keeps changing
     // while it is read, leaves the box as it was.
     QByteArray bytes;
-    if (!FileLayer::readFile(Path, &bytes))
-        raiseError(75, QStringLiteral("Path/File access error"));
+    QString reason;
+    if (const FileLayer::ReadResult read =
+            FileLayer::readBounded(Path, &bytes, FileLayer::kDocumentSizeLimit, &reason);
+        read != FileLayer::ReadResult::Read)
+        raiseError(75, FileLayer::loadFailure(read, reason));
     loadRtfFile(Path, bytes);
 }
 
@@ -805,8 +808,10 @@ void RichTextBox::loadTextFile(const QString &path)
     const bool held = m_holdChange;
     m_holdChange = true;
     auto release = qScopeGuard([&] { m_holdChange = held; });
+    QString reason;
     const FileLayer::ReadResult read = FileLayer::readPieces(
-        path, FileLayer::kDocumentSizeLimit, 2, [&](int pass, QByteArrayView piece) {
+        path, FileLayer::kDocumentSizeLimit, 2,
+        [&](int pass, QByteArrayView piece) {
             if (pass == FileLayer::kStartOver) {
                 // Written over while it was read: what came of it goes, and the file comes anew.
                 decoder = TextPieceDecoder();
@@ -826,7 +831,8 @@ void RichTextBox::loadTextFile(const QString &path)
             decoder.decode(piece, &text);
             text.truncate(BoxPositions::fromBoxTextInPlace(text.data(), text.size(), &afterCr));
             at.insertText(text, format);
-        });
+        },
+        &reason);
     if (read != FileLayer::ReadResult::Read) {
         // Nothing of the file stays: the old text, its selection and its modified state are back.
         if (!at.isNull()) {
@@ -843,7 +849,7 @@ void RichTextBox::loadTextFile(const QString &path)
             doc->setModified(modified);
             m_undoFloor = 0;
         }
-        raiseError(75, QStringLiteral("Path/File access error"));
+        raiseError(75, FileLayer::loadFailure(read, reason));
     }
     startNew(); // an empty file empties the box
     // The old text goes, up to the paragraph break before the new one: the new text's first

@@ -15,7 +15,7 @@
 #include "richtext/boxpositions.h"
 #include "richtext/textfile.h"
 #include "richtext/textpieces.h"
-#include "system/filefaults.h"
+#include "system/filelayer.h"
 
 namespace ctl::test {
 namespace {

@@ -16,7 +16,7 @@
 #include "boxtest.h"
 #include "errornumber.h"
 #include "richtext/paraformat.h"
-#include "system/filefaults.h"
+#include "system/filelayer.h"
 
 namespace ctl::test {
 namespace {

@@ -7,13 +7,17 @@
 #include <QTemporaryDir>
 #include <QTextDocument>
 #include <cerrno>
+#include <chrono>
 #include <string>
+#include <unistd.h>
 
 #include "boxtest.h"
 #include "errornumber.h"
 #include "filewriter.h"
+#include "heldsave.h"
+#include "lockwait.h"
 #include "richtext/textfile.h"
-#include "system/filefaults.h"
+#include "system/filelayer.h"
 
 namespace ctl::test {
 namespace {
@@ -203,6 +207,93 @@ TEST_F(LoadWhole, ALoadTellsTheHostAsItAlwaysHas)
         EventLog log(*box);
         EXPECT_EQ(errorNumber([&] { box->LoadFile(file, c.type); }), 0) << c.name;
         EXPECT_EQ(log.events.join(u'|').toStdString(), c.events.join(u'|').toStdString()) << c.name;
+    }
+}
+
+// A save into the document (the file having two names, so written in place) held inside its
+// write: a load waits for the saver's lock and, held back past its wait, fails with error 75 whose
+// description says the file is in use. Cut short (its saver killed there), it left new bytes over
+// the old ones, and the old ones in the journal beside the file: the load puts them back and
+// loads the old document where it may write the file; a read-only file (which even the
+// superuser may not write) fails the load with error 75, whose description names the journal.
+// A failed load leaves the box as it was, without an event.
+TEST_F(LoadWhole, ALoadDuringASaveOrAfterOneCutShort)
+{
+    enum class Save { Held, CutShort, CutShortReadOnly };
+    struct Case {
+        const char *name;
+        short type;
+        Save save;
+    };
+    const Case cases[] = {
+        {"text, during the save", RichTextBox::TextFile, Save::Held},
+        {"RTF, during the save", RichTextBox::RtfFile, Save::Held},
+        {"text, after", RichTextBox::TextFile, Save::CutShort},
+        {"RTF, after", RichTextBox::RtfFile, Save::CutShort},
+        {"text, after, read-only", RichTextBox::TextFile, Save::CutShortReadOnly},
+        {"RTF, after, read-only", RichTextBox::RtfFile, Save::CutShortReadOnly},
+    };
+    const LockWait shortWait(std::chrono::milliseconds(200));
+    for (const Case &c : cases) {
+        const QString file = path("document");
+        const QString second = path("second");
+        const QString journal = path(".ctl~document.journal");
+        const bool rtf = c.type == RichTextBox::RtfFile;
+        const QByteArray old =
+            rtf ? "{\\rtf1\\ansi ancien contenu du document}" : "ancien contenu du document";
+        ASSERT_TRUE(FileLayer::writeFile(file, old)) << c.name;
+        ASSERT_EQ(
+            ::link(QFile::encodeName(file).constData(), QFile::encodeName(second).constData()), 0)
+            << c.name;
+        HeldSave save([] { return true; }, file, rtf ? "{\\rtf1 neuf}" : "neuf");
+        ASSERT_TRUE(save.held()) << c.name;
+        if (c.save != Save::Held) {
+            save.kill();
+            ASSERT_TRUE(QFile::exists(journal)) << c.name;
+        }
+        if (c.save == Save::CutShortReadOnly) {
+            ASSERT_TRUE(FileLayer::setReadOnly(file, true)) << c.name;
+        }
+        box->setText(QStringLiteral("Avant le chargement"));
+        const Seen before = seen(*box);
+        EventLog log(*box);
+        int number = 0;
+        QString description;
+        try {
+            box->LoadFile(file, c.type);
+        } catch (const AutomationError &e) {
+            number = e.number();
+            description = e.description();
+        }
+        switch (c.save) {
+        case Save::Held:
+            EXPECT_EQ(number, 75) << c.name;
+            EXPECT_TRUE(description.contains(QStringLiteral("en cours d'utilisation")))
+                << c.name << ": " << description.toStdString();
+            break;
+        case Save::CutShort:
+            EXPECT_EQ(number, 0) << c.name << ": " << description.toStdString();
+            EXPECT_EQ(box->Text(), QStringLiteral("ancien contenu du document")) << c.name;
+            EXPECT_EQ(QFile(file).size(), old.size()) << c.name;
+            EXPECT_FALSE(QFile::exists(journal)) << c.name;
+            break;
+        case Save::CutShortReadOnly:
+            EXPECT_EQ(number, 75) << c.name;
+            EXPECT_TRUE(description.contains(journal))
+                << c.name << ": " << description.toStdString();
+            EXPECT_TRUE(QFile::exists(journal)) << c.name;
+            break;
+        }
+        if (number != 0) {
+            EXPECT_TRUE(seen(*box) == before) << c.name;
+            EXPECT_TRUE(log.events.isEmpty()) << c.name;
+        }
+        if (c.save == Save::Held) {
+            EXPECT_EQ(save.letGo(false), "written") << c.name;
+        }
+        ASSERT_TRUE(FileLayer::setReadOnly(file, false));
+        ASSERT_TRUE(QFile::remove(file) && QFile::remove(second));
+        QFile::remove(journal);
     }
 }
 

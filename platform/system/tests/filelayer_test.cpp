@@ -18,7 +18,7 @@
 #include "fifowriter.h"
 #include "filewriter.h"
 #include "interruptedwrite.h"
-#include "system/filefaults.h"
+#include "system/filelayer.h"
 #include "system/folders.h"
 
 using namespace ctl;
@@ -694,15 +694,17 @@ QStringList entriesOf(const QString &folder)
 // folder everyone may write to, and leaves the file's owner, group, mode, list and names as
 // they were, and so who may read it: where a new file renamed over the old one could not have
 // them (the saver is not its owner, or it has several names), the bytes go into the file
-// itself, without a copy of the old ones left anywhere. The user's own files in their own
-// folders, and any the superuser saves, are renamed over as ever.
+// itself, without a copy of the old ones left anywhere; where the journal that keeps the old
+// bytes meanwhile cannot be beside the file (a folder the saver may not write), the save is
+// refused with a reason that names the folder. The user's own files in their own folders, and
+// any the superuser saves, are renamed over as ever.
 TEST(FileLayer, ASaveDoesWhatWritingInPlaceWould)
 {
     if (!childprocess::canSwitchUser())
         GTEST_SKIP() << "saving as other users needs the superuser";
     QTemporaryDir dir;
     ASSERT_EQ(::chmod(QFile::encodeName(dir.path()).constData(), 0755), 0);
-    enum class Outcome { Refused, InPlace, Renamed };
+    enum class Outcome { Refused, NoJournal, InPlace, Renamed };
     struct Case {
         const char *name;
         Made folder;
@@ -740,7 +742,7 @@ TEST(FileLayer, ASaveDoesWhatWritingInPlaceWould)
          {0, 0, 0755},
          {kColleague, kColleague, 0666},
          kLoner,
-         Outcome::InPlace},
+         Outcome::NoJournal},
         {"the saver's own file in a group they are not in",
          saversFolder,
          {kSaver, kTeam, 0664},
@@ -802,10 +804,18 @@ TEST(FileLayer, ASaveDoesWhatWritingInPlaceWould)
         const ino_t inode = statOf(path).st_ino;
         const QString temporary = temporaryFolderOf(dir, c.saver.user);
 
-        const bool refused = c.outcome == Outcome::Refused;
-        EXPECT_EQ(saveAs(c.saver, temporary, path, "new"),
-                  refused ? FileLayer::systemReason(EACCES).toStdString() : "written")
-            << c.name;
+        const bool refused = c.outcome == Outcome::Refused || c.outcome == Outcome::NoJournal;
+        const std::string told = saveAs(c.saver, temporary, path, "new");
+        if (c.outcome == Outcome::NoJournal) {
+            EXPECT_NE(told.find("journal"), std::string::npos) << c.name << ": " << told;
+            EXPECT_NE(told.find("dossier " + folder.toStdString() + " : " +
+                                FileLayer::systemReason(EACCES).toStdString()),
+                      std::string::npos)
+                << c.name << ": " << told;
+        } else {
+            EXPECT_EQ(told, refused ? FileLayer::systemReason(EACCES).toStdString() : "written")
+                << c.name;
+        }
         EXPECT_EQ(contents(path), refused ? "old" : "new") << c.name;
         if (c.secondName) {
             EXPECT_EQ(contents(second), "new") << c.name << ": the other name";

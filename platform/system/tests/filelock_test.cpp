@@ -7,6 +7,7 @@
 #include <functional>
 #include <grp.h>
 #include <gtest/gtest.h>
+#include <optional>
 #include <poll.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -17,7 +18,7 @@
 #include "core/automationerror.h"
 #include "lockwait.h"
 #include "scratchfolder.h"
-#include "system/filefaults.h"
+#include "system/filelayer.h"
 #include "system/filelock.h"
 #include "system/folders.h"
 #include "system/inifile.h"
@@ -36,13 +37,15 @@ QByteArray contents(const QString &path)
 }
 
 // Another process holding the `flock` of a file or folder: it opens `target` (creating a file
-// 0666 there when `create` is set), locks it, and holds the lock until the test lets go or
-// `holdFor` has passed; then it runs `beforeRelease` and ends, which releases the lock.
+// 0666 there when `create` is set), locks it (as the run time's writers do, `FileLock::onFile`,
+// when `asWriter` is set), and holds the lock until the test lets go or `holdFor` has passed;
+// then it runs `beforeRelease` and ends, which releases the lock.
 class Holder {
 public:
     struct Options {
         bool create = false;
         bool otherUser = false;
+        bool asWriter = false;
         std::chrono::milliseconds holdFor = 60s;
         std::function<void()> beforeRelease;
     };
@@ -61,10 +64,17 @@ public:
                  ::setuid(childprocess::kOtherUser) != 0))
                 ::_exit(2);
             ::umask(0);
-            const int fd = ::open(QFile::encodeName(target).constData(),
-                                  options.create ? O_RDWR | O_CREAT : O_RDONLY, 0666);
-            if (fd < 0 || ::flock(fd, LOCK_EX) != 0)
-                ::_exit(2);
+            std::optional<FileLock> writer;
+            if (options.asWriter) {
+                writer.emplace(FileLock::onFile(target));
+                if (!writer->isHeld())
+                    ::_exit(2);
+            } else {
+                const int fd = ::open(QFile::encodeName(target).constData(),
+                                      options.create ? O_RDWR | O_CREAT : O_RDONLY, 0666);
+                if (fd < 0 || ::flock(fd, LOCK_EX) != 0)
+                    ::_exit(2);
+            }
             (void)!::write(ready[1], "r", 1);
             pollfd go{m_go[0], POLLIN, 0};
             (void)::poll(&go, 1, int(options.holdFor.count()));
@@ -176,7 +186,7 @@ TEST_F(FileLockTest, AFileReplacedWhileWaitedOnIsLockedAnew)
         }
         const QString locked = created ? m_dir.path() : path;
         // The holder saves as every writer does: a new file renamed over the path.
-        Holder holder(locked, {.holdFor = 300ms, .beforeRelease = [path] {
+        Holder holder(locked, {.asWriter = !created, .holdFor = 300ms, .beforeRelease = [path] {
                                    (void)FileLayer::writeFile(path, "[S]\r\na=1\r\nb=2\r\n");
                                }});
         ASSERT_TRUE(holder.held());

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <functional>
+#include <grp.h>
 #include <gtest/gtest.h>
 #include <sched.h>
 #include <string>
@@ -15,7 +16,7 @@
 
 #include "childprocess.h"
 #include "filewriter.h"
-#include "system/filefaults.h"
+#include "system/filelayer.h"
 
 using namespace ctl;
 
@@ -167,61 +168,107 @@ TEST(FileReads, AFileChangedWhileReadWholeIsReadAgain)
 }
 
 // Where /proc cannot be used (a minimal container or a chroot; here an empty file system over it
-// in a mount namespace of a child's own), regular files are read as anywhere, links followed or
-// refused as asked, and what is not a regular file refused as ever.
+// in a mount namespace of a child's own), or where it refuses access to the process's
+// descriptors (a folder there that only its owner may open, read by another user), regular files
+// are read as anywhere, links followed or refused as asked, what is not a regular file refused as
+// ever, and a new file is written.
 TEST(FileReads, FilesAreReadWithoutProc)
 {
     if (::geteuid() != 0)
         GTEST_SKIP() << "a mount namespace needs the superuser";
     QTemporaryDir dir;
+    ASSERT_EQ(::chmod(QFile::encodeName(dir.path()).constData(), 0777), 0);
     const QString regular = dir.filePath("regular.txt");
     const QString link = dir.filePath("link.txt");
     ASSERT_TRUE(FileLayer::writeFile(regular, "text"));
+    ASSERT_EQ(::chmod(QFile::encodeName(regular).constData(), 0644), 0);
     ASSERT_TRUE(QFile::link(regular, link));
-    const auto answer = childprocess::run(
-        [&]() -> std::string {
-            if (::unshare(CLONE_NEWNS) != 0 ||
-                ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
-                ::mount("none", "/proc", "tmpfs", 0, "size=16k") != 0)
-                return std::string("skip: ") + std::strerror(errno);
-            std::string out = ::access("/proc/self/fd", F_OK) == 0 ? "proc there;" : "no proc;";
+    struct Case {
+        const char *name;
+        const char *seen; // what the child finds at /proc/self/fd
+        bool refusing;
+    };
+    const Case cases[] = {{"/proc hidden", "no proc", false},
+                          {"/proc refusing access", "proc refusing", true}};
+    for (const Case &c : cases) {
+        const QString made = dir.filePath(QStringLiteral("new-%1.txt").arg(int(c.refusing)));
+        const auto answer = childprocess::run(
+            [&]() -> std::string {
+                if (::unshare(CLONE_NEWNS) != 0 ||
+                    ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+                    ::mount("none", "/proc", "tmpfs", 0, "size=16k,mode=0755") != 0)
+                    return std::string("skip: ") + std::strerror(errno);
+                if (c.refusing &&
+                    (::mkdir("/proc/self", 0755) != 0 || ::mkdir("/proc/self/fd", 0) != 0 ||
+                     ::setgroups(0, nullptr) != 0 || ::setgid(childprocess::kOtherUser) != 0 ||
+                     ::setuid(childprocess::kOtherUser) != 0))
+                    return std::string("not made: ") + std::strerror(errno);
+                std::string out = ::access("/proc/self/fd", F_OK) != 0 ? "no proc;"
+                                  : ::open("/proc/self/fd/0", O_RDONLY) < 0 && errno == EACCES
+                                      ? "proc refusing;"
+                                      : "proc there;";
+                QByteArray bytes;
+                QString error;
+                out += FileLayer::readFile(regular, &bytes, &error) ? bytes.toStdString()
+                                                                    : error.toStdString();
+                out += ";";
+                QByteArray pieces;
+                out += FileLayer::readPieces(regular, 100, 2,
+                                             [&](int pass, QByteArrayView piece) {
+                                                 if (pass == 1)
+                                                     pieces += piece;
+                                             }) == FileLayer::ReadResult::Read
+                           ? pieces.toStdString()
+                           : "unread";
+                // errno as the opener leaves it: 0 for an open file of the inode looked at.
+                const auto open = [&](const QString &path, bool followLink) {
+                    struct stat looked {};
+                    struct stat status {};
+                    ::stat(QFile::encodeName(regular).constData(), &looked);
+                    errno = 0;
+                    const int fd = FileLayer::openRegularFile(path, followLink, &status);
+                    const int reason = errno;
+                    if (fd >= 0)
+                        ::close(fd);
+                    std::string field = ";";
+                    field += std::to_string(fd >= 0 && status.st_ino == looked.st_ino ? 0 : reason);
+                    return field;
+                };
+                out += open(regular, false) + open(link, true) + open(link, false) +
+                       open(dir.path(), true) + open(QStringLiteral("/dev/null"), true) +
+                       open(dir.filePath("missing"), true);
+                out += ";";
+                out += FileLayer::writeFile(made, "new", &error) ? "made" : error.toStdString();
+                return out;
+            },
+            false);
+        ASSERT_TRUE(answer) << c.name;
+        if (answer->rfind("skip: ", 0) == 0)
+            GTEST_SKIP() << "no mount namespace may be made here: " << answer->substr(6);
+        EXPECT_EQ(*answer, std::string(c.seen) + ";text;text;0;0;" + std::to_string(ELOOP) + ";" +
+                               std::to_string(EISDIR) + ";" + std::to_string(ENXIO) + ";" +
+                               std::to_string(ENOENT) + ";made")
+            << c.name;
+        EXPECT_EQ(contents(made), "new") << c.name;
+    }
+}
+
+// Files the system reports as empty while they give bytes (/proc's own) are read to their end
+// by every reader, as any other file; growth checks stay for files whose size is not 0.
+TEST(FileReads, FilesReportedEmptyAreReadToTheirEnd)
+{
+    for (const Reader &reader : kReaders) {
+        for (const char *file : {"/proc/self/status", "/proc/cpuinfo"}) {
+            struct stat st {};
+            ASSERT_EQ(::stat(file, &st), 0) << file;
+            ASSERT_EQ(st.st_size, 0) << file << ": reported empty";
+            QList<QList<qsizetype>> pieces;
             QByteArray bytes;
-            QString error;
-            out += FileLayer::readFile(regular, &bytes, &error) ? bytes.toStdString()
-                                                                : error.toStdString();
-            out += ";";
-            QByteArray pieces;
-            out += FileLayer::readPieces(regular, 100, 2,
-                                         [&](int pass, QByteArrayView piece) {
-                                             if (pass == 1)
-                                                 pieces += piece;
-                                         }) == FileLayer::ReadResult::Read
-                       ? pieces.toStdString()
-                       : "unread";
-            // errno as the opener leaves it: 0 for an open file of the inode looked at.
-            const auto open = [&](const QString &path, bool followLink) {
-                struct stat looked {};
-                struct stat status {};
-                ::stat(QFile::encodeName(regular).constData(), &looked);
-                errno = 0;
-                const int fd = FileLayer::openRegularFile(path, followLink, &status);
-                const int reason = errno;
-                if (fd >= 0)
-                    ::close(fd);
-                std::string field = ";";
-                field += std::to_string(fd >= 0 && status.st_ino == looked.st_ino ? 0 : reason);
-                return field;
-            };
-            out += open(regular, false) + open(link, true) + open(link, false) +
-                   open(dir.path(), true) + open(QStringLiteral("/dev/null"), true) +
-                   open(dir.filePath("missing"), true);
-            return out;
-        },
-        false);
-    ASSERT_TRUE(answer);
-    if (answer->rfind("skip: ", 0) == 0)
-        GTEST_SKIP() << "no mount namespace may be made here: " << answer->substr(6);
-    EXPECT_EQ(*answer, "no proc;text;text;0;0;" + std::to_string(ELOOP) + ";" +
-                           std::to_string(EISDIR) + ";" + std::to_string(ENXIO) + ";" +
-                           std::to_string(ENOENT));
+            EXPECT_EQ(reader.read(QString::fromLatin1(file), &pieces, &bytes),
+                      FileLayer::ReadResult::Read)
+                << reader.name << " " << file;
+            EXPECT_GT(bytes.size(), 0) << reader.name << " " << file;
+            EXPECT_TRUE(bytes.endsWith('\n')) << reader.name << " " << file << ": to its end";
+        }
+    }
 }

@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "scratchfolder.h"
-#include "system/filefaults.h"
+#include "system/filelayer.h"
 #include "system/inidocument.h"
 #include "system/inifile.h"
 

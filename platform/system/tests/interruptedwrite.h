@@ -7,7 +7,7 @@
 #include <unistd.h>
 
 #include "childprocess.h"
-#include "system/filefaults.h"
+#include "system/filelayer.h"
 
 // A write of `path` that a forked child starts and that ends between the temporary's last byte
 // and its rename, as a crash would; the temporary it leaves is dated `ageSeconds` ago. Its path,

@@ -7,7 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "core/automationerror.h"
-#include "system/filefaults.h"
+#include "system/filelayer.h"
 #include "system/settings.h"
 
 using namespace ctl;

@@ -13,7 +13,7 @@
 #include "core/automationerror.h"
 #include "interruptedwrite.h"
 #include "lockwait.h"
-#include "system/filefaults.h"
+#include "system/filelayer.h"
 #include "system/helpwindow.h"
 #include "system/inifile.h"
 #include "system/settings.h"

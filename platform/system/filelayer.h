@@ -11,9 +11,13 @@
 namespace ctl {
 
 // The file layer the controls read and write through. Writes are atomic (a private temporary
-// file, given the document's mode once complete and renamed over the old one) and pass a fault
-// hook that tests set to make a chosen write fail. Failures carry the system's own reason ("No
-// space left on device", "Permission denied").
+// file, given the document's mode once complete and renamed over the old one, or the bytes
+// written into the file itself with the old ones kept in a rollback journal until the new ones
+// are complete) and pass a fault hook that tests set to make a chosen write fail. One writer at a
+// time: a write of an existing file holds the file's own lock (`flock`, exclusive) from its
+// start to its end, and a read holds it shared, waiting for a writer for at most
+// `FileLock::waitLimit()`. Failures carry the system's own reason ("No space left on device",
+// "Permission denied").
 class CONTROLRT_EXPORT FileLayer {
 public:
     // `Commit` comes between writing a temporary (its path is the one given) and giving it the
@@ -41,8 +45,12 @@ public:
     // is given them (a list that cannot be given fails the write: the new file is never open to
     // more people than the old one); where it cannot be (the saver is neither the superuser nor
     // the owner, may not give the old group, or the file has other names) the new bytes are
-    // written into the file itself, a private copy of the old ones kept until they are synced
-    // and put back if the write fails. A new file gets what the system gives a file created
+    // written into the file itself, the old ones kept in a rollback journal beside it (readable
+    // by the file's readers, never by more people) until the new ones are synced, and put back
+    // if the write fails or is cut short (a killed process: the next read or write of the file
+    // puts them back). Where no journal can be kept beside the file (the saver may write the
+    // file but not its folder), the save is refused with a reason that names the folder. A new
+    // file gets what the system gives a file created
     // with mode 0666 (the umask, or the folder's default access list), and has no name until
     // it is complete. In a sticky folder everyone may write to, an existing file that is
     // neither the saver's nor the folder owner's is not written ("Permission denied"), whatever
@@ -66,12 +74,18 @@ public:
     // a file gives at least one character once read as text.
     static constexpr qint64 kDocumentSizeLimit = 0x7fffffff;
 
-    enum class ReadResult { Read, Unreadable, TooLarge };
+    // Busy: another program held the file's lock past the wait (a writer at work). Interrupted:
+    // a write into the file was cut short, and this reader may not put its old bytes back (the
+    // reason names the journal that holds them).
+    enum class ReadResult { Read, Unreadable, TooLarge, Busy, Interrupted };
     // Reads a whole regular file of at most `limit` bytes. A folder, FIFO, device or socket is
     // refused at once, without opening it (`openRegularFile`); so is a larger file, before anything
     // is read (TooLarge). A file written over while it is read (its size or times change, or it
-    // grows past the size it had when opened) is read again from the start, and refused
-    // (TooLarge) when it has grown past `limit` by then; when it keeps changing the read fails.
+    // grows past the size it had when opened, or a second reading finds other bytes) is read
+    // again from the start, and refused (TooLarge) when it has grown past `limit` by then; when
+    // it keeps changing the read fails. A file the system reports as empty (/proc/self/status)
+    // is read to its end as it comes, once. The file's lock is waited for first, and the old
+    // bytes of a write into it that was cut short are put back (or the read is Interrupted).
     // The reason in `error` when it cannot be read; `bytes` is left as it was then.
     static ReadResult readBounded(const QString &path, QByteArray *bytes, qint64 limit,
                                   QString *error = nullptr);
@@ -82,12 +96,18 @@ public:
     // a pass shorter), whatever the file's. A file written over while it is read (its size or
     // times change, it grows past the size it had when opened, or a later pass finds other bytes
     // than the first) is read again from the start, after `take(kStartOver, {})` tells the taker
-    // to drop what it got; when it keeps changing the read fails. Refused as `readBounded`
-    // refuses; a read that fails on the way stops there, after the pieces already taken.
+    // to drop what it got; when it keeps changing the read fails. A file the system reports as
+    // empty is read once, to its end, and given from memory. Locked and refused as
+    // `readBounded` does; a read that fails on the way stops there, after the pieces taken.
     static constexpr int kStartOver = -1;
     static ReadResult readPieces(const QString &path, qint64 limit, int passes,
                                  const std::function<void(int pass, QByteArrayView piece)> &take,
                                  QString *error = nullptr);
+    // The description of error 75 for a load that `result` refused: the standard one, empty,
+    // except where the file's lock was held past the wait or a write into the file was cut short
+    // and this reader may not put its old bytes back: then `reason`, which says so (and names
+    // the journal that holds the old bytes).
+    static QString loadFailure(ReadResult result, const QString &reason);
     // Reads a whole document: `readBounded` up to kDocumentSizeLimit. False with the reason in
     // `error` when it cannot be read.
     static bool readFile(const QString &path, QByteArray *bytes, QString *error = nullptr);
@@ -97,8 +117,9 @@ public:
     // nothing else: the entry is looked at before it is opened, so that the driver of a device
     // or the writer of a FIFO never sees an open, and the file opened is the one looked at (same
     // device and inode), even where /proc cannot be used to reopen it (then it is opened by its
-    // name again, without following a link, and kept only when it is the file looked at). With
-    // `followLink` false a link at `path` is refused. The descriptor,
+    // name again, without following a link, and kept only when it is the file looked at; so too
+    // where /proc refuses access to the process's descriptors). With `followLink` false a link
+    // at `path` is refused. The descriptor,
     // or -1 with errno set (EISDIR for a folder, ELOOP for a refused link, ENXIO for anything
     // else that is not a regular file). `status` (when given) gets the file's status, or the
     // entry's when it was refused.

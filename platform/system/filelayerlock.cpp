@@ -1,0 +1,170 @@
+#include "filelayerlock.h"
+
+#include <QHash>
+#include <QMutex>
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <thread>
+#include <tuple>
+#include <unistd.h>
+#include <utility>
+
+#include "filelayer.h"
+#include "filelock.h"
+
+namespace ctl::filelayer {
+
+namespace {
+
+// How often a held lock is tried again.
+constexpr std::chrono::milliseconds kRetry{2};
+
+// The locks the threads of this process hold, by file and thread: how many times, and of which
+// kind. Only the thread's first lock of a file is the system's.
+struct Holder {
+    dev_t device;
+    ino_t inode;
+    std::thread::id thread;
+    bool operator==(const Holder &other) const
+    {
+        return std::tie(device, inode, thread) == std::tie(other.device, other.inode, other.thread);
+    }
+};
+size_t qHash(const Holder &h, size_t seed)
+{
+    return qHashMulti(seed, quint64(h.device), quint64(h.inode),
+                      std::hash<std::thread::id>()(h.thread));
+}
+struct Holding {
+    int depth = 0;
+    bool exclusive = false;
+};
+QMutex heldMutex;
+QHash<Holder, Holding> &held()
+{
+    static QHash<Holder, Holding> h;
+    return h;
+}
+
+} // namespace
+
+int flockBefore(int fd, int operation, Clock::time_point deadline)
+{
+    for (;;) {
+        if (::flock(fd, operation | LOCK_NB) == 0)
+            return 0;
+        if (errno == EINTR)
+            continue;
+        if (errno != EWOULDBLOCK)
+            return errno;
+        if (Clock::now() >= deadline)
+            return EWOULDBLOCK;
+        std::this_thread::sleep_for(kRetry);
+    }
+}
+
+QString lockFailure(const QString &path, int errorNumber, bool writing)
+{
+    if (errorNumber != EWOULDBLOCK)
+        return QStringLiteral("%1 : %2").arg(path, FileLayer::systemReason(errorNumber));
+    return QStringLiteral("Le fichier %1 est en cours d'utilisation : un autre programme le tient "
+                          "verrouillé depuis plus de %2 s ; %3")
+        .arg(path, QString::number(double(FileLock::waitLimit().count()) / 1000.0),
+             writing ? QStringLiteral("rien n'a été écrit") : QStringLiteral("rien n'a été lu"));
+}
+
+LayerLock::LayerLock(LayerLock &&other) noexcept
+    : m_fd(std::exchange(other.m_fd, -1)), m_device(other.m_device), m_inode(other.m_inode),
+      m_nested(std::exchange(other.m_nested, false))
+{}
+
+LayerLock &LayerLock::operator=(LayerLock &&other) noexcept
+{
+    if (this != &other) {
+        release();
+        m_fd = std::exchange(other.m_fd, -1);
+        m_device = other.m_device;
+        m_inode = other.m_inode;
+        m_nested = std::exchange(other.m_nested, false);
+    }
+    return *this;
+}
+
+int LayerLock::take(int fd, Kind kind, Clock::time_point deadline)
+{
+    release();
+    struct stat st {};
+    if (::fstat(fd, &st) != 0)
+        return errno;
+    const Holder me{st.st_dev, st.st_ino, std::this_thread::get_id()};
+    {
+        QMutexLocker lock(&heldMutex);
+        const auto it = held().find(me);
+        if (it != held().end()) {
+            if (!it->exclusive && kind == Kind::Exclusive)
+                return EDEADLK;
+            ++it->depth;
+            m_device = st.st_dev;
+            m_inode = st.st_ino;
+            m_nested = true;
+            return 0;
+        }
+    }
+    // A descriptor of our own: the lock is the open file's, whoever closes the caller's.
+    const int own = ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
+    if (own < 0)
+        return errno;
+    if (const int error = flockBefore(own, kind == Kind::Exclusive ? LOCK_EX : LOCK_SH, deadline);
+        error != 0) {
+        ::close(own);
+        // A file system that keeps no such locks (or, as NFS, none of this kind on a file open
+        // for reading only) leaves the file unlocked, as it leaves every program that locks it.
+        return error == ENOLCK || error == EOPNOTSUPP || error == EINVAL || error == EBADF ? 0
+                                                                                           : error;
+    }
+    QMutexLocker lock(&heldMutex);
+    held().insert(me, {1, kind == Kind::Exclusive});
+    m_fd = own;
+    m_device = st.st_dev;
+    m_inode = st.st_ino;
+    return 0;
+}
+
+void LayerLock::release()
+{
+    if (!isHeld())
+        return;
+    const Holder me{m_device, m_inode, std::this_thread::get_id()};
+    {
+        QMutexLocker lock(&heldMutex);
+        const auto it = held().find(me);
+        if (it != held().end() && --it->depth == 0)
+            held().erase(it);
+    }
+    if (m_fd >= 0) {
+        ::flock(m_fd, LOCK_UN);
+        ::close(m_fd);
+    }
+    m_fd = -1;
+    m_nested = false;
+}
+
+void noteHeld(dev_t device, ino_t inode)
+{
+    QMutexLocker lock(&heldMutex);
+    Holding &h = held()[{device, inode, std::this_thread::get_id()}];
+    ++h.depth;
+    h.exclusive = true;
+}
+
+void forgetHeld(dev_t device, ino_t inode)
+{
+    QMutexLocker lock(&heldMutex);
+    const auto it = held().find({device, inode, std::this_thread::get_id()});
+    if (it != held().end() && --it->depth == 0)
+        held().erase(it);
+}
+
+} // namespace ctl::filelayer

@@ -1,0 +1,57 @@
+#pragma once
+
+#include <QString>
+#include <chrono>
+#include <sys/types.h>
+
+// The lock of a file that the file layer's writers and readers take on the file itself (`flock`):
+// a writer holds it exclusive from the copy of the old bytes to the end of its write, the put-back
+// included, and a reader holds it shared while it reads, so that writers take turns and no reader
+// sees a write half done. Within one process, a thread that holds a file's lock (through the layer
+// or `FileLock::onFile`) holds it for all it does with that file: a second lock of the same file
+// by the same thread, on another descriptor, never waits on the first.
+namespace ctl::filelayer {
+
+using Clock = std::chrono::steady_clock;
+
+// Takes the lock `operation` (LOCK_SH or LOCK_EX) of the open file `fd` once it is free, until
+// `deadline`: 0, EWOULDBLOCK when the time ran out, or the system's error.
+int flockBefore(int fd, int operation, Clock::time_point deadline);
+
+// Why a file could not be locked: `path` is in use by another program since the wait limit, or
+// the system's reason. `writing` tells whether a write or a read gave up.
+QString lockFailure(const QString &path, int errorNumber, bool writing);
+
+class LayerLock {
+public:
+    enum class Kind { Shared, Exclusive };
+
+    LayerLock() = default;
+    LayerLock(LayerLock &&other) noexcept;
+    LayerLock &operator=(LayerLock &&other) noexcept;
+    LayerLock(const LayerLock &) = delete;
+    LayerLock &operator=(const LayerLock &) = delete;
+    ~LayerLock() { release(); }
+
+    // Takes the lock of the open file `fd` once free, until `deadline` (another of the same
+    // file held first is released): 0, EWOULDBLOCK when the time ran out, or the system's error.
+    // A lock the calling thread already holds on the file is taken at once; its exclusive lock
+    // stands for a shared one, and a shared one cannot become exclusive (EDEADLK). Where the
+    // file system keeps no such lock, nothing is locked and 0 is returned.
+    int take(int fd, Kind kind, Clock::time_point deadline);
+    void release();
+    bool isHeld() const { return m_fd >= 0 || m_nested; }
+
+private:
+    int m_fd = -1; // our own descriptor of the file, which holds the lock
+    dev_t m_device = 0;
+    ino_t m_inode = 0;
+    bool m_nested = false; // held through the thread's own lock of the file
+};
+
+// Notes that the calling thread holds the exclusive lock of the file `(device, inode)` by other
+// means (`FileLock::onFile`), until `forgetHeld`.
+void noteHeld(dev_t device, ino_t inode);
+void forgetHeld(dev_t device, ino_t inode);
+
+} // namespace ctl::filelayer
