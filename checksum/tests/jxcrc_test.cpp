@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <cstring>
 #include <functional>
+#include <grp.h>
 #include <gtest/gtest.h>
 #include <sched.h>
 #include <string>
@@ -156,8 +157,9 @@ std::string checksumsOf(const QString &file)
 } // namespace
 
 // Where /proc cannot name the process's descriptors (a minimal container, a chroot: here an empty
-// file system over /proc or over the descriptors, in a mount namespace of a child's own), the
-// control still loads its support library and computes every checksum.
+// file system over /proc or over the descriptors, in a mount namespace of a child's own), or
+// refuses them to the user, the control still loads its support library and computes every
+// checksum.
 TEST(JxCRCWithoutProc, ChecksumsAreComputed)
 {
     if (::geteuid() != 0)
@@ -165,23 +167,35 @@ TEST(JxCRCWithoutProc, ChecksumsAreComputed)
     struct Case {
         const char *what;
         bool descriptorsOnly; // the file system over /proc/PID/fd, else over /proc
+        const char *options;  // of that file system
+        bool otherUser;       // the checksums asked by a user the file system is closed to
     };
     const Case cases[] = {
-        {"no /proc", false},
-        {"no descriptors in /proc", true},
+        {"no /proc", false, "size=16k", false},
+        {"no descriptors in /proc", true, "size=16k", false},
+        {"the descriptors closed to the user", true, "size=16k,mode=000", true},
     };
     for (const Case &c : cases) {
         QTemporaryDir dir;
         const QString file = dir.filePath(QStringLiteral("data.txt"));
         ASSERT_TRUE(ctl::FileLayer::writeFile(file, "123456789"));
+        if (c.otherUser) {
+            ASSERT_EQ(::chown(QFile::encodeName(dir.path()).constData(), childprocess::kOtherUser,
+                              childprocess::kOtherUser),
+                      0);
+        }
         const auto answer = childprocess::run(
             [&]() -> std::string {
                 const std::string where =
                     c.descriptorsOnly ? "/proc/" + std::to_string(::getpid()) + "/fd" : "/proc";
                 if (::unshare(CLONE_NEWNS) != 0 ||
                     ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
-                    ::mount("none", where.c_str(), "tmpfs", 0, "size=16k") != 0)
+                    ::mount("none", where.c_str(), "tmpfs", 0, c.options) != 0)
                     return std::string("skip: ") + std::strerror(errno);
+                if (c.otherUser &&
+                    (::setgroups(0, nullptr) != 0 || ::setgid(childprocess::kOtherUser) != 0 ||
+                     ::setuid(childprocess::kOtherUser) != 0))
+                    return std::string("cannot become the other user: ") + std::strerror(errno);
                 if (::access(("/proc/self/fd/" + std::to_string(STDERR_FILENO)).c_str(), F_OK) == 0)
                     return "descriptors still shown";
                 qputenv("CONTROLRT_SYSTEM", QFile::encodeName(dir.filePath("system")));
