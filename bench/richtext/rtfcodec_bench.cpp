@@ -368,23 +368,17 @@ int main(int argc, char **argv)
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
-    // Interleaved, so that a busy moment of the machine weighs on both alike.
-    using Measure = void (*)(benchmark::State &);
-    const std::pair<const char *, Measure> reads[] = {
-        {"readLatin1MB", [](benchmark::State &s) { readSameSize(s, latinRtf()); }},
-        {"readShiftJis1MB", [](benchmark::State &s) { readSameSize(s, japaneseRtf()); }},
-        {"buildShiftJisRunsBare", [](benchmark::State &s) { buildRunsBare(s, japaneseRtf()); }}};
-    const std::pair<const char *, Measure> processes[] = {{"LoadAndSaveAsText", LoadAndSaveAsText},
-                                                          {"UnrtfText", UnrtfText}};
-    for (int round = 0; round < 3; ++round)
-        for (const auto &[name, measure] : reads)
-            benchmark::RegisterBenchmark(name, measure)->Unit(benchmark::kMillisecond);
-    for (int round = 0; round < 3; ++round)
-        for (const auto &[name, measure] : processes)
-            benchmark::RegisterBenchmark(name, measure)
-                ->Unit(benchmark::kMillisecond)
-                ->UseManualTime()
-                ->Iterations(3);
+    ctlbench::registerInterleaved(
+        3,
+        {{"readLatin1MB", [](benchmark::State &s) { readSameSize(s, latinRtf()); }},
+         {"readShiftJis1MB", [](benchmark::State &s) { readSameSize(s, japaneseRtf()); }},
+         {"buildShiftJisRunsBare", [](benchmark::State &s) { buildRunsBare(s, japaneseRtf()); }}},
+        [](benchmark::internal::Benchmark *b) { b->Unit(benchmark::kMillisecond); });
+    ctlbench::registerInterleaved(
+        3, {{"LoadAndSaveAsText", LoadAndSaveAsText}, {"UnrtfText", UnrtfText}},
+        [](benchmark::internal::Benchmark *b) {
+            b->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
+        });
     ctlbench::TimeReporter reporter(ctlbench::TimeReporter::Clock::Real,
                                     ctlbench::TimeReporter::Runs::Iterations,
                                     ctlbench::TimeReporter::Keep::Best);

@@ -124,21 +124,14 @@ int main(int argc, char **argv)
     shownBox = &shown;
 
     benchmark::Initialize(&argc, argv);
-    // Interleaved, so that a busy moment of the machine weighs on each pair alike.
-    struct Named {
-        const char *name;
-        void (*run)(benchmark::State &);
-    };
-    const Named benchmarks[] = {{"HiddenOneLine", HiddenOneLine},
-                                {"HiddenShortLines", HiddenShortLines},
-                                {"ShownOneLine", ShownOneLine},
-                                {"ShownShortLines", ShownShortLines},
-                                {"QtLaysOutOneLine", QtLaysOutOneLine}};
-    for (int round = 0; round < kRounds; ++round)
-        for (const Named &b : benchmarks)
-            benchmark::RegisterBenchmark(b.name, b.run)
-                ->Unit(benchmark::kMillisecond)
-                ->Iterations(1);
+    ctlbench::registerInterleaved(
+        kRounds,
+        {{"HiddenOneLine", HiddenOneLine},
+         {"HiddenShortLines", HiddenShortLines},
+         {"ShownOneLine", ShownOneLine},
+         {"ShownShortLines", ShownShortLines},
+         {"QtLaysOutOneLine", QtLaysOutOneLine}},
+        [](benchmark::internal::Benchmark *b) { b->Unit(benchmark::kMillisecond)->Iterations(1); });
     ctlbench::TimeReporter reporter(ctlbench::TimeReporter::Clock::Processor,
                                     ctlbench::TimeReporter::Runs::Iterations,
                                     ctlbench::TimeReporter::Keep::Best);

@@ -69,15 +69,11 @@ int main(int argc, char **argv)
     loaded.setTextRTF(reportDocument());
     box = &loaded;
     benchmark::Initialize(&argc, argv);
-    // Interleaved, so that a busy moment of the machine weighs on both alike.
-    for (int round = 0; round < kRounds; ++round) {
-        benchmark::RegisterBenchmark("BoxSaveFileRtf", BoxSaveFileRtf)
-            ->Unit(benchmark::kMillisecond)
-            ->Iterations(kSavesPerRun);
-        benchmark::RegisterBenchmark("WriterAndFileLayer", WriterAndFileLayer)
-            ->Unit(benchmark::kMillisecond)
-            ->Iterations(kSavesPerRun);
-    }
+    ctlbench::registerInterleaved(
+        kRounds, {{"BoxSaveFileRtf", BoxSaveFileRtf}, {"WriterAndFileLayer", WriterAndFileLayer}},
+        [](benchmark::internal::Benchmark *b) {
+            b->Unit(benchmark::kMillisecond)->Iterations(kSavesPerRun);
+        });
     ctlbench::TimeReporter reporter(ctlbench::TimeReporter::Clock::Processor,
                                     ctlbench::TimeReporter::Runs::Iterations,
                                     ctlbench::TimeReporter::Keep::Best);

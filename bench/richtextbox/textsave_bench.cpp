@@ -12,13 +12,14 @@
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <cstdio>
+#include <cstring>
 #include <ctime>
 #include <optional>
+#include <string>
 #include <stdexcept>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include "benchreport.h"
+#include "childprocess.h"
 #include "richtext/box/richtextbox.h"
 #include "richtext/textfile.h"
 
@@ -57,34 +58,25 @@ double processorSeconds()
 // nothing when the child failed.
 std::optional<double> savesInOwnProcess(void (*prepare)(ctl::RichTextBox &))
 {
-    int fds[2];
-    if (::pipe(fds) != 0)
+    const std::optional<std::string> answer = childprocess::run(
+        [&]() -> std::string {
+            try {
+                ctl::RichTextBox box;
+                prepare(box);
+                const double start = processorSeconds();
+                for (int i = 0; i < kSavesPerProcess; ++i)
+                    box.SaveFile(saved, ctl::RichTextBox::TextFile);
+                const double seconds = processorSeconds() - start;
+                return std::string(reinterpret_cast<const char *>(&seconds), sizeof seconds);
+            } catch (...) {
+                return {};
+            }
+        },
+        false);
+    if (!answer || answer->size() != sizeof(double))
         return std::nullopt;
-    const pid_t pid = ::fork();
-    if (pid < 0)
-        return std::nullopt;
-    if (pid == 0) {
-        ::close(fds[0]);
-        double seconds = -1;
-        try {
-            ctl::RichTextBox box;
-            prepare(box);
-            const double start = processorSeconds();
-            for (int i = 0; i < kSavesPerProcess; ++i)
-                box.SaveFile(saved, ctl::RichTextBox::TextFile);
-            seconds = processorSeconds() - start;
-        } catch (...) {
-        }
-        const bool sent = ::write(fds[1], &seconds, sizeof seconds) == ssize_t(sizeof seconds);
-        ::_exit(sent && seconds >= 0 ? 0 : 1);
-    }
-    ::close(fds[1]);
-    double seconds = -1;
-    const bool got = ::read(fds[0], &seconds, sizeof seconds) == ssize_t(sizeof seconds);
-    ::close(fds[0]);
-    int status = 0;
-    if (::waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0 || !got)
-        return std::nullopt;
+    double seconds = 0;
+    std::memcpy(&seconds, answer->data(), sizeof seconds);
     return seconds;
 }
 
@@ -131,17 +123,13 @@ int main(int argc, char **argv)
             return 1;
     }
     benchmark::Initialize(&argc, argv);
-    // Interleaved, so that a busy moment of the machine weighs on both alike.
-    for (int round = 0; round < kRounds; ++round) {
-        benchmark::RegisterBenchmark("SaveTextAfterLoadFile", SaveTextAfterLoadFile)
-            ->Unit(benchmark::kMillisecond)
-            ->UseManualTime()
-            ->Iterations(kProcessesPerRun);
-        benchmark::RegisterBenchmark("SaveTextAfterSettingText", SaveTextAfterSettingText)
-            ->Unit(benchmark::kMillisecond)
-            ->UseManualTime()
-            ->Iterations(kProcessesPerRun);
-    }
+    ctlbench::registerInterleaved(
+        kRounds,
+        {{"SaveTextAfterLoadFile", SaveTextAfterLoadFile},
+         {"SaveTextAfterSettingText", SaveTextAfterSettingText}},
+        [](benchmark::internal::Benchmark *b) {
+            b->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(kProcessesPerRun);
+        });
     ctlbench::TimeReporter reporter(ctlbench::TimeReporter::Clock::Real,
                                     ctlbench::TimeReporter::Runs::Iterations,
                                     ctlbench::TimeReporter::Keep::Best);

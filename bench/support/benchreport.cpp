@@ -20,6 +20,14 @@ void useOffscreenUnlessSet()
         qputenv("QT_QPA_PLATFORM", "offscreen");
 }
 
+void registerInterleaved(int rounds, std::initializer_list<Named> benchmarks,
+                         const std::function<void(benchmark::internal::Benchmark *)> &configure)
+{
+    for (int round = 0; round < rounds; ++round)
+        for (const Named &b : benchmarks)
+            configure(benchmark::RegisterBenchmark(b.name, b.body));
+}
+
 TimeReporter::TimeReporter(Clock clock, Runs runs, Keep keep)
     : m_clock(clock), m_runs(runs), m_keep(keep)
 {}

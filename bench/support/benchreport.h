@@ -1,6 +1,8 @@
 #pragma once
 
 #include <benchmark/benchmark.h>
+#include <functional>
+#include <initializer_list>
 #include <map>
 #include <optional>
 #include <string>
@@ -13,6 +15,16 @@ void run(int &argc, char **argv, benchmark::BenchmarkReporter *reporter = nullpt
 
 // The offscreen platform, unless the caller chose one: a benchmark needs no screen.
 void useOffscreenUnlessSet();
+
+// A benchmark to register: its name and its body.
+struct Named {
+    const char *name;
+    void (*body)(benchmark::State &);
+};
+// Registers `benchmarks` `rounds` times over, interleaved, so that a busy moment of the machine
+// weighs on each alike; `configure` sets each registration's unit, iterations and clock.
+void registerInterleaved(int rounds, std::initializer_list<Named> benchmarks,
+                         const std::function<void(benchmark::internal::Benchmark *)> &configure);
 
 // Keeps each benchmark's time, in seconds, for the closing comparison of two of them.
 class TimeReporter : public benchmark::ConsoleReporter {
