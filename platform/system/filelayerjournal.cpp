@@ -210,7 +210,7 @@ bool hasJournal(const QByteArray &target)
     return ::lstat(journalPathOf(target).constData(), &st) == 0;
 }
 
-Recovery recoverInterrupted(const QByteArray &target, QString *error)
+Recovery recoverInterrupted(const QByteArray &target, const LayerLock &lock, QString *error)
 {
     const QByteArray path = journalPathOf(target);
     const auto refuse = [&](const QString &why) {
@@ -228,6 +228,17 @@ Recovery recoverInterrupted(const QByteArray &target, QString *error)
         return refuse(
             QStringLiteral("qui ne peut pas être lu : %1").arg(FileLayer::systemReason(errno)));
     }
+    if (!lock.isHeld()) {
+        ::close(journal);
+        return refuse(QStringLiteral("et le fichier ne peut pas être verrouillé ici pour savoir "
+                                     "si son écriture est finie"));
+    }
+    // The journal is the locked file's only while the path names that file.
+    struct stat file {};
+    if (::lstat(target.constData(), &file) != 0 || !lock.holds(file)) {
+        ::close(journal);
+        return Recovery::Nothing;
+    }
     struct stat journalStatus {};
     Header header{};
     const bool ours = ::fstat(journal, &journalStatus) == 0 && S_ISREG(journalStatus.st_mode) &&
@@ -239,9 +250,8 @@ Recovery recoverInterrupted(const QByteArray &target, QString *error)
         ::close(journal);
         return Recovery::Nothing;
     }
-    struct stat file {};
-    if (::lstat(target.constData(), &file) != 0 || !S_ISREG(file.st_mode) ||
-        quint64(file.st_dev) != header.device || quint64(file.st_ino) != header.inode) {
+    if (!S_ISREG(file.st_mode) || quint64(file.st_dev) != header.device ||
+        quint64(file.st_ino) != header.inode) {
         ::close(journal);
         return refuse(QStringLiteral("et le fichier a été remplacé depuis ; rien n'a été remis"));
     }
@@ -254,14 +264,19 @@ Recovery recoverInterrupted(const QByteArray &target, QString *error)
         ::open(target.constData(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     int reason = fd < 0 ? errno : 0;
     const qint64 size = qint64(header.size);
-    if (fd >= 0) {
+    struct stat opened {};
+    if (fd >= 0 &&
+        (::fstat(fd, &opened) != 0 || opened.st_dev != file.st_dev || opened.st_ino != file.st_ino))
+        reason = EAGAIN; // replaced since it was looked at
+    if (fd >= 0 && reason == 0) {
         errno = 0;
         if (copyBytes(journal, kHeaderSize, fd, 0, size) != size)
             reason = errno != 0 ? errno : EIO;
         else if (::ftruncate(fd, off_t(size)) != 0 || ::fsync(fd) != 0)
             reason = errno;
-        ::close(fd);
     }
+    if (fd >= 0)
+        ::close(fd);
     ::close(journal);
     if (reason == 0 && ::unlink(path.constData()) != 0)
         reason = errno;

@@ -4,6 +4,8 @@
 #include <QString>
 #include <sys/stat.h>
 
+#include "filelayerlock.h"
+
 // The rollback journal of a write into a file itself: the file's old bytes, kept beside it in
 // ".ctl~NAME.journal" until the new ones are complete and synced, so that a write cut short (a
 // failure, a killed process, a crash) never leaves a torn file behind. It is written, with the
@@ -51,11 +53,15 @@ private:
 bool hasJournal(const QByteArray &target);
 
 enum class Recovery { Nothing, PutBack, Refused };
-// Deals with a journal beside the file at `target`, with the file's exclusive lock held (so its
-// writer is gone): a complete one has its old bytes put back and is then removed (PutBack); one
-// that is not complete is removed where it may be (Nothing: the file was never touched). Refused,
-// with the reason naming the journal, where the old bytes cannot be put back: the caller may not
-// write the file or remove the journal, or the journal is of a file replaced since.
-Recovery recoverInterrupted(const QByteArray &target, QString *error);
+// Deals with a journal beside the file at `target`, with the file's exclusive lock held as `lock`
+// (so its writer is gone). Only the file locked is touched: where the path names another file by
+// then (one renamed over it meanwhile), its journal is left to that file's readers and writers
+// (Nothing); where the file system keeps no lock, nothing tells that the writer is gone and the
+// journal is left as it is (Refused). A complete one has its old bytes put back and is then removed
+// (PutBack); one that is not complete is removed where it may be (Nothing: the file was never
+// touched). Refused, with the reason naming the journal, where the old bytes cannot be put back:
+// the caller may not write the file or remove the journal, or the journal is of a file replaced
+// since.
+Recovery recoverInterrupted(const QByteArray &target, const LayerLock &lock, QString *error);
 
 } // namespace ctl::filelayer

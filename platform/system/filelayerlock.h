@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <chrono>
+#include <sys/stat.h>
 #include <sys/types.h>
 
 // The lock of a file that the file layer's writers and readers take on the file itself (`flock`):
@@ -41,6 +42,11 @@ public:
     int take(int fd, Kind kind, Clock::time_point deadline);
     void release();
     bool isHeld() const { return m_fd >= 0 || m_nested; }
+    // True while the lock is held on the file of status `file`.
+    bool holds(const struct stat &file) const
+    {
+        return isHeld() && m_device == file.st_dev && m_inode == file.st_ino;
+    }
 
 private:
     int m_fd = -1; // our own descriptor of the file, which holds the lock

@@ -56,7 +56,7 @@ FileLayer::ReadResult lockToRead(const QString &path, OpenFile *file, QString *e
         if (!hasJournal(target))
             return FileLayer::ReadResult::Read;
         if (kind == LayerLock::Kind::Exclusive) {
-            if (recoverInterrupted(target, error) == Recovery::Refused)
+            if (recoverInterrupted(target, file->lock, error) == Recovery::Refused)
                 return FileLayer::ReadResult::Interrupted;
             return FileLayer::ReadResult::Read;
         }

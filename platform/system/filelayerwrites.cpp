@@ -144,10 +144,13 @@ Attempt lockToWrite(const QByteArray &target, struct stat *old, LayerLock *lock,
         lock->release();
         return Attempt::Raced;
     }
-    if (recoverInterrupted(target, error) == Recovery::Refused)
+    if (recoverInterrupted(target, *lock, error) == Recovery::Refused)
         return Attempt::Failed;
-    if (::lstat(target.constData(), old) != 0)
+    // The write goes into the file locked, as the old bytes put back may have left it.
+    if (::lstat(target.constData(), old) != 0 || !lock->holds(*old)) {
+        lock->release();
         return Attempt::Raced;
+    }
     return Attempt::Done;
 }
 
