@@ -10,18 +10,21 @@ namespace {
 // `Promise.prototype.then` (which `catch` calls) attaches callbacks that the host runs: each
 // callback given, and in place of a missing one, one that passes the value or the rejection on.
 // A promise that a callback's throw rejected, or that took such a rejection from the promise
-// before it in a chain, keeps the host's text for it; when no callback is attached to it, that
-// text is told as uncaught. The function returned answers how many callbacks were attached and
-// run so far.
+// before it in a chain, keeps the host's text for it; when no callback is attached to it by the
+// time the callbacks due have run (a `catch` may come a few callbacks later), that text is told
+// as uncaught. The object returned answers how many callbacks were attached and run so far
+// (`activity`), and the texts of the rejections still without a callback (`unhandled`).
 const char *const kPromises = R"JS(
 (function(g, host) {
   var then = g.Promise.prototype.then;
   var attached = new WeakSet();
   var reasons = new WeakMap();
   var activity = 0;
+  var pending = [];
   function rejected(promise, text) {
     reasons.set(promise, text);
-    if (!attached.has(promise)) host.uncaught(text);
+    pending.push(promise);
+    host.rejectionPending();
   }
   Object.defineProperty(g.Promise.prototype, 'then', {
     configurable: true, writable: true,
@@ -49,7 +52,16 @@ const char *const kPromises = R"JS(
       return derived;
     }
   });
-  return function() { return activity; };
+  return {
+    activity: function() { return activity; },
+    unhandled: function() {
+      var texts = [];
+      for (var i = 0; i < pending.length; ++i)
+        if (!attached.has(pending[i])) texts.push(reasons.get(pending[i]));
+      pending = [];
+      return texts;
+    }
+  };
 })
 )JS";
 
@@ -58,13 +70,13 @@ const char *const kPromises = R"JS(
 ScriptPromises::ScriptPromises(ScriptHost *host) : QObject(host), m_host(host)
 {
     QJSEngine &engine = host->engine();
-    m_activity = engine.evaluate(QString::fromUtf8(kPromises))
+    m_promises = engine.evaluate(QString::fromUtf8(kPromises))
                      .call({engine.globalObject(), engine.newQObject(this)});
 }
 
 int ScriptPromises::activity()
 {
-    return m_activity.call().toInt();
+    return m_promises.property(QStringLiteral("activity")).call().toInt();
 }
 
 void ScriptPromises::settle()
@@ -77,6 +89,28 @@ void ScriptPromises::settle()
         before = now;
         QCoreApplication::sendPostedEvents();
     }
+    tellUnhandled();
+}
+
+void ScriptPromises::tellUnhandled()
+{
+    const QJSValue texts = m_promises.property(QStringLiteral("unhandled")).call();
+    const int count = texts.property(QStringLiteral("length")).toInt();
+    for (int i = 0; i < count; ++i)
+        m_host->noteFailure(texts.property(quint32(i)).toString());
+}
+
+void ScriptPromises::checkWhenSettled()
+{
+    // Callbacks ran since the last look: they may have attached one to the rejected promise, and
+    // posted more. Looked at again after those.
+    if (const int now = activity(); now != m_activitySeen) {
+        m_activitySeen = now;
+        QMetaObject::invokeMethod(this, &ScriptPromises::checkWhenSettled, Qt::QueuedConnection);
+        return;
+    }
+    m_checkQueued = false;
+    tellUnhandled();
 }
 
 QJSValue ScriptPromises::call(const QJSValue &fn, const QJSValue &value)
@@ -91,7 +125,13 @@ QJSValue ScriptPromises::call(const QJSValue &fn, const QJSValue &value)
     return answer;
 }
 
-void ScriptPromises::uncaught(const QString &text)
+void ScriptPromises::rejectionPending()
 {
-    m_host->noteFailure(text);
+    // Looked at once the callbacks due have run: a posted look comes after the callbacks posted
+    // before it, and looks again while callbacks keep running.
+    if (m_checkQueued)
+        return;
+    m_checkQueued = true;
+    m_activitySeen = activity();
+    QMetaObject::invokeMethod(this, &ScriptPromises::checkWhenSettled, Qt::QueuedConnection);
 }

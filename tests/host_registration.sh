@@ -119,7 +119,8 @@ Host.pump(5000);
 print("suite", c.Remaining);
 JS
 # A promise's callback: what it throws, or a member it misspells, with no callback after it to
-# take the rejection (directly or down the chain), is uncaught; one a `catch` takes is not.
+# take the rejection (directly or down the chain), is uncaught; one a `catch` takes is not, even
+# a `catch` attached by a later callback.
 cat >"$home/promise-thrown.js" <<'JS'
 print("avant");
 Promise.resolve().then(function () {
@@ -140,6 +141,10 @@ Promise.resolve().then(function () { throw "pris"; })
 Promise.resolve(1).then(function (v) {
   throw v + 1;
 }).then(function () { print("jamais"); });
+var tard = Promise.resolve().then(function () { throw "tard"; });
+Promise.resolve().then(function () {}).then(function () {}).then(function () {
+  tard.catch(function (e) { print("rattrapé tard :", e); });
+});
 JS
 # A thrown object whose string cannot be made: what was thrown, not what its toString threw.
 printf 'throw {code: 4, toString: function () { throw new Error("dedans"); }};\n' \
@@ -169,7 +174,7 @@ handler-thrown.js|suite|Error in event handler: Error: refusé : a\n    at FILE 
 timer-thrown.js|suite 0|Error in event handler: Error: 1\n    at FILE line 4
 promise-thrown.js|avant\naprès|Error: dans then\n    at FILE line 3
 promise-member.js||Error 438: Object doesn't support this property or method\n    at Testlib.Probe.Misspelt, FILE line 3
-promise-chain.js|rattrapé : pris|Error: 2\n    at FILE line 5
+promise-chain.js|rattrapé : pris\nrattrapé tard : tard|Error: 2\n    at FILE line 5
 thrown-tostring.js||Error: {"code":4}\n    at FILE line 1
 ROWS
 
