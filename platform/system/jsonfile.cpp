@@ -119,7 +119,8 @@ bool writtenLongAgo(const Signature &signature)
     ::clock_gettime(CLOCK_REALTIME, &now);
     const std::int64_t age = (std::int64_t(now.tv_sec) - signature.modified.tv_sec) * 1000000000 +
                              (now.tv_nsec - signature.modified.tv_nsec);
-    return age >= kQuietSeconds * 1000000000;
+    // A date ahead of the clock (a copy that kept another machine's date) is no write in progress.
+    return age < 0 || age >= kQuietSeconds * 1000000000;
 }
 
 } // namespace
