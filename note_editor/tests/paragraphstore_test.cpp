@@ -42,11 +42,21 @@ public:
         m_shell.start(QStringLiteral("/bin/sh"),
                       QStringList{QStringLiteral("-c"),
                                   QStringLiteral("while [ ! -e \"$0\" ]; do ") + loop +
-                                      QStringLiteral("; done"),
+                                      QStringLiteral("; [ -e \"$0.going\" ] || : > "
+                                                     "\"$0.going\"; done"),
                                   m_stop, ctl::Settings::storeFile()} +
                           texts);
     }
-    bool started() { return m_shell.waitForStarted(); }
+    // True once the shell has gone round its loop: the store is being written from then on.
+    bool started()
+    {
+        if (!m_shell.waitForStarted())
+            return false;
+        while (!QFile::exists(m_stop + QStringLiteral(".going")))
+            if (m_shell.waitForFinished(20))
+                return false;
+        return true;
+    }
     // Stops it and waits for its end, so that nothing it started still writes.
     ~StoreWriter()
     {
