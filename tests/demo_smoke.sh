@@ -211,6 +211,9 @@ on_display() {
   while [ ! -s "$home/display" ] && ((SECONDS < limit)); do sleep 0.1; done
   [ -s "$home/display" ] || { echo "Xvfb did not start:" >&2; cat "$home/xvfb.log" >&2; return 1; }
   export DISPLAY=":$(head -n1 "$home/display")"
+  # The demo's first connection is its only one: it starts once the server answers a client.
+  limit=$((SECONDS + 120))
+  until xprop -root >/dev/null 2>&1 || ((SECONDS >= limit)); do sleep 0.1; done
   if [ "$wm" = openbox ]; then
     HOME="$home" openbox --sm-disable >"$home/openbox.log" 2>&1 &
     display_pids+=($!)
