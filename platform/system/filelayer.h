@@ -126,9 +126,10 @@ public:
     static int openRegularFile(const QString &path, bool followLink, struct stat *status = nullptr);
 
     // Removes the temporaries an interrupted write of `path` left beside it (each write does it
-    // first). Only names of the layer's own pattern, never a user's file such as "NAME.backup",
-    // and only the user's own regular files untouched for a minute and older than this
-    // process's first use of the layer: a write in progress elsewhere keeps its file.
+    // first), and the journals of writes into it that never were complete. Only names of the
+    // layer's own pattern, never a user's file such as "NAME.backup", and only the user's own
+    // regular files untouched for a minute and older than this process's first use of the layer:
+    // a write in progress elsewhere keeps its file.
     static void removeLeftovers(const QString &path);
 
     // The system's reason for an error number, as the file layer reports it.

@@ -9,6 +9,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "filelayerjournal.h"
 #include "filelayertemporaries.h"
 
 namespace ctl {
@@ -44,6 +45,7 @@ void FileLayer::removeLeftovers(const QString &path)
             ::unlinkat(::dirfd(dir), entry->d_name, 0);
     }
     ::closedir(dir);
+    removeJournalLeftovers(QFile::encodeName(path), before);
 }
 
 } // namespace ctl

@@ -1,5 +1,6 @@
 #include "filelayerlock.h"
 
+#include <QFile>
 #include <QHash>
 #include <QMutex>
 #include <cerrno>
@@ -48,6 +49,19 @@ QHash<Holder, Holding> &held()
     return h;
 }
 
+// True when a thread of this process holds the lock of the file at `path`.
+bool heldHere(const QString &path)
+{
+    struct stat st {};
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0)
+        return false;
+    QMutexLocker lock(&heldMutex);
+    for (auto it = held().cbegin(); it != held().cend(); ++it)
+        if (it.key().device == st.st_dev && it.key().inode == st.st_ino)
+            return true;
+    return false;
+}
+
 } // namespace
 
 int flockBefore(int fd, int operation, Clock::time_point deadline)
@@ -69,9 +83,12 @@ QString lockFailure(const QString &path, int errorNumber, bool writing)
 {
     if (errorNumber != EWOULDBLOCK)
         return QStringLiteral("%1 : %2").arg(path, FileLayer::systemReason(errorNumber));
-    return QStringLiteral("Le fichier %1 est en cours d'utilisation : un autre programme le tient "
-                          "verrouillé depuis plus de %2 s ; %3")
-        .arg(path, QString::number(double(FileLock::waitLimit().count()) / 1000.0),
+    return QStringLiteral("Le fichier %1 est en cours d'utilisation : %2 le tient verrouillé "
+                          "depuis plus de %3 s ; %4")
+        .arg(path,
+             heldHere(path) ? QStringLiteral("une autre tâche de ce programme")
+                            : QStringLiteral("un autre programme"),
+             QString::number(double(FileLock::waitLimit().count()) / 1000.0),
              writing ? QStringLiteral("rien n'a été écrit") : QStringLiteral("rien n'a été lu"));
 }
 

@@ -7,6 +7,8 @@
 #include <sys/xattr.h>
 #include <unistd.h>
 
+#include "filelayerjournal.h"
+
 namespace ctl::filelayer {
 
 namespace {
@@ -106,7 +108,7 @@ bool keepUserAttributes(int fd, const QByteArray &old)
             return false;
     }
     for (const QByteArray &name : names.split('\0')) {
-        if (!name.startsWith("user."))
+        if (!name.startsWith("user.") || isMarkAttribute(name))
             continue;
         const std::optional<QByteArray> value = attributeOf(old, name.constData());
         if (!value) {

@@ -35,9 +35,9 @@ struct OpenFile {
 };
 
 // Waits for the lock of the file open for reading (a writer's, bounded by the lock's wait
-// limit) and takes it shared. A journal beside it then tells of a write cut short: its old bytes
-// are put back first, with the lock taken exclusive, or the read is refused (Interrupted) where
-// this reader cannot put them back.
+// limit) and takes it shared. A journal's mark on the file then tells of a write into it cut
+// short: its old bytes are put back first, with the lock taken exclusive, or the read is refused
+// (Interrupted) where this reader cannot put them back.
 FileLayer::ReadResult lockToRead(const QString &path, OpenFile *file, QString *error)
 {
     QByteArray target = QFile::encodeName(path);
@@ -53,10 +53,11 @@ FileLayer::ReadResult lockToRead(const QString &path, OpenFile *file, QString *e
             return reason == EWOULDBLOCK ? FileLayer::ReadResult::Busy
                                          : FileLayer::ReadResult::Unreadable;
         }
-        if (!hasJournal(target))
+        if (!isMarked(file->fd))
             return FileLayer::ReadResult::Read;
         if (kind == LayerLock::Kind::Exclusive) {
-            if (recoverInterrupted(target, file->lock, error) == Recovery::Refused)
+            if (const Recovery recovery = recoverInterrupted(target, file->lock, false, error);
+                recovery == Recovery::Refused || recovery == Recovery::Lost)
                 return FileLayer::ReadResult::Interrupted;
             return FileLayer::ReadResult::Read;
         }

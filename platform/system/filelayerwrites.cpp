@@ -144,7 +144,8 @@ Attempt lockToWrite(const QByteArray &target, struct stat *old, LayerLock *lock,
         lock->release();
         return Attempt::Raced;
     }
-    if (recoverInterrupted(target, *lock, error) == Recovery::Refused)
+    if (const Recovery recovery = recoverInterrupted(target, *lock, true, error);
+        recovery == Recovery::Refused || recovery == Recovery::Lost)
         return Attempt::Failed;
     // The write goes into the file locked, as the old bytes put back may have left it.
     if (::lstat(target.constData(), old) != 0 || !lock->holds(*old)) {
@@ -175,9 +176,12 @@ Attempt writeOnce(const QString &target, const QByteArray &bytes, QString *error
     if (replacing)
         if (const int refused = refusalToWrite(targetName, old); refused != 0)
             return fail(refused);
-    // One writer at a time: the file's own lock, held to the end of the write.
+    // One writer at a time into the file itself: the file's own lock, held to the end of the
+    // write. A new file renamed over the old one needs none (readers keep the file they opened),
+    // but where the old file bears the mark of a write into it cut short, the old bytes are put
+    // back first, as any writer of the file does.
     LayerLock lock;
-    if (replacing)
+    if (replacing && (renameWouldChange(old) || isMarked(targetName)))
         if (const Attempt locked = lockToWrite(targetName, &old, &lock, error);
             locked != Attempt::Done)
             return locked;
@@ -242,7 +246,7 @@ Attempt writeOnce(const QString &target, const QByteArray &bytes, QString *error
 // A new file whose name another program took meanwhile is written again as the file now there.
 bool atomicWrite(const QString &target, const QByteArray &bytes, QString *error)
 {
-    constexpr int kAttempts = 3;
+    constexpr int kAttempts = 10;
     for (int attempt = 1;; ++attempt) {
         const Attempt result = writeOnce(target, bytes, error);
         if (result != Attempt::Raced)

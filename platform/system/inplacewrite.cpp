@@ -26,7 +26,7 @@ bool writeIntoFile(const QString &target, const struct stat &old, const QByteArr
     }
     // The old bytes, safe in the journal before the file is touched.
     filelayer::RollbackJournal journal;
-    if (!journal.begin(name, fd, opened, error)) {
+    if (!journal.begin(name, fd, opened, bytes, error)) {
         ::close(fd);
         return false;
     }
@@ -39,11 +39,11 @@ bool writeIntoFile(const QString &target, const struct stat &old, const QByteArr
     if (result == 0 && ::fsync(fd) != 0)
         result = errno;
     const bool restored = result == 0 || journal.putBack(fd) == 0;
+    // Once the file is whole, old or new, its mark and the journal go; were they kept, the next
+    // reader would put the old bytes back.
+    const int ended = restored ? journal.end(fd) : 0;
     if (::close(fd) != 0 && result == 0)
         result = errno;
-    // Once the file is whole, old or new, the journal goes; were it kept, the next reader would
-    // put the old bytes back.
-    const int ended = restored ? journal.end() : 0;
     if (result == 0 && ended == 0)
         return true;
     QString reason = result == -1  ? faultReason

@@ -12,12 +12,14 @@
 #include "system/filelayer.h"
 
 // A save into a file itself (`ctl::FileLayer::writeFile`) in a forked child, held once its new
-// bytes are in the file and before the file is cut (the fault hook's `InPlace`) until the test lets
-// it go on, fail there (as a full disk would), or kills it (as a crash would). `become` runs first
-// in the child (switching to another user); false ends the child unheld.
+// bytes are in the file and before the file is cut (the fault hook's `InPlace`; or, with `at`
+// `Commit`, a save that renames a new file over the old one, held once the new file is written)
+// until the test lets it go on, fail there (as a full disk would), or kills it (as a crash would).
+// `become` runs first in the child (switching to another user); false ends the child unheld.
 class HeldSave {
 public:
-    HeldSave(const std::function<bool()> &become, const QString &path, const QByteArray &bytes)
+    HeldSave(const std::function<bool()> &become, const QString &path, const QByteArray &bytes,
+             ctl::FileLayer::Operation at = ctl::FileLayer::Operation::InPlace)
     {
         int reached[2];
         int answer[2];
@@ -33,8 +35,8 @@ public:
             const int out = reached[1];
             const int go = m_go[0];
             ctl::FileLayer::setFaultHook(
-                [out, go](ctl::FileLayer::Operation op, const QString &) {
-                    if (op != ctl::FileLayer::Operation::InPlace)
+                [out, go, at](ctl::FileLayer::Operation op, const QString &) {
+                    if (op != at)
                         return false;
                     (void)!::write(out, "h", 1);
                     char how = 0;

@@ -18,6 +18,7 @@
 #include "heldsave.h"
 #include "system/filelayer.h"
 #include "system/filelock.h"
+#include "teamfolder.h"
 
 // Saves into a colleague's file in a team folder, where the bytes go into the file itself: one
 // writer at a time, the old bytes safe in a journal until the new ones are whole, and no reader
@@ -25,117 +26,11 @@
 // own; a saver is held at a known point of its write (the fault hook's `InPlace`, between its
 // new bytes and the cut of the file) rather than timed.
 using namespace ctl;
-using namespace std::chrono_literals;
+using namespace teamfolder;
 
 namespace {
 
-constexpr uid_t kOwner = 12402;    // owns the file
-constexpr uid_t kSaverA = 12401;   // saves it as a member of the team
-constexpr uid_t kSaverB = 12404;   // saves it too
-constexpr uid_t kReader = 12405;   // may read it, not write it
-constexpr gid_t kTeam = 23401;     // the folder's and the file's group
-constexpr auto kShortWait = 200ms; // what a process held back by the lock waits for it
-
-struct Who {
-    uid_t user;
-    std::vector<gid_t> groups;
-};
-const Who kA{kSaverA, {kSaverA, kTeam}};
-const Who kB{kSaverB, {kSaverB, kTeam}};
-const Who kO{kOwner, {kOwner, kTeam}};
-const Who kR{kReader, {kReader}};
-
-bool become(const Who &who)
-{
-    return ::setgroups(who.groups.size(), who.groups.data()) == 0 &&
-           ::setgid(who.groups.front()) == 0 && ::setuid(who.user) == 0;
-}
-
-QByteArray contents(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
-}
-
-std::string saved(const QString &path, const QByteArray &bytes)
-{
-    QString error;
-    return FileLayer::writeFile(path, bytes, &error) ? "written" : error.toStdString();
-}
-
-// Runs `body` in a child as `who`, whose lock waits last `kShortWait`: its answer.
-std::string as(const Who &who, const std::function<std::string()> &body)
-{
-    return childprocess::runSwitched([&] { return become(who); },
-                                     [&] {
-                                         FileLock::setWaitLimit(kShortWait);
-                                         return body();
-                                     })
-        .value_or("<no child>");
-}
-
-// What a load in a child as `who` gave: "read: BYTES" or the reason, through `readBounded`
-// (whole) or `readPieces` (as the text load reads).
-std::string loaded(const Who &who, const QString &path, bool inPieces)
-{
-    return as(who, [&] {
-        QString error;
-        QByteArray bytes;
-        const FileLayer::ReadResult result =
-            inPieces ? FileLayer::readPieces(
-                           path, FileLayer::kDocumentSizeLimit, 2,
-                           [&](int pass, QByteArrayView piece) {
-                               if (pass == FileLayer::kStartOver)
-                                   bytes.clear();
-                               else if (pass == 1)
-                                   bytes += piece;
-                           },
-                           &error)
-                     : FileLayer::readBounded(path, &bytes, FileLayer::kDocumentSizeLimit, &error);
-        if (result == FileLayer::ReadResult::Read)
-            return "read: " + bytes.toStdString();
-        return "refused: " + error.toStdString();
-    });
-}
-
-class WriterTurns : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        if (!childprocess::canSwitchUser())
-            GTEST_SKIP() << "saving as members of a group needs the superuser";
-        ASSERT_EQ(::chmod(QFile::encodeName(m_dir.path()).constData(), 0755), 0);
-        m_folder = m_dir.filePath("equipe");
-        ASSERT_TRUE(QDir().mkdir(m_folder));
-        const QByteArray folder = QFile::encodeName(m_folder);
-        ASSERT_EQ(::chown(folder.constData(), 0, kTeam), 0);
-        ASSERT_EQ(::chmod(folder.constData(), 02775), 0);
-        m_path = m_folder + "/big.txt";
-        giveOwner(m_old);
-    }
-    // The owner's file, 0664 in the team's group, holding `bytes`.
-    void giveOwner(const QByteArray &bytes)
-    {
-        ASSERT_TRUE(FileLayer::writeFile(m_path, bytes));
-        const QByteArray name = QFile::encodeName(m_path);
-        ASSERT_EQ(::chown(name.constData(), kOwner, kTeam), 0);
-        ASSERT_EQ(::chmod(name.constData(), 0664), 0);
-    }
-    QString journal() const { return m_folder + "/.ctl~big.txt.journal"; }
-    QStringList entries() const
-    {
-        return QDir(m_folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
-    }
-
-    QTemporaryDir m_dir;
-    QString m_folder;
-    QString m_path;
-    const QByteArray m_old = QByteArray(300 << 10, 'O');
-    const QByteArray m_a = QByteArray(200 << 10, 'A'); // shorter: a torn file keeps O's tail
-    const QByteArray m_b = QByteArray(100 << 10, 'B');
-};
-
-const char *const kInUse = "en cours d'utilisation";
+using WriterTurns = TeamFolder;
 
 } // namespace
 
@@ -177,7 +72,7 @@ TEST_F(WriterTurns, ALoadNeverTakesASaveHalfDone)
         EXPECT_NE(got.find(kInUse), std::string::npos) << inPieces;
     }
     EXPECT_EQ(save.letGo(false), "written");
-    EXPECT_EQ(loaded(kO, m_path, false), "read: " + m_a.toStdString());
+    EXPECT_EQ(loaded(kO, m_path, false), readOf(m_a));
 }
 
 // A save killed inside its write leaves new bytes over the old ones, and the old ones whole in
@@ -216,7 +111,7 @@ TEST_F(WriterTurns, ASaveKilledPartWayIsPutBackOrRefused)
         const std::string got = c.save ? as(c.who, [&] { return saved(m_path, m_b); })
                                        : loaded(c.who, m_path, inPieces);
         if (c.putBack) {
-            EXPECT_EQ(got, c.save ? "written" : "read: " + m_old.toStdString()) << c.name;
+            EXPECT_EQ(got, c.save ? "written" : readOf(m_old)) << c.name;
             EXPECT_TRUE(contents(m_path) == (c.save ? m_b : m_old)) << c.name;
             EXPECT_EQ(entries(), QStringList{"big.txt"}) << c.name << ": the journal goes";
         } else {
@@ -225,7 +120,7 @@ TEST_F(WriterTurns, ASaveKilledPartWayIsPutBackOrRefused)
             EXPECT_TRUE(contents(m_path) == m_a + m_old.mid(m_a.size())) << c.name;
             EXPECT_TRUE(QFile::exists(journal())) << c.name << ": the journal stays";
             // The owner's next load puts the old bytes back.
-            EXPECT_EQ(loaded(kO, m_path, false), "read: " + m_old.toStdString()) << c.name;
+            EXPECT_EQ(loaded(kO, m_path, false), readOf(m_old)) << c.name;
             EXPECT_EQ(entries(), QStringList{"big.txt"}) << c.name;
         }
     }
@@ -277,7 +172,7 @@ TEST_F(WriterTurns, TheJournalIsNoMoreReadableThanTheFile)
         EXPECT_EQ(kept.st_uid, kSaverA) << c.name;
         const std::string list = facl({"getfacl", "-cp", journal()});
         EXPECT_EQ(list.substr(list.find('\n') + 1), c.journalList) << c.name << ": " << list;
-        EXPECT_EQ(loaded(kO, m_path, false), "read: " + m_old.toStdString()) << c.name;
+        EXPECT_EQ(loaded(kO, m_path, false), readOf(m_old)) << c.name;
         facl({"setfacl", "-b", m_path});
     }
 }
