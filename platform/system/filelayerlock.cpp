@@ -7,6 +7,7 @@
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/vfs.h>
 #include <thread>
 #include <tuple>
 #include <unistd.h>
@@ -62,6 +63,54 @@ bool heldHere(const QString &path)
     return false;
 }
 
+// Where a writer announces itself: one byte far past the end of any file, locked for reading
+// (which a descriptor open for reading only may do) by every writer waiting for or holding the
+// file's lock. A reader asks whether anyone holds it (`F_OFD_GETLK` for writing).
+constexpr off_t kAnnouncedAt = off_t(1) << 62;
+
+struct flock announcement(short type)
+{
+    struct flock range {};
+    range.l_type = type;
+    range.l_whence = SEEK_SET;
+    range.l_start = kAnnouncedAt;
+    range.l_len = 1;
+    return range;
+}
+
+// Network file systems lock a byte range and the whole file with one kind of lock, so that an
+// announcement would stand in the way of its own writer: none is made there.
+bool announcesWriters(int fd)
+{
+    constexpr long kNfs = 0x6969;
+    constexpr long kSmb = 0x517b;
+    constexpr long kCifs = long(0xff534d42);
+    constexpr long kSmb2 = long(0xfe534d42);
+    struct statfs fs {};
+    if (::fstatfs(fd, &fs) != 0)
+        return false;
+    const long type = long(fs.f_type);
+    return type != kNfs && type != kSmb && type != kCifs && type != kSmb2;
+}
+
+bool announce(int fd)
+{
+    struct flock range = announcement(F_RDLCK);
+    return announcesWriters(fd) && ::fcntl(fd, F_OFD_SETLK, &range) == 0;
+}
+
+void withdraw(int fd)
+{
+    struct flock range = announcement(F_UNLCK);
+    ::fcntl(fd, F_OFD_SETLK, &range);
+}
+
+bool announced(int fd)
+{
+    struct flock range = announcement(F_WRLCK);
+    return ::fcntl(fd, F_OFD_GETLK, &range) == 0 && range.l_type != F_UNLCK;
+}
+
 } // namespace
 
 int flockBefore(int fd, int operation, Clock::time_point deadline)
@@ -94,7 +143,8 @@ QString lockFailure(const QString &path, int errorNumber, bool writing)
 
 LayerLock::LayerLock(LayerLock &&other) noexcept
     : m_fd(std::exchange(other.m_fd, -1)), m_device(other.m_device), m_inode(other.m_inode),
-      m_nested(std::exchange(other.m_nested, false))
+      m_nested(std::exchange(other.m_nested, false)),
+      m_announced(std::exchange(other.m_announced, false))
 {}
 
 LayerLock &LayerLock::operator=(LayerLock &&other) noexcept
@@ -105,6 +155,7 @@ LayerLock &LayerLock::operator=(LayerLock &&other) noexcept
         m_device = other.m_device;
         m_inode = other.m_inode;
         m_nested = std::exchange(other.m_nested, false);
+        m_announced = std::exchange(other.m_announced, false);
     }
     return *this;
 }
@@ -133,8 +184,20 @@ int LayerLock::take(int fd, Kind kind, Clock::time_point deadline)
     const int own = ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
     if (own < 0)
         return errno;
+    // A writer says it waits; a reader lets a writer that waits go first.
+    const bool announcing = kind == Kind::Exclusive && announce(own);
+    if (kind == Kind::Shared)
+        while (announced(own)) {
+            if (Clock::now() >= deadline) {
+                ::close(own);
+                return EWOULDBLOCK;
+            }
+            std::this_thread::sleep_for(kRetry);
+        }
     if (const int error = flockBefore(own, kind == Kind::Exclusive ? LOCK_EX : LOCK_SH, deadline);
         error != 0) {
+        if (announcing)
+            withdraw(own);
         ::close(own);
         // A file system that keeps no such locks (or, as NFS, none of this kind on a file open
         // for reading only) leaves the file unlocked, as it leaves every program that locks it.
@@ -144,6 +207,7 @@ int LayerLock::take(int fd, Kind kind, Clock::time_point deadline)
     QMutexLocker lock(&heldMutex);
     held().insert(me, {1, kind == Kind::Exclusive});
     m_fd = own;
+    m_announced = announcing;
     m_device = st.st_dev;
     m_inode = st.st_ino;
     return 0;
@@ -161,11 +225,19 @@ void LayerLock::release()
             held().erase(it);
     }
     if (m_fd >= 0) {
+        if (m_announced)
+            withdraw(m_fd);
         ::flock(m_fd, LOCK_UN);
         ::close(m_fd);
     }
     m_fd = -1;
     m_nested = false;
+    m_announced = false;
+}
+
+bool LayerLock::writerWaiting() const
+{
+    return m_fd >= 0 && !m_announced && announced(m_fd);
 }
 
 void noteHeld(dev_t device, ino_t inode)

@@ -5,10 +5,11 @@
 #include <sys/stat.h>
 #include <sys/types.h>
 
-// The lock of a file that the file layer's writers and readers take on the file itself (`flock`):
-// a writer holds it exclusive from the copy of the old bytes to the end of its write, the put-back
-// included, and a reader holds it shared while it reads, so that writers take turns and no reader
-// sees a write half done. Within one process, a thread that holds a file's lock (through the layer
+// The lock of a file that the file layer's writers into the file itself and its readers take on
+// the file (`flock`): a writer holds it exclusive from the copy of the old bytes to the end of its
+// write, the put-back included, and a reader holds it shared while it reads, so that writers take
+// turns and no reader sees a write half done. A writer first announces itself (a lock of its own
+// kind on a byte far past any file's end, `F_OFD_SETLK`): readers then let it go first. Within one process, a thread that holds a file's lock (through the layer
 // or `FileLock::onFile`) holds it for all it does with that file: a second lock of the same file
 // by the same thread, on another descriptor, never waits on the first.
 namespace ctl::filelayer {
@@ -39,9 +40,15 @@ public:
     // A lock the calling thread already holds on the file is taken at once; its exclusive lock
     // stands for a shared one, and a shared one cannot become exclusive (EDEADLK). Where the
     // file system keeps no such lock, nothing is locked and 0 is returned.
+    //
+    // A writer announces itself before it waits: readers that come after it wait for it, and
+    // those reading see it (`writerWaiting`), so that loads that keep coming never starve it.
     int take(int fd, Kind kind, Clock::time_point deadline);
     void release();
     bool isHeld() const { return m_fd >= 0 || m_nested; }
+    // True while a writer of another open file waits for this shared lock: a reader lets it go
+    // first (releases the lock and reads again once the write is done).
+    bool writerWaiting() const;
     // True while the lock is held on the file of status `file`.
     bool holds(const struct stat &file) const
     {
@@ -53,6 +60,7 @@ private:
     dev_t m_device = 0;
     ino_t m_inode = 0;
     bool m_nested = false; // held through the thread's own lock of the file
+    bool m_announced = false; // a writer's announcement held on m_fd
 };
 
 // Notes that the calling thread holds the exclusive lock of the file `(device, inode)` by other

@@ -135,15 +135,31 @@ bool unchanged(const OpenFile &file)
 }
 
 // What one reading of a file gave: `Changed` when it was written over meanwhile.
-enum class Reading { Read, Unreadable, Changed, TooLarge };
+// `Yield`: a writer into the file waits for this reader, which lets it go first.
+enum class Reading { Read, Unreadable, Changed, TooLarge, Yield };
+
+// What comes before each piece a reading reads: the fault hook's `Read`, and a writer into the
+// file that waits for the reader's lock (Yield). Read to go on.
+Reading beforePiece(const QString &path, const OpenFile &file, QString *error)
+{
+    if (faulted(FileLayer::Operation::Read, path, error))
+        return Reading::Unreadable;
+    return file.lock.writerWaiting() ? Reading::Yield : Reading::Read;
+}
+
+// How many times a reader lets writers go first before it gives up.
+constexpr int kYields = 100;
 
 // Reads an open file with `once` until a reading finds it unchanged, at most kReadAttempts
 // times. Before each reading after the first, `startOver` drops what the last one gave and the
-// file is looked at anew: one grown past `limit` meanwhile is refused before it is read again.
-FileLayer::ReadResult readUnchanged(OpenFile &file, qint64 limit,
+// file is looked at anew: one grown past `limit` meanwhile is refused before it is read again. A
+// reading that lets a writer go first (Yield) releases the lock, takes it again once the write is
+// done, and starts over: that does not count as an attempt.
+FileLayer::ReadResult readUnchanged(const QString &path, OpenFile &file, qint64 limit,
                                     const std::function<Reading()> &once,
                                     const std::function<void()> &startOver, QString *error)
 {
+    int yields = 0;
     for (int attempt = 0; attempt < kReadAttempts; ++attempt) {
         if (attempt > 0) {
             startOver();
@@ -165,6 +181,15 @@ FileLayer::ReadResult readUnchanged(OpenFile &file, qint64 limit,
             failWith(error, EFBIG);
             return FileLayer::ReadResult::TooLarge;
         case Reading::Changed:
+            break;
+        case Reading::Yield:
+            if (yields++ >= kYields)
+                break; // as a file that keeps changing
+            file.lock.release();
+            if (const FileLayer::ReadResult locked = lockToRead(path, &file, error);
+                locked != FileLayer::ReadResult::Read)
+                return locked;
+            --attempt;
             break;
         }
     }
@@ -195,8 +220,8 @@ Reading readInPasses(const QString &path, OpenFile &file, int passes,
         }
         qint64 done = 0;
         for (qsizetype index = 0; pass == 0 || index < firstPass.size(); ++index) {
-            if (faulted(FileLayer::Operation::Read, path, error))
-                return Reading::Unreadable;
+            if (const Reading next = beforePiece(path, file, error); next != Reading::Read)
+                return next;
             const qint64 n = readPiece(file.fd, buffer.data(), buffer.size());
             if (n < 0) {
                 failWith(error, errno);
@@ -230,8 +255,8 @@ Reading readToEnd(const QString &path, OpenFile &file, qint64 limit, QByteArray 
 {
     out.clear();
     for (;;) {
-        if (faulted(FileLayer::Operation::Read, path, error))
-            return Reading::Unreadable;
+        if (const Reading next = beforePiece(path, file, error); next != Reading::Read)
+            return next;
         const qsizetype used = out.size();
         out.resize(used + qsizetype(kPieceSize));
         const qint64 n = readPiece(file.fd, out.data() + used, kPieceSize);
@@ -259,8 +284,8 @@ Reading readsTheSame(const QString &path, OpenFile &file, const QByteArray &out,
     QByteArray piece(qsizetype(std::min<qint64>(kPieceSize, out.size() + 1)), Qt::Uninitialized);
     qsizetype at = 0;
     for (;;) {
-        if (faulted(FileLayer::Operation::Read, path, error))
-            return Reading::Unreadable;
+        if (const Reading next = beforePiece(path, file, error); next != Reading::Read)
+            return next;
         const qint64 n = readPiece(file.fd, piece.data(), piece.size());
         if (n < 0) {
             failWith(error, errno);
@@ -292,8 +317,8 @@ Reading readWhole(const QString &path, OpenFile &file, qint64 limit, QByteArray 
     out.resize(qsizetype(file.status.st_size + 1));
     qint64 used = 0;
     while (used < out.size()) {
-        if (faulted(FileLayer::Operation::Read, path, error))
-            return Reading::Unreadable;
+        if (const Reading next = beforePiece(path, file, error); next != Reading::Read)
+            return next;
         const qint64 wanted = std::min<qint64>(kPieceSize, out.size() - used);
         const qint64 n = readPiece(file.fd, out.data() + used, wanted);
         if (n < 0) {
@@ -337,7 +362,7 @@ FileLayer::ReadResult FileLayer::readBounded(const QString &path, QByteArray *by
         return opened;
     QByteArray out;
     const ReadResult read = readUnchanged(
-        file, limit, [&] { return readWhole(path, file, limit, out, error); }, [&] { out.clear(); },
+        path, file, limit, [&] { return readWhole(path, file, limit, out, error); }, [&] { out.clear(); },
         error);
     if (read == ReadResult::Read)
         *bytes = std::move(out);
@@ -355,7 +380,7 @@ FileLayer::readPieces(const QString &path, qint64 limit, int passes,
         return opened;
     QByteArray buffer;
     return readUnchanged(
-        file, limit,
+        path, file, limit,
         [&] {
             if (file.sizeUnknown())
                 return readUnknownInPasses(path, file, limit, passes, take, error);

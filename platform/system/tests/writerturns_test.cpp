@@ -9,6 +9,7 @@
 #include <grp.h>
 #include <gtest/gtest.h>
 #include <string>
+#include <thread>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -16,8 +17,10 @@
 
 #include "childprocess.h"
 #include "heldsave.h"
+#include "lockwait.h"
 #include "system/filelayer.h"
 #include "system/filelock.h"
+#include "writerstogether.h"
 #include "teamfolder.h"
 
 // Saves into a colleague's file in a team folder, where the bytes go into the file itself: one
@@ -209,4 +212,116 @@ TEST_F(WriterTurns, AJournalThatCannotBeWrittenSaysWhatAndWhere)
         EXPECT_TRUE(contents(m_path) == m_old) << c.name;
         EXPECT_EQ(entries(), QStringList{"big.txt"}) << c.name;
     }
+}
+
+namespace {
+
+// True when the system lists a lock of an open file (not a process's) on the file at `path`:
+// how a writer into the file says that it waits for the file's readers.
+bool writerAnnounced(const QString &path)
+{
+    struct stat st {};
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0)
+        return false;
+    QFile locks("/proc/locks");
+    if (!locks.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray inode = ':' + QByteArray::number(quint64(st.st_ino)) + ' ';
+    for (const QByteArray &line : locks.readAll().split('\n'))
+        if (line.contains("OFDLCK") && line.contains(inode))
+            return true;
+    return false;
+}
+
+} // namespace
+
+// A save into the file waits only for the piece a load is reading: the load, seeing the save
+// wait, lets it go first and reads the file again from the start once it is written; a load that
+// comes meanwhile waits for the save instead of going before it. No one gives up, however long
+// the first load takes.
+TEST_F(WriterTurns, ASaveWaitsOnlyForThePieceBeingRead)
+{
+    const QByteArray before(3 << 20, 'o');
+    const QByteArray after = QByteArray(2 << 20, 'n') + QByteArray(1 << 20, 'N');
+    giveOwner(before);
+    int reading[2];
+    int go[2];
+    ASSERT_EQ(::pipe(reading), 0);
+    ASSERT_EQ(::pipe(go), 0);
+    Running slow(
+        kR,
+        [&] {
+            QByteArray bytes;
+            bool held = false;
+            QString error;
+            const auto result = FileLayer::readPieces(
+                m_path, FileLayer::kDocumentSizeLimit, 1,
+                [&](int pass, QByteArrayView piece) {
+                    if (pass == FileLayer::kStartOver) {
+                        bytes.clear();
+                        return;
+                    }
+                    bytes += piece;
+                    if (!held) { // a slow taker: it waits after its first piece
+                        held = true;
+                        char c = 0;
+                        (void)!::write(reading[1], "r", 1);
+                        (void)!::read(go[0], &c, 1);
+                    }
+                },
+                &error);
+            return result == FileLayer::ReadResult::Read ? readOf(bytes)
+                                                         : "refused: " + error.toStdString();
+        },
+        LockWait::kBeyondAnyLoad);
+    char c = 0;
+    ASSERT_EQ(::read(reading[0], &c, 1), 1);
+    Running save(kA, [&] { return saved(m_path, after); }, LockWait::kBeyondAnyLoad);
+    // Until the saver says it waits (or has ended, as it must not yet).
+    const auto giveUp = std::chrono::steady_clock::now() + 60s;
+    while (!writerAnnounced(m_path) && !save.ended() && std::chrono::steady_clock::now() < giveUp)
+        std::this_thread::sleep_for(2ms);
+    EXPECT_TRUE(writerAnnounced(m_path));
+    Running late(kO, [&] { return load(m_path, false); }, LockWait::kBeyondAnyLoad);
+    (void)!::write(go[1], "g", 1);
+    EXPECT_EQ(save.answer(), "written");
+    EXPECT_EQ(slow.answer(), readOf(after));
+    EXPECT_EQ(late.answer(), readOf(after));
+    for (const int fd : {reading[0], reading[1], go[0], go[1]})
+        ::close(fd);
+}
+
+// A save that renames a new file over the old one holds no load up, however long it takes: loads
+// during it read the old file, whole.
+TEST_F(WriterTurns, ARenameSaveHoldsNoLoadUp)
+{
+    HeldSave held([] { return become(kO); }, m_path, m_a, FileLayer::Operation::Commit);
+    ASSERT_TRUE(held.held());
+    EXPECT_EQ(loaded(kB, m_path, false), readOf(m_old));
+    EXPECT_EQ(loaded(kR, m_path, true), readOf(m_old));
+    EXPECT_EQ(held.letGo(false), "written");
+    EXPECT_EQ(loaded(kB, m_path, false), readOf(m_a));
+}
+
+// Several programs of one user saving that user's own file at once: every save lands, and the
+// file is the last one's, whole.
+TEST_F(WriterTurns, SavesOfOnesOwnFileAtOnceAllLand)
+{
+    constexpr int kWriters = 4;
+    constexpr int kSaves = 20;
+    const auto payload = [](int writer, int save) {
+        return QByteArray((64 << 10) + writer * 1000 + save, char('a' + writer));
+    };
+    EXPECT_TRUE(writerstogether::run(kWriters, [&](int writer) {
+        if (!become(kO))
+            return false;
+        for (int save = 0; save < kSaves; ++save)
+            if (!FileLayer::writeFile(m_path, payload(writer, save)))
+                return false;
+        return true;
+    }));
+    const QByteArray last = contents(m_path);
+    const int writer = last.isEmpty() ? -1 : last.front() - 'a';
+    ASSERT_TRUE(writer >= 0 && writer < kWriters) << last.left(20).toStdString();
+    EXPECT_TRUE(last == payload(writer, kSaves - 1)) << last.size();
 }
