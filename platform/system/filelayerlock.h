@@ -9,9 +9,10 @@
 // the file (`flock`): a writer holds it exclusive from the copy of the old bytes to the end of its
 // write, the put-back included, and a reader holds it shared while it reads, so that writers take
 // turns and no reader sees a write half done. A writer first announces itself (a lock of its own
-// kind on a byte far past any file's end, `F_OFD_SETLK`): readers then let it go first. Within one process, a thread that holds a file's lock (through the layer
-// or `FileLock::onFile`) holds it for all it does with that file: a second lock of the same file
-// by the same thread, on another descriptor, never waits on the first.
+// kind on a byte far past any file's end, `F_OFD_SETLK`): readers then let it go first. Within one
+// process, a thread that holds a file's lock (through the layer or `FileLock::onFile`) holds it for
+// all it does with that file: a second lock of the same file by the same thread, on another
+// descriptor, never waits on the first.
 namespace ctl::filelayer {
 
 using Clock = std::chrono::steady_clock;
@@ -59,7 +60,7 @@ private:
     int m_fd = -1; // our own descriptor of the file, which holds the lock
     dev_t m_device = 0;
     ino_t m_inode = 0;
-    bool m_nested = false; // held through the thread's own lock of the file
+    bool m_nested = false;    // held through the thread's own lock of the file
     bool m_announced = false; // a writer's announcement held on m_fd
 };
 

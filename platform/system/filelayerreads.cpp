@@ -362,8 +362,8 @@ FileLayer::ReadResult FileLayer::readBounded(const QString &path, QByteArray *by
         return opened;
     QByteArray out;
     const ReadResult read = readUnchanged(
-        path, file, limit, [&] { return readWhole(path, file, limit, out, error); }, [&] { out.clear(); },
-        error);
+        path, file, limit, [&] { return readWhole(path, file, limit, out, error); },
+        [&] { out.clear(); }, error);
     if (read == ReadResult::Read)
         *bytes = std::move(out);
     return read;

@@ -1,6 +1,7 @@
 // A document is loaded whole or not at all. A load that fails, here because another program keeps
 // writing the file, leaves the box's text, formats, selection, modified state and undo as they
 // were, and raises no event; a load that succeeds tells the host what it always has.
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QStringList>
@@ -76,6 +77,13 @@ std::string letters(long write, long size)
 class LoadWhole : public BoxTest {
 protected:
     QString path(const char *name) const { return dir.filePath(QString::fromLatin1(name)); }
+    // The journal a save into the document cut short left beside it, if any.
+    QString journal() const
+    {
+        const QStringList found =
+            QDir(dir.path()).entryList({".ctl~document.*.journal"}, QDir::Files | QDir::Hidden);
+        return found.isEmpty() ? QString() : dir.filePath(found.first());
+    }
     QTemporaryDir dir;
 };
 
@@ -237,7 +245,6 @@ TEST_F(LoadWhole, ALoadDuringASaveOrAfterOneCutShort)
     for (const Case &c : cases) {
         const QString file = path("document");
         const QString second = path("second");
-        const QString journal = path(".ctl~document.journal");
         const bool rtf = c.type == RichTextBox::RtfFile;
         const QByteArray old =
             rtf ? "{\\rtf1\\ansi ancien contenu du document}" : "ancien contenu du document";
@@ -249,7 +256,7 @@ TEST_F(LoadWhole, ALoadDuringASaveOrAfterOneCutShort)
         ASSERT_TRUE(save.held()) << c.name;
         if (c.save != Save::Held) {
             save.kill();
-            ASSERT_TRUE(QFile::exists(journal)) << c.name;
+            ASSERT_FALSE(journal().isEmpty()) << c.name;
         }
         if (c.save == Save::CutShortReadOnly) {
             ASSERT_TRUE(FileLayer::setReadOnly(file, true)) << c.name;
@@ -275,13 +282,13 @@ TEST_F(LoadWhole, ALoadDuringASaveOrAfterOneCutShort)
             EXPECT_EQ(number, 0) << c.name << ": " << description.toStdString();
             EXPECT_EQ(box->Text(), QStringLiteral("ancien contenu du document")) << c.name;
             EXPECT_EQ(QFile(file).size(), old.size()) << c.name;
-            EXPECT_FALSE(QFile::exists(journal)) << c.name;
+            EXPECT_TRUE(journal().isEmpty()) << c.name;
             break;
         case Save::CutShortReadOnly:
             EXPECT_EQ(number, 75) << c.name;
-            EXPECT_TRUE(description.contains(journal))
+            EXPECT_FALSE(journal().isEmpty()) << c.name;
+            EXPECT_TRUE(description.contains(journal()))
                 << c.name << ": " << description.toStdString();
-            EXPECT_TRUE(QFile::exists(journal)) << c.name;
             break;
         }
         if (number != 0) {
@@ -293,7 +300,7 @@ TEST_F(LoadWhole, ALoadDuringASaveOrAfterOneCutShort)
         }
         ASSERT_TRUE(FileLayer::setReadOnly(file, false));
         ASSERT_TRUE(QFile::remove(file) && QFile::remove(second));
-        QFile::remove(journal);
+        QFile::remove(journal());
     }
 }
 

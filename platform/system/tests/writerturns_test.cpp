@@ -9,9 +9,9 @@
 #include <grp.h>
 #include <gtest/gtest.h>
 #include <string>
-#include <thread>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -20,8 +20,8 @@
 #include "lockwait.h"
 #include "system/filelayer.h"
 #include "system/filelock.h"
-#include "writerstogether.h"
 #include "teamfolder.h"
+#include "writerstogether.h"
 
 // Saves into a colleague's file in a team folder, where the bytes go into the file itself: one
 // writer at a time, the old bytes safe in a journal until the new ones are whole, and no reader
@@ -276,13 +276,15 @@ TEST_F(WriterTurns, ASaveWaitsOnlyForThePieceBeingRead)
         LockWait::kBeyondAnyLoad);
     char c = 0;
     ASSERT_EQ(::read(reading[0], &c, 1), 1);
-    Running save(kA, [&] { return saved(m_path, after); }, LockWait::kBeyondAnyLoad);
+    Running save(
+        kA, [&] { return saved(m_path, after); }, LockWait::kBeyondAnyLoad);
     // Until the saver says it waits (or has ended, as it must not yet).
     const auto giveUp = std::chrono::steady_clock::now() + 60s;
     while (!writerAnnounced(m_path) && !save.ended() && std::chrono::steady_clock::now() < giveUp)
         std::this_thread::sleep_for(2ms);
     EXPECT_TRUE(writerAnnounced(m_path));
-    Running late(kO, [&] { return load(m_path, false); }, LockWait::kBeyondAnyLoad);
+    Running late(
+        kO, [&] { return load(m_path, false); }, LockWait::kBeyondAnyLoad);
     (void)!::write(go[1], "g", 1);
     EXPECT_EQ(save.answer(), "written");
     EXPECT_EQ(slow.answer(), readOf(after));
