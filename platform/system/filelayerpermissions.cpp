@@ -1,9 +1,10 @@
 #include "filelayerpermissions.h"
 
 #include <QList>
+#include <QtEndian>
 #include <cerrno>
-#include <cstring>
 #include <fcntl.h>
+#include <map>
 #include <sys/xattr.h>
 #include <unistd.h>
 
@@ -33,6 +34,170 @@ std::optional<QByteArray> attributeOf(const QByteArray &path, const char *name)
 }
 
 constexpr char kAccessList[] = "system.posix_acl_access";
+
+// An access list as the system keeps it: rights are the bits 4 (read), 2 (write) and 1 (run).
+struct AccessList {
+    quint16 owner = 0;
+    std::map<quint32, quint16> users;
+    quint16 group = 0;
+    std::map<quint32, quint16> groups;
+    std::optional<quint16> mask;
+    quint16 other = 0;
+
+    // Only owner, group and other: what mode bits alone say.
+    bool minimal() const { return users.empty() && groups.empty(); }
+    mode_t mode() const
+    {
+        return mode_t(owner) << 6 | mode_t(mask.value_or(group)) << 3 | mode_t(other);
+    }
+    // What the mask leaves of the rights of a named entry or of the owning group.
+    quint16 masked(quint16 rights) const { return rights & mask.value_or(7); }
+};
+
+constexpr quint16 kRead = 4;
+constexpr quint16 kWrite = 2;
+
+// The layout of `system.posix_acl_access`: a version, then entries of a tag, rights and an id,
+// little-endian, in the order of their tags and ids.
+constexpr quint32 kListVersion = 2;
+constexpr qsizetype kListHeader = 4;
+constexpr qsizetype kListEntry = 8;
+constexpr quint16 kUserObject = 0x01;
+constexpr quint16 kUser = 0x02;
+constexpr quint16 kGroupObject = 0x04;
+constexpr quint16 kGroup = 0x08;
+constexpr quint16 kMask = 0x10;
+constexpr quint16 kOther = 0x20;
+constexpr quint32 kNoId = 0xffffffff;
+
+// The list a file's mode bits alone give it.
+AccessList impliedBy(mode_t mode)
+{
+    AccessList list;
+    list.owner = quint16((mode >> 6) & 7);
+    list.group = quint16((mode >> 3) & 7);
+    list.other = quint16(mode & 7);
+    return list;
+}
+
+std::optional<AccessList> parsed(const QByteArray &value)
+{
+    if (value.size() < kListHeader || (value.size() - kListHeader) % kListEntry != 0 ||
+        qFromLittleEndian<quint32>(value.constData()) != kListVersion)
+        return std::nullopt;
+    AccessList list;
+    for (qsizetype at = kListHeader; at < value.size(); at += kListEntry) {
+        const char *entry = value.constData() + at;
+        const auto tag = qFromLittleEndian<quint16>(entry);
+        const auto rights = quint16(qFromLittleEndian<quint16>(entry + 2) & 7);
+        const auto id = qFromLittleEndian<quint32>(entry + 4);
+        switch (tag) {
+        case kUserObject:
+            list.owner = rights;
+            break;
+        case kUser:
+            list.users[id] = rights;
+            break;
+        case kGroupObject:
+            list.group = rights;
+            break;
+        case kGroup:
+            list.groups[id] = rights;
+            break;
+        case kMask:
+            list.mask = rights;
+            break;
+        case kOther:
+            list.other = rights;
+            break;
+        default:
+            return std::nullopt;
+        }
+    }
+    return list;
+}
+
+QByteArray encoded(const AccessList &list)
+{
+    QByteArray value;
+    const auto put = [&](auto number) {
+        char bytes[sizeof number];
+        qToLittleEndian(number, bytes);
+        value.append(bytes, sizeof bytes);
+    };
+    const auto entry = [&](quint16 tag, quint16 rights, quint32 id) {
+        put(tag);
+        put(rights);
+        put(id);
+    };
+    put(kListVersion);
+    entry(kUserObject, list.owner, kNoId);
+    for (const auto &[user, rights] : list.users)
+        entry(kUser, rights, user);
+    entry(kGroupObject, list.group, kNoId);
+    for (const auto &[group, rights] : list.groups)
+        entry(kGroup, rights, group);
+    if (list.mask)
+        entry(kMask, *list.mask, kNoId);
+    entry(kOther, list.other, kNoId);
+    return value;
+}
+
+// The list of a copy of the file `status` whose list is `file`, owned by `saver`, that lets each
+// of the file's readers read it through the entry that matches them on the file, and nobody else:
+// the saver reads and writes it; the file's owner, unless the saver, has a named entry with the
+// owner's read right; named entries keep their read right, the file's mask applied; the file's
+// group, where the copy's group is another, has a named entry with its own read right, and the
+// copy's group none; others have the file's others' read right. Whoever falls among the copy's
+// others thus falls among the file's others too.
+AccessList readersOf(const AccessList &file, const struct stat &status, uid_t saver, bool sameGroup)
+{
+    AccessList readers;
+    readers.owner = kRead | kWrite;
+    for (const auto &[user, rights] : file.users) {
+        // The file's owner and the copy's are matched by their own entries first.
+        if (user != status.st_uid && user != saver)
+            readers.users[user] = file.masked(rights) & kRead;
+    }
+    if (status.st_uid != saver)
+        readers.users[status.st_uid] = file.owner & kRead;
+    readers.group = sameGroup ? file.masked(file.group) & kRead : 0;
+    for (const auto &[group, rights] : file.groups)
+        readers.groups[group] = file.masked(rights) & kRead;
+    if (!sameGroup)
+        readers.groups[status.st_gid] |= file.masked(file.group) & kRead;
+    readers.other = file.other & kRead;
+    if (!readers.minimal()) {
+        quint16 mask = readers.group;
+        for (const auto &[user, rights] : readers.users)
+            mask |= rights;
+        for (const auto &[group, rights] : readers.groups)
+            mask |= rights;
+        readers.mask = mask;
+    }
+    return readers;
+}
+
+// Mode bits for a copy of a file whose list is `file` that no one may read who may not read the
+// file, where no list can say who: group read only where the copy's group is the file's and the
+// file's owner, its named users and its group may read it; others' read only where every entry
+// of the file, others included, may read it.
+mode_t narrowed(const AccessList &file, bool sameGroup)
+{
+    const auto reads = [](quint16 rights) { return (rights & kRead) != 0; };
+    bool usersRead = reads(file.owner);
+    for (const auto &[user, rights] : file.users)
+        usersRead = usersRead && reads(file.masked(rights));
+    bool groupsRead = reads(file.masked(file.group));
+    for (const auto &[group, rights] : file.groups)
+        groupsRead = groupsRead && reads(file.masked(rights));
+    mode_t mode = S_IRUSR | S_IWUSR;
+    if (sameGroup && usersRead && reads(file.masked(file.group)))
+        mode |= S_IRGRP;
+    if (usersRead && groupsRead && reads(file.other))
+        mode |= S_IROTH;
+    return mode;
+}
 
 } // namespace
 
@@ -177,33 +342,23 @@ bool giveReadersOf(int fd, int fileFd, const struct stat &file)
     if (::fstat(fd, &own) != 0)
         return false;
     const bool sameGroup = own.st_gid == file.st_gid || ::fchown(fd, uid_t(-1), file.st_gid) == 0;
-    const mode_t mode =
-        S_IRUSR | S_IWUSR | (sameGroup ? file.st_mode & S_IRGRP : 0) | (file.st_mode & S_IROTH);
     std::optional<QByteArray> list = accessListOf(fileFd);
-    if (!list) {
-        if (!noneKept(errno))
-            return false;
-        // None on the file: none on the copy either, also none from its folder's default list.
-        return (::fremovexattr(fd, kAccessList) == 0 || noneKept(errno)) && ::fchmod(fd, mode) == 0;
+    if (!list && !noneKept(errno))
+        return false;
+    const std::optional<AccessList> fileList =
+        list ? parsed(*list) : std::optional<AccessList>(impliedBy(file.st_mode));
+    if (!fileList) {
+        errno = EINVAL;
+        return false;
     }
-    // The file's list, with read rights at most, the owner's entry the caller's own, and no
-    // rights for the owning group where the copy's group is another.
-    constexpr qsizetype kHeader = 4;
-    constexpr qsizetype kEntry = 8;
-    constexpr quint16 kUserObject = 0x01;
-    constexpr quint16 kGroupObject = 0x04;
-    for (qsizetype at = kHeader; at + kEntry <= list->size(); at += kEntry) {
-        quint16 tag = 0;
-        quint16 rights = 0;
-        std::memcpy(&tag, list->constData() + at, sizeof tag);
-        std::memcpy(&rights, list->constData() + at + 2, sizeof rights);
-        rights = tag == kUserObject                  ? quint16(S_IROTH | S_IWOTH)
-                 : tag == kGroupObject && !sameGroup ? quint16(0)
-                                                     : quint16(rights & S_IROTH);
-        std::memcpy(list->data() + at + 2, &rights, sizeof rights);
-    }
-    return ::fchmod(fd, mode) == 0 &&
-           ::fsetxattr(fd, kAccessList, list->constData(), size_t(list->size()), 0) == 0;
+    const AccessList readers = readersOf(*fileList, file, own.st_uid, sameGroup);
+    const QByteArray value = encoded(readers);
+    if (::fsetxattr(fd, kAccessList, value.constData(), size_t(value.size()), 0) == 0)
+        return true;
+    if (errno != ENOTSUP)
+        return false;
+    // No lists on this file system: mode bits alone, no more than every reader they reach.
+    return ::fchmod(fd, readers.minimal() ? readers.mode() : narrowed(*fileList, sameGroup)) == 0;
 }
 
 } // namespace ctl::filelayer

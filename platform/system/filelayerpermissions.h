@@ -43,9 +43,13 @@ int refusalToWrite(const QByteArray &target, const struct stat &old);
 // True when the caller may remove the entry `entry` (its status `status`) from its folder.
 bool mayRemove(const QByteArray &entry, const struct stat &status);
 // Gives a new file of the caller's that holds a copy of the file open as `fileFd` (`file` its
-// status) read rights no wider than the file's: the file's group where the caller may give it
-// (else no group rights), the file's read bits and access list, read rights only, and the
-// caller's own right to read and write it. False with errno when it cannot have them.
+// status) read rights no wider than the file's, entry by entry: the file's group where the caller
+// may give it; an access list that mirrors the file's (its own, or the one its mode implies) with
+// read rights only, the file's mask applied: the file's owner as a named user, the file's group as
+// a named group where the copy's group is another (that one then with no rights), named users and
+// groups, others; and the caller's own right to read and write it. Where the file system keeps no
+// access lists, mode bits no wider than every reader they reach. False with errno when it cannot
+// have them.
 bool giveReadersOf(int fd, int fileFd, const struct stat &file);
 
 } // namespace ctl::filelayer

@@ -143,12 +143,14 @@ TEST_F(WriterTurns, TheJournalIsNoMoreReadableThanTheFile)
         const char *journalList; // what getfacl shows of the journal's list past its owner
     };
     const Case cases[] = {
-        {"group may write, others may not read", 0660, "", "", 0640, "group::r--\nother::---\n\n"},
-        {"others may read", 0666, "", "", 0644, "group::r--\nother::r--\n\n"},
+        {"group may write, others may not read", 0660, "", "", 0640,
+         "user:12402:r--\ngroup::r--\nmask::r--\nother::---\n\n"},
+        {"others may read", 0666, "", "", 0644,
+         "user:12402:r--\ngroup::r--\nmask::r--\nother::r--\n\n"},
         {"a list lets a reader read and write", 0660, "u:12405:rw", "", 0640,
-         "user:12405:r--\ngroup::r--\nmask::r--\nother::---\n\n"},
+         "user:12402:r--\nuser:12405:r--\ngroup::r--\nmask::r--\nother::---\n\n"},
         {"the folder's default list lets a reader in", 0660, "", "u:12405:rw", 0640,
-         "group::r--\nother::---\n\n"},
+         "user:12402:r--\ngroup::r--\nmask::r--\nother::---\n\n"},
     };
     const auto facl = [](const QStringList &arguments) {
         QProcess process;
