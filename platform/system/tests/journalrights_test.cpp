@@ -18,6 +18,7 @@
 
 #include "childprocess.h"
 #include "heldsave.h"
+#include "system/filelayer.h"
 
 // Who may read the journal a save into a colleague's file leaves behind when it is killed part
 // way: each person tries to open the file and the journal, as a process of their own under a user
@@ -178,23 +179,12 @@ TEST_F(JournalRights, TheJournalHasTheFilesReadersAlone)
     }
 }
 
-// Where the file system keeps no access lists, mode bits alone cannot name the file's group: the
-// journal lets others read only where the file lets its owner, its group and others read, and
-// its group only where it is the file's; here nobody but the saver.
-TEST_F(JournalRights, WithoutListsTheJournalIsNarrowed)
+// Where the file system keeps no extended attributes (ramfs), the file cannot be marked, and a
+// journal nobody could tell from a planted one is never made: a save that would write into a
+// colleague's file is refused with the reason, the file untouched and nothing left beside it.
+TEST_F(JournalRights, WithoutExtendedAttributesNothingIsWrittenIntoTheFile)
 {
-    struct Case {
-        const char *name;
-        mode_t mode;
-        const char *fileReaders;
-        const char *journalReaders;
-    };
-    const Case cases[] = {
-        {"others may read and write", 0606, "ORL", ""},
-        {"the group may only write", 0626, "ORL", ""},
-    };
-    // A file system without lists (ramfs), mounted where only a child of the test sees it.
-    const QString root = m_dir.filePath("sanslistes");
+    const QString root = m_dir.filePath("sansattributs");
     ASSERT_TRUE(QDir().mkdir(root));
     const std::optional<std::string> found = childprocess::runSwitched(
         [] { return true; },
@@ -205,21 +195,36 @@ TEST_F(JournalRights, WithoutListsTheJournalIsNarrowed)
                 ::mount("ramfs", rootName.constData(), "ramfs", 0, nullptr) != 0 ||
                 ::chmod(rootName.constData(), 0755) != 0)
                 return std::string("unavailable: ") + std::strerror(errno);
-            std::string found;
-            int row = 0;
-            for (const Case &c : cases)
-                found += std::string(c.name) + ": " +
-                         readersAfterKilledSave(root + QStringLiteral("/row%1").arg(++row),
-                                                {c.mode, "", ""}) +
-                         '\n';
-            return found;
+            const QString folder = root + "/equipe";
+            const QString path = folder + "/big.txt";
+            const QByteArray name = QFile::encodeName(path);
+            if (!QDir().mkdir(folder) ||
+                ::chown(QFile::encodeName(folder).constData(), 0, kTeam) != 0 ||
+                ::chmod(QFile::encodeName(folder).constData(), 02775) != 0 ||
+                !ctl::FileLayer::writeFile(path, "ancien") ||
+                ::chown(name.constData(), 12502, kTeam) != 0 ||
+                ::chmod(name.constData(), 0664) != 0)
+                return std::string("the file cannot be made");
+            const std::string told = childprocess::runSwitched(becomeSaver, [&] {
+                                         QString error;
+                                         return ctl::FileLayer::writeFile(path, "nouveau", &error)
+                                                    ? std::string("written")
+                                                    : error.toStdString();
+                                     }).value_or("<no child>");
+            QFile file(path);
+            const QByteArray bytes = file.open(QIODevice::ReadOnly) ? file.readAll() : "<missing>";
+            return told + " | " + bytes.toStdString() + " | " +
+                   QDir(folder)
+                       .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot)
+                       .join(' ')
+                       .toStdString();
         });
     ASSERT_TRUE(found.has_value());
     if (found->starts_with("unavailable"))
-        GTEST_SKIP() << "no file system without access lists can be mounted: " << *found;
-    std::string expected;
-    for (const Case &c : cases)
-        expected +=
-            std::string(c.name) + ": file " + c.fileReaders + " journal " + c.journalReaders + '\n';
-    EXPECT_EQ(*found, expected);
+        GTEST_SKIP() << "no file system without extended attributes can be mounted: " << *found;
+    EXPECT_NE(found->find("attribut étendu"), std::string::npos) << *found;
+    EXPECT_NE(found->find(ctl::FileLayer::systemReason(EOPNOTSUPP).toStdString()),
+              std::string::npos)
+        << *found;
+    EXPECT_TRUE(found->ends_with(" | ancien | big.txt")) << *found;
 }
