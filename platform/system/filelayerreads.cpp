@@ -133,8 +133,9 @@ bool unchanged(const OpenFile &file)
            now.st_ctim.tv_sec == then.st_ctim.tv_sec && now.st_ctim.tv_nsec == then.st_ctim.tv_nsec;
 }
 
-// What one reading of a file gave: `Changed` when it was written over meanwhile.
-enum class Reading { Read, Unreadable, Changed, TooLarge };
+// What one reading of a file gave: `Changed` when it was written over meanwhile, `Endless` when a
+// file whose size is unknown went past kUnsizedLimit.
+enum class Reading { Read, Unreadable, Changed, TooLarge, Endless };
 
 // Reads an open file with `once` until a reading finds it unchanged, at most kReadAttempts
 // times. Before each reading after the first, `startOver` drops what the last one gave and the
@@ -163,6 +164,8 @@ FileLayer::ReadResult readUnchanged(OpenFile &file, qint64 limit,
         case Reading::TooLarge:
             failWith(error, EFBIG);
             return FileLayer::ReadResult::TooLarge;
+        case Reading::Endless:
+            return FileLayer::ReadResult::Endless;
         case Reading::Changed:
             break;
         }
@@ -220,13 +223,20 @@ Reading readInPasses(const QString &path, OpenFile &file, int passes,
     return unchanged(file) ? Reading::Read : Reading::Changed;
 }
 
+// The most a file whose size is unknown (what /proc and /sys hold) is read to: the largest of
+// those that end (/proc/kallsyms, a process's maps) hold a few megabytes, while some never end
+// (/proc/self/pagemap gives eight bytes for every page a process could map).
+constexpr qint64 kUnsizedLimit = qint64(16) << 20;
+
 // Reads a file whose size is unknown (reported as 0) whole into `out`, to its end as it comes:
-// TooLarge past `limit`. It has changed when its size or times are no longer those it had when
-// looked at: a regular file written meanwhile (cut to nothing, then written), never a file whose
-// bytes the system makes as it is read.
+// TooLarge past `limit`, Endless (with the reason) past kUnsizedLimit when that is less. It has
+// changed when its size or times are no longer those it had when looked at: a regular file
+// written meanwhile (cut to nothing, then written), never a file whose bytes the system makes as
+// it is read.
 Reading readToEnd(const QString &path, OpenFile &file, qint64 limit, QByteArray &out,
                   QString *error)
 {
+    const qint64 bound = std::min(limit, kUnsizedLimit);
     out.clear();
     for (;;) {
         if (faulted(FileLayer::Operation::Read, path, error))
@@ -239,8 +249,16 @@ Reading readToEnd(const QString &path, OpenFile &file, qint64 limit, QByteArray 
             return Reading::Unreadable;
         }
         out.truncate(used + qsizetype(n));
-        if (out.size() > limit)
-            return Reading::TooLarge;
+        if (out.size() > bound) {
+            if (bound == limit)
+                return Reading::TooLarge;
+            if (!unchanged(file))
+                return Reading::Changed; // an empty file written meanwhile: read anew
+            setError(error, QStringLiteral("Ce fichier, dont le système ne donne pas la taille, "
+                                           "dépasse %1 Mo sans finir : il n'est pas lu")
+                                .arg(kUnsizedLimit >> 20));
+            return Reading::Endless;
+        }
         if (n < kPieceSize)
             return unchanged(file) ? Reading::Read : Reading::Changed;
     }
@@ -366,7 +384,10 @@ FileLayer::readPieces(const QString &path, qint64 limit, int passes,
 
 QString FileLayer::loadFailure(ReadResult result, const QString &reason)
 {
-    return result == ReadResult::Busy || result == ReadResult::Interrupted ? reason : QString();
+    return result == ReadResult::Busy || result == ReadResult::Interrupted ||
+                   result == ReadResult::Endless
+               ? reason
+               : QString();
 }
 
 bool FileLayer::readFile(const QString &path, QByteArray *bytes, QString *error)
