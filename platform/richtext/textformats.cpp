@@ -256,8 +256,8 @@ void applyCharLayout(QTextCharFormat &format)
 QTextCharFormat textFormatOf(const QTextCharFormat &format)
 {
     QTextCharFormat text = format;
-    if (format.isTableCellFormat())
-        text.clearBackground(); // the cell's, not its text's
+    text.clearBackground(); // a highlight, or an empty cell's colour: the text is not marked
+    text.clearProperty(TextProperty::Hidden);
     const QList<int> properties = format.properties().keys();
     for (const int property : properties)
         for (const PropertyRange &range : kObjectProperties)

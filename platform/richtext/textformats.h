@@ -97,8 +97,9 @@ CONTROLRT_EXPORT void applyBlockLayout(QTextBlockFormat &format, bool listItem =
 // Derives Qt's baseline offset from BaselineOffsetHalfPoints and the font size.
 CONTROLRT_EXPORT void applyCharLayout(QTextCharFormat &format);
 
-// The format of text that takes the format of a place in a document: the same, without what
-// would make each character a picture or a table cell (at a picture, or in an empty cell).
+// The format of text that takes the format of a place in a document: the same font, size, colour
+// and style, without what would make each character a picture or a table cell (at a picture, or
+// in an empty cell), hidden or highlighted.
 CONTROLRT_EXPORT QTextCharFormat textFormatOf(const QTextCharFormat &format);
 
 // The format of a paragraph that takes another's: the same, in no list (a list item's lengths laid

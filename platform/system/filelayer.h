@@ -76,15 +76,18 @@ public:
 
     // Busy: another program held the file's lock past the wait (a writer at work). Interrupted:
     // a write into the file was cut short, and this reader may not put its old bytes back (the
-    // reason names the journal that holds them).
-    enum class ReadResult { Read, Unreadable, TooLarge, Busy, Interrupted };
+    // reason names the journal that holds them). Endless: a file the system reports as empty gave
+    // more than such files hold, as one that never ends does (/proc/self/pagemap); the reason
+    // says so.
+    enum class ReadResult { Read, Unreadable, TooLarge, Busy, Interrupted, Endless };
     // Reads a whole regular file of at most `limit` bytes. A folder, FIFO, device or socket is
     // refused at once, without opening it (`openRegularFile`); so is a larger file, before anything
     // is read (TooLarge). A file written over while it is read (its size or times change, or it
     // grows past the size it had when opened, or a second reading finds other bytes) is read
     // again from the start, and refused (TooLarge) when it has grown past `limit` by then; when
     // it keeps changing the read fails. A file the system reports as empty (/proc/self/status)
-    // is read to its end as it comes, once. The file's lock is waited for first, and the old
+    // is read to its end as it comes, once, and refused (Endless) past what such files hold (a
+    // few megabytes) when `limit` is more. The file's lock is waited for first, and the old
     // bytes of a write into it that was cut short are put back (or the read is Interrupted).
     // The reason in `error` when it cannot be read; `bytes` is left as it was then.
     static ReadResult readBounded(const QString &path, QByteArray *bytes, qint64 limit,
@@ -104,9 +107,9 @@ public:
                                  const std::function<void(int pass, QByteArrayView piece)> &take,
                                  QString *error = nullptr);
     // The description of error 75 for a load that `result` refused: the standard one, empty,
-    // except where the file's lock was held past the wait or a write into the file was cut short
-    // and this reader may not put its old bytes back: then `reason`, which says so (and names
-    // the journal that holds the old bytes).
+    // except where the file's lock was held past the wait, a write into the file was cut short
+    // and this reader may not put its old bytes back, or a file reported as empty did not end:
+    // then `reason`, which says so (and names the journal that holds the old bytes).
     static QString loadFailure(ReadResult result, const QString &reason);
     // Reads a whole document: `readBounded` up to kDocumentSizeLimit. False with the reason in
     // `error` when it cannot be read.

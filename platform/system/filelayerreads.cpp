@@ -134,9 +134,10 @@ bool unchanged(const OpenFile &file)
            now.st_ctim.tv_sec == then.st_ctim.tv_sec && now.st_ctim.tv_nsec == then.st_ctim.tv_nsec;
 }
 
-// What one reading of a file gave: `Changed` when it was written over meanwhile.
-// `Yield`: a writer into the file waits for this reader, which lets it go first.
-enum class Reading { Read, Unreadable, Changed, TooLarge, Yield };
+// What one reading of a file gave: `Changed` when it was written over meanwhile, `Endless` when a
+// file whose size is unknown went past kUnsizedLimit, `Yield` when a writer into the file waits
+// for this reader, which lets it go first.
+enum class Reading { Read, Unreadable, Changed, TooLarge, Endless, Yield };
 
 // What comes before each piece a reading reads: the fault hook's `Read`, and a writer into the
 // file that waits for the reader's lock (Yield). Read to go on.
@@ -180,6 +181,8 @@ FileLayer::ReadResult readUnchanged(const QString &path, OpenFile &file, qint64 
         case Reading::TooLarge:
             failWith(error, EFBIG);
             return FileLayer::ReadResult::TooLarge;
+        case Reading::Endless:
+            return FileLayer::ReadResult::Endless;
         case Reading::Changed:
             break;
         case Reading::Yield:
@@ -246,13 +249,20 @@ Reading readInPasses(const QString &path, OpenFile &file, int passes,
     return unchanged(file) ? Reading::Read : Reading::Changed;
 }
 
+// The most a file whose size is unknown (what /proc and /sys hold) is read to: the largest of
+// those that end (/proc/kallsyms, a process's maps) hold a few megabytes, while some never end
+// (/proc/self/pagemap gives eight bytes for every page a process could map).
+constexpr qint64 kUnsizedLimit = qint64(16) << 20;
+
 // Reads a file whose size is unknown (reported as 0) whole into `out`, to its end as it comes:
-// TooLarge past `limit`. It has changed when its size or times are no longer those it had when
-// looked at: a regular file written meanwhile (cut to nothing, then written), never a file whose
-// bytes the system makes as it is read.
+// TooLarge past `limit`, Endless (with the reason) past kUnsizedLimit when that is less. It has
+// changed when its size or times are no longer those it had when looked at: a regular file
+// written meanwhile (cut to nothing, then written), never a file whose bytes the system makes as
+// it is read.
 Reading readToEnd(const QString &path, OpenFile &file, qint64 limit, QByteArray &out,
                   QString *error)
 {
+    const qint64 bound = std::min(limit, kUnsizedLimit);
     out.clear();
     for (;;) {
         if (const Reading next = beforePiece(path, file, error); next != Reading::Read)
@@ -265,8 +275,16 @@ Reading readToEnd(const QString &path, OpenFile &file, qint64 limit, QByteArray 
             return Reading::Unreadable;
         }
         out.truncate(used + qsizetype(n));
-        if (out.size() > limit)
-            return Reading::TooLarge;
+        if (out.size() > bound) {
+            if (bound == limit)
+                return Reading::TooLarge;
+            if (!unchanged(file))
+                return Reading::Changed; // an empty file written meanwhile: read anew
+            setError(error, QStringLiteral("Ce fichier, dont le système ne donne pas la taille, "
+                                           "dépasse %1 Mo sans finir : il n'est pas lu")
+                                .arg(kUnsizedLimit >> 20));
+            return Reading::Endless;
+        }
         if (n < kPieceSize)
             return unchanged(file) ? Reading::Read : Reading::Changed;
     }
@@ -392,7 +410,10 @@ FileLayer::readPieces(const QString &path, qint64 limit, int passes,
 
 QString FileLayer::loadFailure(ReadResult result, const QString &reason)
 {
-    return result == ReadResult::Busy || result == ReadResult::Interrupted ? reason : QString();
+    return result == ReadResult::Busy || result == ReadResult::Interrupted ||
+                   result == ReadResult::Endless
+               ? reason
+               : QString();
 }
 
 bool FileLayer::readFile(const QString &path, QByteArray *bytes, QString *error)

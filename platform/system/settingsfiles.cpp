@@ -11,6 +11,7 @@ bool readSettingsFile(const QString &path, QByteArray *bytes, QString *error)
     case FileLayer::ReadResult::Read:
         return true;
     case FileLayer::ReadResult::TooLarge:
+    case FileLayer::ReadResult::Endless:
         raiseError(7);
     case FileLayer::ReadResult::Unreadable:
     case FileLayer::ReadResult::Busy:

@@ -179,11 +179,17 @@ void RichTextBox::replaceAll(const QString &documentText)
     QTextDocument *doc = document();
     QTextCursor first(doc);
     first.setPosition(std::min(1, doc->characterCount() - 1));
-    const QTextCharFormat format = first.charFormat();
+    // The text takes the format of the old text's start, as a text file load does: its font, size
+    // and colour, but no picture, table cell, hidden text or highlight of it.
+    const QTextCharFormat format = textFormatOf(first.charFormat());
     doc->setUndoRedoEnabled(false);
     QTextCursor all(doc);
+    all.beginEditBlock();
     all.select(QTextCursor::Document);
     all.insertText(documentText, format);
+    all.setPosition(0);
+    all.setBlockCharFormat(format); // the old first paragraph's mark goes too
+    all.endEditBlock();
     doc->setUndoRedoEnabled(true);
     m_undoFloor = 0;
     setCursor(QTextCursor(doc));

@@ -1,7 +1,7 @@
-// A text file loaded into a box that holds a document gives the file's text and nothing of the
-// old document: no picture, list item or table cell that a load of the same file into a new box
-// does not give. The text starts in the font, size and colour of the old text's start, as it
-// always has.
+// A text file loaded into a box that holds a document, or text set as its Text or as TextRTF that
+// is not RTF, gives that text and nothing of the old document: no picture, list item, table cell,
+// hidden or highlighted text that the same text in a new box does not give. The text starts in
+// the font, size and colour of the old text's start, as it always has.
 #include <QApplication>
 #include <QBuffer>
 #include <QClipboard>
@@ -16,6 +16,7 @@
 #include "boxtest.h"
 #include "errornumber.h"
 #include "richtext/paraformat.h"
+#include "richtext/textformats.h"
 #include "system/filelayer.h"
 
 namespace ctl::test {
@@ -23,20 +24,29 @@ namespace {
 
 // What a document holds beyond its text, paragraph by paragraph: its text, whether it is a list
 // item or in a table, and the objects its characters and its mark are formatted as (P a picture,
-// C a table cell).
+// C a table cell), and whether they are hidden (H) or highlighted (M).
 QStringList structure(const QTextDocument *document)
 {
     const auto object = [](const QTextCharFormat &format) {
+        QString seen;
         switch (format.objectType()) {
         case QTextFormat::NoObject:
-            return QString();
+            break;
         case QTextFormat::ImageObject:
-            return QStringLiteral("P");
+            seen = QStringLiteral("P");
+            break;
         case QTextFormat::TableCellObject:
-            return QStringLiteral("C");
+            seen = QStringLiteral("C");
+            break;
         default:
-            return QStringLiteral("?");
+            seen = QStringLiteral("?");
+            break;
         }
+        if (format.boolProperty(TextProperty::Hidden))
+            seen += QStringLiteral("H");
+        if (format.hasProperty(QTextFormat::BackgroundBrush))
+            seen += QStringLiteral("M");
+        return seen;
     };
     QStringList paragraphs;
     for (QTextBlock block = document->begin(); block.isValid(); block = block.next()) {
@@ -79,6 +89,13 @@ QStringList startLook(RichTextBox &box)
     return {box.SelFontName().toString(), box.SelFontSize().toString(), box.SelColor().toString()};
 }
 
+// One document a text replaces; `list` when what it holds is a list.
+struct Old {
+    const char *name;
+    std::function<void()> make;
+    bool list = false;
+};
+
 class TextLoadReplaces : public BoxTest {
 protected:
     void freshBox()
@@ -87,16 +104,14 @@ protected:
         box->resize(400, 300);
         box->show();
     }
+    // Documents that hold at their start what no text of their own gives.
+    QList<Old> olds();
     QTemporaryDir dir;
 };
 
-TEST_F(TextLoadReplaces, NothingOfTheOldDocumentComesWithTheText)
+QList<Old> TextLoadReplaces::olds()
 {
-    struct Old {
-        const char *name;
-        std::function<void()> make;
-    };
-    const Old olds[] = {
+    return {
         {"picture first", [&] { box->setTextRTF(pictureFirst()); }},
         {"bulleted first paragraph",
          [&] {
@@ -106,7 +121,8 @@ TEST_F(TextLoadReplaces, NothingOfTheOldDocumentComesWithTheText)
              box->setSelFontSize(14);
              box->setSelColor(0xC80000);
              box->setSelBullet(true);
-         }},
+         },
+         true},
         {"numbered paragraphs",
          [&] {
              box->setText(QStringLiteral("un\r\ndeux"));
@@ -115,7 +131,8 @@ TEST_F(TextLoadReplaces, NothingOfTheOldDocumentComesWithTheText)
              numbers.mask = ParaFormat::Numbering;
              numbers.numbering = ParaFormat::ArabicNumbers;
              ASSERT_TRUE(box->setParaFormat(numbers));
-         }},
+         },
+         true},
         {"table pasted, its first cell empty and coloured",
          [&] {
              auto *table = new QMimeData;
@@ -124,7 +141,22 @@ TEST_F(TextLoadReplaces, NothingOfTheOldDocumentComesWithTheText)
              QApplication::clipboard()->setMimeData(table);
              box->paste();
          }},
+        {"hidden text first",
+         [&] {
+             box->setTextRTF(QStringLiteral("{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\f0\\fs24"
+                                            "{\\v cache}visible\\par second}"));
+         }},
+        {"highlighted first word",
+         [&] {
+             box->setTextRTF(QStringLiteral(
+                 "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}{\\colortbl;\\red255\\green255\\blue0;}"
+                 "\\f0\\fs24{\\highlight1 marqu\\'e9}e normale\\par second}"));
+         }},
     };
+}
+
+TEST_F(TextLoadReplaces, NothingOfTheOldDocumentComesWithTheText)
+{
     const QByteArray files[] = {"ligne un\r\nligne deux", "", "\r\nseconde ligne"};
     const QString path = dir.filePath(QStringLiteral("a.txt"));
     for (const QByteArray &bytes : files) {
@@ -133,7 +165,7 @@ TEST_F(TextLoadReplaces, NothingOfTheOldDocumentComesWithTheText)
         box->LoadFile(path, RichTextBox::TextFile);
         const QString text = box->Text();
         const QStringList expected = structure(box->document());
-        for (const Old &old : olds) {
+        for (const Old &old : olds()) {
             const std::string row =
                 std::string(old.name) + ", file \"" + bytes.toStdString() + "\"";
             freshBox();
@@ -152,6 +184,52 @@ TEST_F(TextLoadReplaces, NothingOfTheOldDocumentComesWithTheText)
             box->setSelText(QString(QChar(0xD800)));
             const QString saved = dir.filePath(QStringLiteral("saved.rtf"));
             EXPECT_EQ(errorNumber([&] { box->SaveFile(saved, RichTextBox::RtfFile); }), 5) << row;
+        }
+    }
+}
+
+// Text set as the box's Text, or as TextRTF that is not RTF, takes the font, size and colour of
+// the old start's character and nothing else of it: no picture, cell colour, hidden text or
+// highlight. Saved as RTF and read back, it is still the text.
+TEST_F(TextLoadReplaces, NothingOfTheOldDocumentComesWithTextSet)
+{
+    struct Setter {
+        const char *name;
+        void (RichTextBox::*set)(const QString &);
+    };
+    const Setter setters[] = {{"Text", &RichTextBox::setText},
+                              {"TextRTF", &RichTextBox::setTextRTF}};
+    const QString texts[] = {QStringLiteral("ligne un\r\nligne deux\r\n"), QString(),
+                             QStringLiteral("\r\nseconde ligne")};
+    for (const Setter &setter : setters) {
+        for (const QString &text : texts) {
+            freshBox();
+            (box.get()->*setter.set)(text);
+            const QString expectedText = box->Text();
+            const QStringList expected = structure(box->document());
+            for (const Old &old : olds()) {
+                // Text set takes the old start's character format; what it does with the old
+                // paragraphs is not in question here.
+                if (old.list)
+                    continue;
+                const std::string row = std::string(setter.name) + " over " + old.name +
+                                        ", text \"" + text.toStdString() + "\"";
+                freshBox();
+                old.make();
+                const QStringList look = startLook(*box);
+                ASSERT_NE(structure(box->document()), expected) << row << ": the old document";
+
+                (box.get()->*setter.set)(text);
+                EXPECT_EQ(box->Text(), expectedText) << row;
+                EXPECT_EQ(structure(box->document()).join(u'/').toStdString(),
+                          expected.join(u'/').toStdString())
+                    << row;
+                EXPECT_EQ(startLook(*box), look) << row;
+                const QString rtf = box->TextRTF();
+                freshBox();
+                box->setTextRTF(rtf);
+                EXPECT_EQ(box->Text(), expectedText) << row << ": read back from its RTF";
+            }
         }
     }
 }

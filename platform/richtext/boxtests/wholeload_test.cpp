@@ -304,5 +304,34 @@ TEST_F(LoadWhole, ALoadDuringASaveOrAfterOneCutShort)
     }
 }
 
+// A file the system reports as empty and that never ends (/proc/self/pagemap) is read only as far
+// as such files go, then refused with error 75 and the reason; the box is as it was, without an
+// event.
+TEST_F(LoadWhole, AFileThatNeverEndsIsRefusedWithItsReason)
+{
+    const QString file = QStringLiteral("/proc/self/pagemap");
+    ASSERT_EQ(QFileInfo(file).size(), 0) << "reported empty";
+    for (const short type : {RichTextBox::TextFile, RichTextBox::RtfFile}) {
+        box->setText(QStringLiteral("Avant le chargement\r\nseconde ligne"));
+        select(3, 5);
+        const Seen before = seen(*box);
+        EventLog log(*box);
+        int number = 0;
+        QString description;
+        try {
+            box->LoadFile(file, type);
+        } catch (const AutomationError &e) {
+            number = e.number();
+            description = e.description();
+        }
+        EXPECT_EQ(number, 75) << type;
+        EXPECT_TRUE(description.contains(QStringLiteral("sans finir")) &&
+                    description.contains(QStringLiteral("Mo")))
+            << type << ": " << description.toStdString();
+        EXPECT_TRUE(seen(*box) == before) << type;
+        EXPECT_TRUE(log.events.isEmpty()) << type;
+    }
+}
+
 } // namespace
 } // namespace ctl::test

@@ -272,3 +272,54 @@ TEST(FileReads, FilesReportedEmptyAreReadToTheirEnd)
         }
     }
 }
+
+// A file reported as empty that gives more than such files hold (/proc/self/pagemap never ends)
+// is refused by every reader, with the reason, before anything of it is taken. A regular file
+// that was empty when opened and is written past that meanwhile is read anew, whole.
+TEST(FileReads, FilesReportedEmptyThatNeverEndAreRefused)
+{
+    const QString file = QStringLiteral("/proc/self/pagemap");
+    ASSERT_EQ(QFileInfo(file).size(), 0) << "reported empty";
+    for (const Reader &reader : kReaders) {
+        QList<QList<qsizetype>> pieces;
+        QByteArray bytes("kept");
+        EXPECT_EQ(reader.read(file, &pieces, &bytes), FileLayer::ReadResult::Endless)
+            << reader.name;
+        EXPECT_EQ(bytes, "kept") << reader.name;
+        if (std::string(reader.name) == "readPieces") {
+            EXPECT_TRUE(pieces.isEmpty()) << reader.name << ": nothing taken";
+        }
+    }
+    QString reason;
+    QByteArray bytes;
+    ASSERT_EQ(FileLayer::readBounded(file, &bytes, FileLayer::kDocumentSizeLimit, &reason),
+              FileLayer::ReadResult::Endless);
+    EXPECT_EQ(FileLayer::loadFailure(FileLayer::ReadResult::Endless, reason), reason);
+    EXPECT_TRUE(reason.contains(QStringLiteral("sans finir"))) << reason.toStdString();
+    // Within a smaller limit of the caller's, such a file is simply too large.
+    EXPECT_EQ(FileLayer::readBounded(file, &bytes, FileLayer::kSettingsSizeLimit / 4, &reason),
+              FileLayer::ReadResult::TooLarge);
+
+    QTemporaryDir dir;
+    const QString written = dir.filePath(QStringLiteral("written"));
+    const QByteArray large(qsizetype(20) << 20, 'x');
+    for (const Reader &reader : kReaders) {
+        ASSERT_TRUE(FileLayer::writeFile(written, {})) << reader.name;
+        bool wrote = false;
+        FileLayer::setFaultHook([&](FileLayer::Operation op, const QString &) {
+            if (op == FileLayer::Operation::Read && !wrote) {
+                wrote = true;
+                QFile f(written);
+                if (f.open(QIODevice::WriteOnly | QIODevice::Append))
+                    f.write(large);
+            }
+            return false;
+        });
+        QList<QList<qsizetype>> pieces;
+        QByteArray got;
+        EXPECT_EQ(reader.read(written, &pieces, &got), FileLayer::ReadResult::Read) << reader.name;
+        FileLayer::setFaultHook({});
+        EXPECT_TRUE(wrote) << reader.name;
+        EXPECT_TRUE(got == large) << reader.name << ": " << got.size() << " bytes";
+    }
+}
