@@ -205,6 +205,29 @@ assertEqual([box().Text, Host.readFile(dir + "/N10.rtf").indexOf("plante")], ["N
 Host.remove(planted);
 closeNote();
 
+// What an earlier editor saved there and nobody took back, dated a few seconds ahead (a folder
+// on another machine dates files by that machine's clock, as a file the editor writes may be),
+// lay there before this note's editor started and was not touched since: it is not this note's.
+// It stays, and is told.
+Host.writeFile(planted, "{\\rtf1 laisse par un autre}");
+programs({ Qjot: q(FAKE) + " quit", ReadIris: q(FAKE) + " age " + q(planted) + " -4s" });
+var n12 = openFile("N12.rtf", RTF);
+command("Ouvrir ReadIris");
+assertTrue(d.WaitProgram("ReadIris", 120000), "the left file dated ahead");
+Host.clearShown();
+command("Qjot");
+untilStarted();
+var savedN12 = Host.readFile(n12);
+untilTakenBack();
+assertEqual([box().Text, Host.readFile(n12), Host.readFile(planted)],
+            ["Note", savedN12, "{\\rtf1 laisse par un autre}"],
+            "a save left before the start is not taken");
+assertEqual(said(), [["Ce que l'\u00e9diteur a laiss\u00e9 n'a pas \u00e9t\u00e9 repris.\r\n" +
+                      "Il reste dans:\r\n" + planted, "exclamation", "Attention"]],
+            "the left save told");
+Host.remove(planted);
+closeNote();
+
 // A text note returned as RTF beside an RTF file of the user's: the question the conversions
 // ask. "Non" keeps both files, and the returned text is the note's unsaved text.
 [
