@@ -210,8 +210,24 @@ void NoteWindow::TimerWpd_Timer()
         if (e.ExtFch == QLatin1String("txt") || e.ExtFch == QLatin1String("rtf")) {
             const bool plain = e.ExtFch == QLatin1String("txt");
             try {
-                saveNoteFile(m_box, e.ChmCopie, plain, m_encoding);
-                saveNoteFile(m_box, e.CheminFch, plain, m_encoding);
+                const QByteArray bytes = noteFileBytes(m_box, plain, m_encoding);
+                // What the editor gives back is taken only up to kReturnedFileLimit: a note
+                // saved larger than that would be edited for nothing. Nothing is written and
+                // nothing starts; the note stays as it is in the window.
+                if (bytes.size() > kReturnedFileLimit) {
+                    stopHandOff();
+                    removeOwnFolder(m_handOffFolder, {});
+                    noteMessage(QStringLiteral("La note dépasse ") + returnedFileLimitText() +
+                                    QStringLiteral(" une fois enregistrée, la taille admise pour "
+                                                   "une note rendue par l'éditeur: elle n'a pas "
+                                                   "été confiée à ") +
+                                    QString::fromUtf8(editorOf(e.ModeEditeur)->name) +
+                                    QStringLiteral("."),
+                                ctl::MsgBoxStyle::Exclamation, QStringLiteral("Attention"));
+                    return;
+                }
+                writeNoteFile(e.ChmCopie, bytes);
+                writeNoteFile(e.CheminFch, bytes);
             } catch (const ctl::AutomationError &error) {
                 // The editor would be given an old copy, and its result would replace the edits:
                 // nothing starts, and the note stays modified.

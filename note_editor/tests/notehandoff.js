@@ -735,6 +735,37 @@ var readOnlyRtf = dir + "/N11.rtf";
   Host.clearShown();
 });
 
+// A note saved larger than a returned file may be is not handed off: nothing is written or
+// started, the note stays as it is in the window, modified, and why is told.
+{
+  var line = "Une ligne de la note, assez longue pour faire un texte de belle taille.\r\n";
+  var big = line.repeat(Math.floor(65 * 1024 * 1024 / line.length) + 1);
+  programs({ Qjot: q(FAKE) + " edit %f x" });
+  var large = openFile("G1.txt", big);
+  d.Type(BOX, "z");
+  var folders = d.Entries(Host.folder("temp"), "handoff-");
+  command("Qjot");
+  Host.pump(20 * 40);
+  assertEqual(said(), [["La note d\u00e9passe 64 Mo une fois enregistr\u00e9e, la taille admise " +
+                        "pour une note rendue par l'\u00e9diteur: elle n'a pas \u00e9t\u00e9 " +
+                        "confi\u00e9e \u00e0 Qjot.", "exclamation", "Attention"]],
+              "too large to take back: told");
+  assertEqual(starts(), [], "too large to take back: nothing started");
+  assertEqual(d.Entries(Host.folder("temp"), "handoff-"), folders, "no exchange copy left");
+  assertTrue(Host.readFile(large) === big, "the note's file as it was");
+  big = null;
+  d.Type(BOX, "w");
+  box().SelStart = 0; box().SelLength = 3;
+  assertEqual(box().SelText, "zwU", "the note can be edited again");
+  Host.clearShown();
+  Host.answer("Non");
+  d.CloseWindow(W);
+  assertEqual(said().map(function (m) { return m[0]; }),
+              ["Voulez-vous enregistrer les modifs en cours"], "still modified at the close");
+  Host.clearShown();
+  Host.remove(large);
+}
+
 // --- The OCR programs and the correction list's editor -----------------------------------------
 
 {
