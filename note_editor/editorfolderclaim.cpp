@@ -1,11 +1,10 @@
 #include "editorfolderclaim.h"
 
-#include <QCryptographicHash>
 #include <QFile>
-#include <QFileInfo>
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <utility>
 
@@ -14,17 +13,11 @@
 
 namespace {
 
-// One lock file per folder, whatever path names it (a link, "..", a trailing separator).
-QString lockFileOf(const QString &folder)
+// Whether `status` is of an entry nobody but this user can replace, plant or hold a lock in:
+// the user's own, writable by nobody else.
+bool isUsersOwn(const struct stat &status)
 {
-    const QFileInfo info(folder);
-    const QString real =
-        info.canonicalFilePath().isEmpty() ? info.absoluteFilePath() : info.canonicalFilePath();
-    const QByteArray digest =
-        QCryptographicHash::hash(QFile::encodeName(real), QCryptographicHash::Sha256).toHex();
-    return ctl::joinPath(ctl::folderPath(ctl::Folder::Temporary),
-                         QStringLiteral("editorfolder-") + QString::fromLatin1(digest.left(32)) +
-                             QStringLiteral(".lock"));
+    return status.st_uid == ::geteuid() && (status.st_mode & (S_IWGRP | S_IWOTH)) == 0;
 }
 
 } // namespace
@@ -51,11 +44,37 @@ bool EditorFolderClaim::claim(const QString &folder, QString *error)
 {
     release();
     error->clear();
-    // The temporary folder is the user's own (mode 0700): nobody else can plant or hold the file.
-    const int fd = ::open(QFile::encodeName(lockFileOf(folder)).constData(),
-                          O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
+    // The folder itself, whatever path names it.
+    struct stat target {};
+    if (::stat(QFile::encodeName(folder).constData(), &target) != 0) {
+        *error = folder + QStringLiteral("\r\n") + ctl::FileLayer::systemReason(errno);
+        return false;
+    }
+    // Where someone else could write, a claim's file could be swapped for another or planted,
+    // and another user's file could be held by that user for ever.
+    const QString place = ctl::folderPath(ctl::Folder::State);
+    struct stat placeStatus {};
+    if (::lstat(QFile::encodeName(place).constData(), &placeStatus) != 0 ||
+        !S_ISDIR(placeStatus.st_mode) || !isUsersOwn(placeStatus)) {
+        *error =
+            QStringLiteral("Le dossier %1 n'est pas un dossier privé de l'utilisateur.").arg(place);
+        return false;
+    }
+    const QString lockFile = ctl::joinPath(place, QStringLiteral("editorfolder-%1-%2.lock")
+                                                      .arg(quint64(target.st_dev))
+                                                      .arg(quint64(target.st_ino)));
+    const int fd = ::open(QFile::encodeName(lockFile).constData(),
+                          O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0600);
     if (fd < 0) {
         *error = ctl::FileLayer::systemReason(errno);
+        return false;
+    }
+    struct stat lockStatus {};
+    if (::fstat(fd, &lockStatus) != 0 || !S_ISREG(lockStatus.st_mode) ||
+        lockStatus.st_uid != ::geteuid() || (lockStatus.st_mode & (S_IRWXG | S_IRWXO)) != 0) {
+        ::close(fd);
+        *error = QStringLiteral("Le fichier %1 n'est pas un fichier privé de l'utilisateur.")
+                     .arg(lockFile);
         return false;
     }
     int locked;

@@ -130,6 +130,15 @@ FileIdentity identityOf(const QString &path)
             nanoseconds(st.st_mtim)};
 }
 
+EntryStamp stampOf(const QString &path)
+{
+    struct stat st {};
+    if (!statEntry(path, &st))
+        return {};
+    return {true, std::uint64_t(st.st_dev), std::uint64_t(st.st_ino), nanoseconds(st.st_ctim),
+            ownFileDigest(path)};
+}
+
 QByteArray ownFileDigest(const QString &path)
 {
     QByteArray bytes;

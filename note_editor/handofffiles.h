@@ -64,6 +64,21 @@ struct FileIdentity {
 // The identity of the file `path` names (a link followed).
 FileIdentity identityOf(const QString &path);
 
+// What tells an entry left untouched since it was looked at, whatever its date says: the same
+// entry (device and inode), the last change of its content or status (a time no one can set
+// back: a write, a rename or a change of its dates moves it, though within the clock's tick it
+// may not), and the digest of its bytes (ownFileDigest).
+struct EntryStamp {
+    bool exists = false;
+    std::uint64_t device = 0;
+    std::uint64_t inode = 0;
+    std::int64_t changed = 0;
+    QByteArray digest;
+    friend bool operator==(const EntryStamp &, const EntryStamp &) = default;
+};
+// The stamp of the entry at `path` (a link is not followed).
+EntryStamp stampOf(const QString &path);
+
 // Ends a folder of a program's own: removes the files named in `ownFiles` (what the program wrote
 // there or took back), and its sub-folder "profile" whole (the word processor's, which the
 // program named for it; a link of that name is not followed), then the folder when that left it

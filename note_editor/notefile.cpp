@@ -16,11 +16,19 @@ ctl::TextFile::Encoding loadNoteFile(ctl::RichTextBox *box, const QString &path,
 void saveNoteFile(ctl::RichTextBox *box, const QString &path, bool plain,
                   ctl::TextFile::Encoding encoding)
 {
+    // A text no encoding holds as it stands is refused before the file is touched.
+    writeNoteFile(path, noteFileBytes(box, plain, encoding));
+}
+
+QByteArray noteFileBytes(ctl::RichTextBox *box, bool plain, ctl::TextFile::Encoding encoding)
+{
+    return box->fileBytes(plain ? ctl::RichTextBox::TextFile : ctl::RichTextBox::RtfFile, encoding);
+}
+
+void writeNoteFile(const QString &path, const QByteArray &bytes)
+{
     // Through the file layer rather than the box's own SaveFile, so that every write of a note
-    // passes the same atomic path (and the fault hook the tests use). A text no encoding holds
-    // as it stands is refused before the file is touched.
-    const QByteArray bytes =
-        box->fileBytes(plain ? ctl::RichTextBox::TextFile : ctl::RichTextBox::RtfFile, encoding);
+    // passes the same atomic path (and the fault hook the tests use).
     QString error;
     if (!ctl::FileLayer::writeFile(path, bytes, &error))
         ctl::raiseError(75, error);

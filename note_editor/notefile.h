@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 
 #include "richtext/textfile.h"
@@ -19,3 +20,7 @@ ctl::TextFile::Encoding loadNoteFile(ctl::RichTextBox *box, const QString &path,
 // (raised as error 75) leaves the file as it was.
 void saveNoteFile(ctl::RichTextBox *box, const QString &path, bool plain,
                   ctl::TextFile::Encoding encoding);
+// The two halves of saveNoteFile: the bytes the box's text is saved as (a text no encoding
+// holds as it stands raises an automation error), and their write.
+QByteArray noteFileBytes(ctl::RichTextBox *box, bool plain, ctl::TextFile::Encoding encoding);
+void writeNoteFile(const QString &path, const QByteArray &bytes);

@@ -64,6 +64,17 @@ QString notePathFor(const QString &notePath, const QString &ext)
     return extensionOf(notePath) == ext ? notePath : ChmExts(notePath, ext);
 }
 
+// The names an editor saves under in its own folder, each without its extension: "SavNotes."
+// and the exchange copy's name.
+QStringList savedStems(const QString &folder, const QString &copy)
+{
+    const QString copyName = QFileInfo(copy).fileName();
+    return {QDir(folder).filePath(QStringLiteral("SavNotes.")),
+            QDir(folder).filePath(copyName.left(copyName.size() - 3))};
+}
+
+constexpr const char *kSavedExtensions[] = {"rtf", "txt"};
+
 } // namespace
 
 void NoteWindow::startHandOff(std::int32_t mode)
@@ -129,6 +140,7 @@ void NoteWindow::Lancer(std::int32_t mode)
     m_setAside.clear();
     m_keptTold = false;
     m_tooLarge.clear();
+    m_foundBefore.clear();
     m_returnedUnsaved.clear();
     m_box->setReadOnly(true);
     m_timerWpd->setEnabled(true);
@@ -198,8 +210,24 @@ void NoteWindow::TimerWpd_Timer()
         if (e.ExtFch == QLatin1String("txt") || e.ExtFch == QLatin1String("rtf")) {
             const bool plain = e.ExtFch == QLatin1String("txt");
             try {
-                saveNoteFile(m_box, e.ChmCopie, plain, m_encoding);
-                saveNoteFile(m_box, e.CheminFch, plain, m_encoding);
+                const QByteArray bytes = noteFileBytes(m_box, plain, m_encoding);
+                // What the editor gives back is taken only up to kReturnedFileLimit: a note
+                // saved larger than that would be edited for nothing. Nothing is written and
+                // nothing starts; the note stays as it is in the window.
+                if (bytes.size() > kReturnedFileLimit) {
+                    stopHandOff();
+                    removeOwnFolder(m_handOffFolder, {});
+                    noteMessage(QStringLiteral("La note dépasse ") + returnedFileLimitText() +
+                                    QStringLiteral(" une fois enregistrée, la taille admise pour "
+                                                   "une note rendue par l'éditeur: elle n'a pas "
+                                                   "été confiée à ") +
+                                    QString::fromUtf8(editorOf(e.ModeEditeur)->name) +
+                                    QStringLiteral("."),
+                                ctl::MsgBoxStyle::Exclamation, QStringLiteral("Attention"));
+                    return;
+                }
+                writeNoteFile(e.ChmCopie, bytes);
+                writeNoteFile(e.CheminFch, bytes);
             } catch (const ctl::AutomationError &error) {
                 // The editor would be given an old copy, and its result would replace the edits:
                 // nothing starts, and the note stays modified.
@@ -271,11 +299,26 @@ void NoteWindow::startEditor()
     // The copy was written just before the start, by the same clock as anything the editor
     // writes: what is not older than the copy was written during this hand-off.
     m_startedAt = writtenAt(e.ChmCopie);
+    // What lies where the editor saves before it starts is not its work, whatever its date says
+    // (a folder on another machine dates files by that machine's clock): an earlier editor's
+    // save that nobody took back stays what it is.
+    if (const QString folder = editorFolder(e.ModeEditeur); !folder.isEmpty()) {
+        for (const QString &stem : savedStems(folder, e.ChmCopie))
+            for (const char *ext : kSavedExtensions)
+                for (const QString &file : filesWithExtension(stem, QString::fromLatin1(ext)))
+                    m_foundBefore.append(stampOf(file));
+    }
+    // The editor holds the claim on its folder with this window, through the claim's
+    // descriptor: the claim ends only once both have let go of it, so no other note goes to that
+    // folder while the editor runs, even after this window or this process has ended.
+    QList<int> inherited;
+    if (m_editorFolderClaim.isHeld())
+        inherited.append(m_editorFolderClaim.descriptor());
     QString error;
     m_child = command.program.isEmpty()
                   ? 0
                   : ctl::ChildProcesses::start(command.program, command.arguments,
-                                               programKey(editor->program), &error);
+                                               programKey(editor->program), &error, inherited);
     if (!m_child) {
         m_endedAt = timeNow();
         noteMessage(QString::fromUtf8(editor->notFound) + QStringLiteral("\r\nEdition impossible"),
@@ -310,10 +353,8 @@ bool NoteWindow::holdsEdit(const QString &target) const
 void NoteWindow::RapatriFch(const QString &RepOrg, const QString &ChmFDst)
 {
     const QString destination = ChmFDst.left(ChmFDst.size() - 3);
-    const QString copyStem = QFileInfo(ChmFDst).fileName();
-    for (const QString &source : {QDir(RepOrg).filePath(QStringLiteral("SavNotes.")),
-                                  QDir(RepOrg).filePath(copyStem.left(copyStem.size() - 3))}) {
-        for (const char *ext : {"rtf", "txt"}) {
+    for (const QString &source : savedStems(RepOrg, ChmFDst)) {
+        for (const char *ext : kSavedExtensions) {
             // Every spelling of the name, the newest first; the first that is the user's own file,
             // written while the editor ran, comes back. An older one, one dated later, another
             // user's stay where they are, and the note's own file (saved after the copy) is not
@@ -325,6 +366,10 @@ void NoteWindow::RapatriFch(const QString &RepOrg, const QString &ChmFDst)
                 QByteArray bytes;
                 if (sameFile(from, etatNote().CheminFch))
                     continue;
+                if (!m_foundBefore.isEmpty() && m_foundBefore.contains(stampOf(from))) {
+                    refused.append(from);
+                    continue;
+                }
                 const HandedBack read =
                     readHandedBackFile(from, m_startedAt, m_endedAt + kClockSkewAllowed, &bytes);
                 if (read == HandedBack::TooLarge)

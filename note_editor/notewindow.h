@@ -247,6 +247,8 @@ private:
     bool m_keptTold = false; // where m_returnedKept stays has been told
     // Returned files larger than any note, left where they are.
     QStringList m_tooLarge;
+    // The files where the editor saves, as they were before it started.
+    QList<EntryStamp> m_foundBefore;
     // The returned file whose text is the window's unsaved text: where that text stays when the
     // user declines to save it.
     QString m_returnedUnsaved;

@@ -235,3 +235,58 @@ TEST_F(HandOffFilesTest, AFifoIsNotOpened)
     EXPECT_EQ(readHandedBackFile(fifo, 0, timeNow(), &bytes), HandedBack::NotTaken);
     EXPECT_FALSE(writer.opened());
 }
+
+// What lay where an editor saves before it started is known again only while it is untouched:
+// a rewrite keeping its size and date, or another file of the same bytes in its place, is
+// something else.
+TEST_F(HandOffFilesTest, AnUntouchedEntryKeepsItsStamp)
+{
+    struct Case {
+        const char *name;
+        std::function<void(const QString &)> change;
+        bool same;
+    };
+    const Case cases[] = {
+        {"untouched, read",
+         [](const QString &file) {
+             QByteArray bytes;
+             readHandedBackFile(file, 0, timeNow(), &bytes);
+         },
+         true},
+        {"rewritten in place, its size and date kept",
+         [this](const QString &file) {
+             const std::int64_t at = writtenAt(file);
+             ASSERT_TRUE(writeFile(file, "{\\rtf1 autre}"));
+             date(file, at);
+         },
+         false},
+        {"another file of the same bytes in its place",
+         [this](const QString &file) {
+             const std::int64_t at = writtenAt(file);
+             const QString other = write("autre.rtf", "{\\rtf1 laisse}");
+             date(other, at);
+             ASSERT_EQ(::rename(QFile::encodeName(other).constData(),
+                                QFile::encodeName(file).constData()),
+                       0);
+         },
+         false},
+        {"a link in its place",
+         [this](const QString &file) {
+             const QString other = write("autre.rtf", "{\\rtf1 laisse}");
+             ASSERT_TRUE(QFile::remove(file));
+             ASSERT_TRUE(QFile::link(other, file));
+         },
+         false},
+        {"removed", [](const QString &file) { ASSERT_TRUE(QFile::remove(file)); }, false},
+    };
+    for (const Case &c : cases) {
+        const QString file = write("SavNotes.rtf", "{\\rtf1 laisse}");
+        const EntryStamp before = stampOf(file);
+        EXPECT_TRUE(before.exists) << c.name;
+        c.change(file);
+        EXPECT_EQ(stampOf(file) == before, c.same) << c.name;
+        QFile::remove(file);
+        QFile::remove(path("autre.rtf"));
+    }
+    EXPECT_FALSE(stampOf(path("absent.rtf")).exists);
+}

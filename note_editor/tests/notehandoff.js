@@ -205,6 +205,29 @@ assertEqual([box().Text, Host.readFile(dir + "/N10.rtf").indexOf("plante")], ["N
 Host.remove(planted);
 closeNote();
 
+// What an earlier editor saved there and nobody took back, dated a few seconds ahead (a folder
+// on another machine dates files by that machine's clock, as a file the editor writes may be),
+// lay there before this note's editor started and was not touched since: it is not this note's.
+// It stays, and is told.
+Host.writeFile(planted, "{\\rtf1 laisse par un autre}");
+programs({ Qjot: q(FAKE) + " quit", ReadIris: q(FAKE) + " age " + q(planted) + " -4s" });
+var n12 = openFile("N12.rtf", RTF);
+command("Ouvrir ReadIris");
+assertTrue(d.WaitProgram("ReadIris", 120000), "the left file dated ahead");
+Host.clearShown();
+command("Qjot");
+untilStarted();
+var savedN12 = Host.readFile(n12);
+untilTakenBack();
+assertEqual([box().Text, Host.readFile(n12), Host.readFile(planted)],
+            ["Note", savedN12, "{\\rtf1 laisse par un autre}"],
+            "a save left before the start is not taken");
+assertEqual(said(), [["Ce que l'\u00e9diteur a laiss\u00e9 n'a pas \u00e9t\u00e9 repris.\r\n" +
+                      "Il reste dans:\r\n" + planted, "exclamation", "Attention"]],
+            "the left save told");
+Host.remove(planted);
+closeNote();
+
 // A text note returned as RTF beside an RTF file of the user's: the question the conversions
 // ask. "Non" keeps both files, and the returned text is the note's unsaved text.
 [
@@ -711,6 +734,37 @@ var readOnlyRtf = dir + "/N11.rtf";
   Host.remove(copy.replace(/\/[^\/]*$/, ""));
   Host.clearShown();
 });
+
+// A note saved larger than a returned file may be is not handed off: nothing is written or
+// started, the note stays as it is in the window, modified, and why is told.
+{
+  var line = "Une ligne de la note, assez longue pour faire un texte de belle taille.\r\n";
+  var big = line.repeat(Math.floor(65 * 1024 * 1024 / line.length) + 1);
+  programs({ Qjot: q(FAKE) + " edit %f x" });
+  var large = openFile("G1.txt", big);
+  d.Type(BOX, "z");
+  var folders = d.Entries(Host.folder("temp"), "handoff-");
+  command("Qjot");
+  Host.pump(20 * 40);
+  assertEqual(said(), [["La note d\u00e9passe 64 Mo une fois enregistr\u00e9e, la taille admise " +
+                        "pour une note rendue par l'\u00e9diteur: elle n'a pas \u00e9t\u00e9 " +
+                        "confi\u00e9e \u00e0 Qjot.", "exclamation", "Attention"]],
+              "too large to take back: told");
+  assertEqual(starts(), [], "too large to take back: nothing started");
+  assertEqual(d.Entries(Host.folder("temp"), "handoff-"), folders, "no exchange copy left");
+  assertTrue(Host.readFile(large) === big, "the note's file as it was");
+  big = null;
+  d.Type(BOX, "w");
+  box().SelStart = 0; box().SelLength = 3;
+  assertEqual(box().SelText, "zwU", "the note can be edited again");
+  Host.clearShown();
+  Host.answer("Non");
+  d.CloseWindow(W);
+  assertEqual(said().map(function (m) { return m[0]; }),
+              ["Voulez-vous enregistrer les modifs en cours"], "still modified at the close");
+  Host.clearShown();
+  Host.remove(large);
+}
 
 // --- The OCR programs and the correction list's editor -----------------------------------------
 

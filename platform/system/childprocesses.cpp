@@ -180,7 +180,8 @@ bool sendSignal(Child &child, int signal)
 } // namespace
 
 ChildProcesses::Handle ChildProcesses::start(const QString &program, const QStringList &arguments,
-                                             const QString &title, QString *error)
+                                             const QString &title, QString *error,
+                                             const QList<int> &inherited)
 {
     if (Unattended::enabled())
         Unattended::record({QStringLiteral("process"), title, program, arguments, {}});
@@ -204,6 +205,9 @@ ChildProcesses::Handle ChildProcesses::start(const QString &program, const QStri
     posix_spawn_file_actions_t files;
     posix_spawn_file_actions_init(&files);
     posix_spawn_file_actions_addopen(&files, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+    // A descriptor put in its own place loses its close-at-start flag in the child alone.
+    for (const int fd : inherited)
+        posix_spawn_file_actions_adddup2(&files, fd, fd);
     posix_spawnattr_t attributes;
     posix_spawnattr_init(&attributes);
     sigset_t none;

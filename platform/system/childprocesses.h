@@ -20,10 +20,12 @@ public:
 
     // Starts `program` (a path, or a name looked up in PATH) with `arguments`, each handed over
     // unchanged: no shell reads them. The child's handle, or 0 when it could not start (`error`
-    // says why). Unattended, the start is recorded (kind "process", the title, the program as
-    // prompt and the arguments as buttons) and the program still runs.
+    // says why). The child gets `inherited`, descriptors of this process, under the same
+    // numbers, and no other that this process opened to be closed at a program's start.
+    // Unattended, the start is recorded (kind "process", the title, the program as prompt and
+    // the arguments as buttons) and the program still runs.
     static Handle start(const QString &program, const QStringList &arguments, const QString &title,
-                        QString *error = nullptr);
+                        QString *error = nullptr, const QList<int> &inherited = {});
 
     static bool isRunning(Handle child);
     // The exit code of a child that has ended (128 plus the signal's number when a signal ended

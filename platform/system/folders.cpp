@@ -7,8 +7,10 @@
 #include <QMutex>
 #include <QStandardPaths>
 #include <cstdlib>
+#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 namespace ctl {
 
@@ -28,6 +30,7 @@ constexpr FolderRule kRules[] = {
     {Folder::ProgramFiles, "CONTROLRT_PROGRAMFILES", "programs"},
     {Folder::Application, "CONTROLRT_APPDIR", nullptr},
     {Folder::Config, "CONTROLRT_CONFIG", "config"},
+    {Folder::State, "CONTROLRT_STATE", "state"},
 };
 
 bool isPrivateFolder(const QString &path)
@@ -35,6 +38,20 @@ bool isPrivateFolder(const QString &path)
     struct stat st {};
     return !path.isEmpty() && ::lstat(QFile::encodeName(path).constData(), &st) == 0 &&
            S_ISDIR(st.st_mode) && st.st_uid == ::geteuid() && (st.st_mode & 07777) == 0700;
+}
+
+// The home folder of the user's account, as the system's user database gives it: every program
+// of the user finds the same one, whatever its environment.
+QString accountHome()
+{
+    long size = ::sysconf(_SC_GETPW_R_SIZE_MAX);
+    std::vector<char> buffer(size_t(size > 0 ? size : 16384));
+    passwd entry{};
+    passwd *found = nullptr;
+    if (::getpwuid_r(::geteuid(), &entry, buffer.data(), buffer.size(), &found) == 0 && found &&
+        found->pw_dir && found->pw_dir[0] == '/')
+        return QFile::decodeName(found->pw_dir);
+    return QDir::homePath();
 }
 
 QString dataHome()
@@ -64,6 +81,8 @@ QString defaultPath(Folder folder)
     case Folder::Config:
         return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
                QStringLiteral("/controlrt");
+    case Folder::State:
+        return accountHome() + QStringLiteral("/.local/state/controlrt");
     }
     return {};
 }
@@ -121,10 +140,14 @@ QString folderPath(Folder folder)
     if (path.isEmpty())
         path = defaultPath(folder);
     path = QDir::cleanPath(path);
-    if (folder == Folder::Temporary)
+    if (folder == Folder::Temporary) {
         path = privateFolder(path);
-    else if (folder != Folder::Application)
+    } else if (folder == Folder::State) {
+        QDir().mkpath(QFileInfo(path).path());
+        ::mkdir(QFile::encodeName(path).constData(), 0700);
+    } else if (folder != Folder::Application) {
         QDir().mkpath(path);
+    }
     return QDir::toNativeSeparators(path);
 }
 

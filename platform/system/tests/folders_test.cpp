@@ -23,6 +23,29 @@ TEST(Folders, RedirectedUnderOneHomeAndEachOnItsOwn)
     qunsetenv("CONTROLRT_HOME");
 }
 
+// The state folder every program of the user shares: made private when it is made, and
+// otherwise left as it is found.
+TEST(Folders, TheStateFolderIsMadePrivateAndLeftAsFound)
+{
+    QTemporaryDir home;
+    qputenv("CONTROLRT_HOME", home.path().toUtf8());
+    const QString state = home.path() + "/state";
+    EXPECT_EQ(folderPath(Folder::State), state);
+    struct stat st {};
+    ASSERT_EQ(::lstat(QFile::encodeName(state).constData(), &st), 0);
+    EXPECT_TRUE(S_ISDIR(st.st_mode));
+    EXPECT_EQ(st.st_mode & 07777, 0700u);
+    // One the user opened to others is not changed here.
+    ASSERT_EQ(::chmod(QFile::encodeName(state).constData(), 0755), 0);
+    EXPECT_EQ(folderPath(Folder::State), state);
+    ASSERT_EQ(::lstat(QFile::encodeName(state).constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0755u);
+    qputenv("CONTROLRT_STATE", (home.path() + "/etat").toUtf8());
+    EXPECT_EQ(folderPath(Folder::State), home.path() + "/etat");
+    qunsetenv("CONTROLRT_STATE");
+    qunsetenv("CONTROLRT_HOME");
+}
+
 namespace {
 
 struct Mode {
