@@ -16,7 +16,7 @@ namespace ctl {
 // are complete) and pass a fault hook that tests set to make a chosen write fail. One writer at a
 // time: a write of an existing file holds the file's own lock (`flock`, exclusive) from its
 // start to its end, and a read holds it shared, waiting for a writer for at most
-// `FileLock::waitLimit()`. Failures carry the system's own reason ("No space left on device",
+// `EditLock::waitLimit()`. Failures carry the system's own reason ("No space left on device",
 // "Permission denied").
 class CONTROLRT_EXPORT FileLayer {
 public:

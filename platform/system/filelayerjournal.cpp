@@ -20,6 +20,7 @@
 #include <unistd.h>
 
 #include "filelayer.h"
+#include "filelayerio.h"
 #include "filelayerparts.h"
 #include "filelayerpermissions.h"
 #include "filelayertemporaries.h"
@@ -74,18 +75,18 @@ qint64 copyBytes(int from, off_t fromOffset, int to, off_t toOffset, qint64 leng
     qint64 done = 0;
     while (length < 0 || done < length) {
         const qint64 wanted = length < 0 ? kPieceSize : std::min(kPieceSize, length - done);
-        const ssize_t n = ::pread(from, piece.data(), size_t(wanted), fromOffset + done);
-        if (n < 0 && errno == EINTR)
-            continue;
+        const qint64 n = readAt(from, piece.data(), wanted, fromOffset + off_t(done));
         if (n < 0)
             return -1;
-        if (n == 0)
-            break;
-        if (const int error = writeAt(to, piece.constData(), n, toOffset + done); error != 0) {
-            errno = error;
-            return -1;
-        }
+        if (n > 0)
+            if (const int error = writeAt(to, piece.constData(), n, toOffset + off_t(done));
+                error != 0) {
+                errno = error;
+                return -1;
+            }
         done += n;
+        if (n < wanted)
+            break;
     }
     return done;
 }
@@ -209,21 +210,6 @@ QByteArray asideName(const QByteArray &journal)
 }
 
 } // namespace
-
-int writeAt(int fd, const char *data, qint64 length, off_t offset)
-{
-    while (length > 0) {
-        const ssize_t n = ::pwrite(fd, data, size_t(length), offset);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return n < 0 ? errno : ENOSPC;
-        data += n;
-        length -= n;
-        offset += n;
-    }
-    return 0;
-}
 
 RollbackJournal::~RollbackJournal()
 {
@@ -357,7 +343,7 @@ bool isMarkAttribute(const QByteArray &name)
     return name == kMarkName;
 }
 
-Recovery recoverInterrupted(const QByteArray &target, const LayerLock &lock, bool writing,
+Recovery recoverInterrupted(const QByteArray &target, const ReadWriteLock &lock, bool writing,
                             QString *error)
 {
     const std::optional<Mark> mark = markOf(target);

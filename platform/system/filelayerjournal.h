@@ -4,12 +4,12 @@
 #include <QString>
 #include <sys/stat.h>
 
-#include "filelayerlock.h"
+#include "filelayerreadwritelock.h"
 
 // The rollback journal of a write into a file itself: the file's old bytes, kept beside it in a
 // file of the saver's, ".ctl~NAME.XXXXXX.journal" (a name nobody else chose), until the new ones
 // are complete and synced, so that a write cut short (a failure, a killed process, a crash) never
-// leaves a torn file behind. It is written, with the file's exclusive lock held (`LayerLock`),
+// leaves a torn file behind. It is written, with the file's exclusive lock held (`ReadWriteLock`),
 // before the first byte of the file changes: created never more readable than the file, filled
 // with the old bytes and a digest of each part of the new ones, synced with its folder; then the
 // file itself is marked (an extended attribute naming the journal, which only those who may write
@@ -24,9 +24,6 @@
 // save was writing; a file written since by someone else is left as it is and the journal set
 // aside.
 namespace ctl::filelayer {
-
-// Writes `length` bytes at `offset` of `fd`: 0, or the error number.
-int writeAt(int fd, const char *data, qint64 length, off_t offset);
 
 class RollbackJournal {
 public:
@@ -77,7 +74,7 @@ enum class Recovery { Nothing, PutBack, Lost, Refused };
 // writing; otherwise the file was written since: it stays as it is, the mark goes and the journal
 // is set aside (Nothing, and a warning says where). With `writing`, the caller writes the whole
 // file anew next: a file whose journal is lost is unmarked (Nothing).
-Recovery recoverInterrupted(const QByteArray &target, const LayerLock &lock, bool writing,
+Recovery recoverInterrupted(const QByteArray &target, const ReadWriteLock &lock, bool writing,
                             QString *error);
 
 // Removes the journals of `target` left by the user's own writes cut short before they were

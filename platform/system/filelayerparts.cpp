@@ -1,10 +1,11 @@
 #include "filelayerparts.h"
 
+#include "filelayerio.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <sys/stat.h>
-#include <unistd.h>
 
 namespace ctl::filelayer {
 
@@ -35,23 +36,6 @@ quint64 digest(const char *data, qint64 length)
     }
     h *= 0x94d049bb133111ebull;
     return h ^ (h >> 29);
-}
-
-// Reads `length` bytes at `offset`, fewer only at the end: the count, or -1 with errno.
-qint64 readAt(int fd, char *into, qint64 length, off_t offset)
-{
-    qint64 done = 0;
-    while (done < length) {
-        const ssize_t n = ::pread(fd, into + done, size_t(length - done), offset + done);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0)
-            return -1;
-        if (n == 0)
-            break;
-        done += n;
-    }
-    return done;
 }
 
 } // namespace

@@ -8,10 +8,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "editlock.h"
 #include "filelayerfaults.h"
 #include "filelayerjournal.h"
-#include "filelayerlock.h"
-#include "filelock.h"
+#include "filelayerreadwritelock.h"
 
 namespace ctl {
 
@@ -23,7 +23,7 @@ namespace {
 struct OpenFile {
     int fd = -1;
     struct stat status {};
-    LayerLock lock;
+    ReadWriteLock lock;
     // A file the system reports as empty while it may give bytes (/proc/self/status): its
     // bytes are made as it is read, so it is read to its end as it comes, once.
     bool sizeUnknown() const { return status.st_size == 0; }
@@ -45,8 +45,8 @@ FileLayer::ReadResult lockToRead(const QString &path, OpenFile *file, QString *e
         target = resolved;
         ::free(resolved);
     }
-    const Clock::time_point deadline = Clock::now() + FileLock::waitLimit();
-    LayerLock::Kind kind = LayerLock::Kind::Shared;
+    const Clock::time_point deadline = Clock::now() + EditLock::waitLimit();
+    ReadWriteLock::Kind kind = ReadWriteLock::Kind::Shared;
     for (;;) {
         if (const int reason = file->lock.take(file->fd, kind, deadline); reason != 0) {
             setError(error, lockFailure(path, reason, false));
@@ -55,13 +55,13 @@ FileLayer::ReadResult lockToRead(const QString &path, OpenFile *file, QString *e
         }
         if (!isMarked(file->fd))
             return FileLayer::ReadResult::Read;
-        if (kind == LayerLock::Kind::Exclusive) {
+        if (kind == ReadWriteLock::Kind::Exclusive) {
             if (const Recovery recovery = recoverInterrupted(target, file->lock, false, error);
                 recovery == Recovery::Refused || recovery == Recovery::Lost)
                 return FileLayer::ReadResult::Interrupted;
             return FileLayer::ReadResult::Read;
         }
-        kind = LayerLock::Kind::Exclusive;
+        kind = ReadWriteLock::Kind::Exclusive;
     }
 }
 

@@ -10,13 +10,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "editlock.h"
 #include "filelayerfaults.h"
 #include "filelayerjournal.h"
-#include "filelayerlock.h"
 #include "filelayernewfiles.h"
 #include "filelayerpermissions.h"
+#include "filelayerreadwritelock.h"
 #include "filelayertemporaries.h"
-#include "filelock.h"
 #include "folders.h"
 #include "inplacewrite.h"
 
@@ -110,7 +110,7 @@ enum class Attempt { Done, Failed, Raced };
 // Takes the exclusive lock of the regular file at `target` (`old` its status, brought up to
 // date) for a write, and puts back the old bytes of a write into it that was cut short. `Raced`
 // when the path names another file by then.
-Attempt lockToWrite(const QByteArray &target, struct stat *old, LayerLock *lock, QString *error)
+Attempt lockToWrite(const QByteArray &target, struct stat *old, ReadWriteLock *lock, QString *error)
 {
     const QString path = QFile::decodeName(target);
     // The lock needs the file open; one the saver may write but not read is opened to write.
@@ -129,7 +129,8 @@ Attempt lockToWrite(const QByteArray &target, struct stat *old, LayerLock *lock,
     }
     const bool same = opened.st_dev == old->st_dev && opened.st_ino == old->st_ino;
     const int locked =
-        same ? lock->take(fd, LayerLock::Kind::Exclusive, Clock::now() + FileLock::waitLimit()) : 0;
+        same ? lock->take(fd, ReadWriteLock::Kind::Exclusive, Clock::now() + EditLock::waitLimit())
+             : 0;
     ::close(fd);
     if (!same)
         return Attempt::Raced;
@@ -180,7 +181,7 @@ Attempt writeOnce(const QString &target, const QByteArray &bytes, QString *error
     // write. A new file renamed over the old one needs none (readers keep the file they opened),
     // but where the old file bears the mark of a write into it cut short, the old bytes are put
     // back first, as any writer of the file does.
-    LayerLock lock;
+    ReadWriteLock lock;
     if (replacing && (renameWouldChange(old) || isMarked(targetName)))
         if (const Attempt locked = lockToWrite(targetName, &old, &lock, error);
             locked != Attempt::Done)

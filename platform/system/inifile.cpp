@@ -3,8 +3,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include "editlock.h"
 #include "filelayer.h"
-#include "filelock.h"
 #include "inidocument.h"
 #include "settingsfiles.h"
 
@@ -55,7 +55,7 @@ QString IniFile::valueIn(const IniDocument &doc, const QString &section, const Q
 
 bool IniFile::edit(const std::function<void(IniDocument &doc)> &apply, QString *error) const
 {
-    const FileLock lock = FileLock::onFile(m_path);
+    const EditLock lock = EditLock::onFile(m_path);
     if (!lock.isHeld()) {
         setError(error, lock.error());
         return false;

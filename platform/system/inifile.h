@@ -21,10 +21,10 @@ struct IniEntry {
 // open between calls: each read reads the file, each write is one atomic replacement through
 // `FileLayer` (and its fault hook), which creates the file but never its folder. A file larger
 // than a settings file can be is neither read nor written: error 7 (`readSettingsFile`).
-// Every write is one read-change-write under the file's lock (`FileLock::onFile`): the file is
+// Every write is one read-change-write under the file's lock (`EditLock::onFile`): the file is
 // read inside the lock and written before it is released, so writers in several processes take
 // turns and none loses what another wrote. A lock held elsewhere for longer than
-// `FileLock::waitLimit()` (5 s) fails the write with a reason that says the file is in use.
+// `EditLock::waitLimit()` (5 s) fails the write with a reason that says the file is in use.
 class CONTROLRT_EXPORT IniFile {
 public:
     explicit IniFile(const QString &path);

@@ -7,6 +7,7 @@
 
 #include "filelayer.h"
 #include "filelayerfaults.h"
+#include "filelayerio.h"
 #include "filelayerjournal.h"
 
 namespace ctl {

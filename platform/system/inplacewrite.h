@@ -7,7 +7,7 @@
 namespace ctl {
 
 // Writes `bytes` into the existing file `target` itself (`old` its status), as an editor writes
-// a file it may not replace, with the file's exclusive lock held (`filelayer::LayerLock`): the
+// a file it may not replace, with the file's exclusive lock held (`filelayer::ReadWriteLock`): the
 // old bytes first go to the file's rollback journal (`filelayer::RollbackJournal`), then the new
 // bytes are written from the start of the file, which is cut after them and synced, and the
 // journal ends. The fault hook's `InPlace` comes between writing the new bytes and cutting the

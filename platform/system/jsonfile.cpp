@@ -13,8 +13,8 @@
 #include <sys/stat.h>
 
 #include "core/automationerror.h"
+#include "editlock.h"
 #include "filelayer.h"
-#include "filelock.h"
 #include "settingsfiles.h"
 
 namespace ctl {
@@ -188,7 +188,7 @@ void updateJsonFile(const QString &path, const std::function<void(QJsonObject &r
 {
     // Every process that changes the store takes its lock; readers do not need it, since each
     // write replaces the file whole.
-    const FileLock lock = FileLock::forStore(path);
+    const EditLock lock = EditLock::forStore(path);
     if (!lock.isHeld())
         raiseError(75, lock.error());
     {

@@ -24,9 +24,9 @@ CONTROLRT_EXPORT QJsonObject readJsonFile(const QString &path);
 // Temporaries an interrupted earlier write left beside the store go with it (`FileLayer`).
 CONTROLRT_EXPORT void writeJsonFile(const QString &path, const QJsonObject &root);
 // One read-change-write of a store that other processes may be changing too: an advisory lock
-// (`FileLock::forStore`, "NAME.lock" beside it) is held from the read to the write, and the store
+// (`EditLock::forStore`, "NAME.lock" beside it) is held from the read to the write, and the store
 // is read anew inside it, so that every writer sees the changes of the one before and none is
-// lost. A lock held elsewhere is waited on for at most `FileLock::waitLimit()` (5 s): then error
+// lost. A lock held elsewhere is waited on for at most `EditLock::waitLimit()` (5 s): then error
 // 75 says that the store is in use, and nothing is written. Error 75 with the reason when the
 // lock cannot be taken; what the reads and writes raise.
 CONTROLRT_EXPORT void updateJsonFile(const QString &path,

@@ -26,8 +26,8 @@
 #include "forms/menuchain.h"
 #include "richtext/virtualkeys.h"
 #include "system/childprocesses.h"
+#include "system/editlock.h"
 #include "system/filelayer.h"
-#include "system/filelock.h"
 
 namespace {
 
@@ -493,7 +493,7 @@ void Driver::LockWait(int ms)
 {
     if (ms < 0)
         ctl::raiseError(5);
-    ctl::FileLock::setWaitLimit(std::chrono::milliseconds(ms));
+    ctl::EditLock::setWaitLimit(std::chrono::milliseconds(ms));
 }
 
 bool Driver::SetReadOnly(const QString &path, bool readOnly)

@@ -2,7 +2,7 @@
 
 #include <chrono>
 
-#include "system/filelock.h"
+#include "system/editlock.h"
 
 // The file lock's wait limit for the scope of a test: short where a lock held on purpose should
 // cost the test little time, `kBeyondAnyLoad` where writers contend for a lock and none may give
@@ -11,11 +11,11 @@ class LockWait {
 public:
     static constexpr std::chrono::milliseconds kBeyondAnyLoad = std::chrono::minutes(10);
 
-    explicit LockWait(std::chrono::milliseconds limit) : m_before(ctl::FileLock::waitLimit())
+    explicit LockWait(std::chrono::milliseconds limit) : m_before(ctl::EditLock::waitLimit())
     {
-        ctl::FileLock::setWaitLimit(limit);
+        ctl::EditLock::setWaitLimit(limit);
     }
-    ~LockWait() { ctl::FileLock::setWaitLimit(m_before); }
+    ~LockWait() { ctl::EditLock::setWaitLimit(m_before); }
     LockWait(const LockWait &) = delete;
     LockWait &operator=(const LockWait &) = delete;
 

@@ -14,8 +14,8 @@
 #include "childprocess.h"
 #include "heldsave.h"
 #include "lockwait.h"
+#include "system/editlock.h"
 #include "system/filelayer.h"
-#include "system/filelock.h"
 #include "system/inifile.h"
 #include "teamfolder.h"
 
@@ -315,7 +315,7 @@ TEST_F(JournalTrust, ARefusalSaysTheTrueReason)
         std::promise<void> locked;
         std::promise<void> done;
         std::thread holder([&] {
-            const FileLock lock = FileLock::onFile(m_path);
+            const EditLock lock = EditLock::onFile(m_path);
             locked.set_value();
             done.get_future().wait();
         });

@@ -19,8 +19,8 @@
 #include <vector>
 
 #include "childprocess.h"
+#include "system/editlock.h"
 #include "system/filelayer.h"
-#include "system/filelock.h"
 
 // A team's shared folder, where members save a colleague's file and the bytes go into the file
 // itself: every saver and reader is a process of its own, under a user of its own.
@@ -68,7 +68,7 @@ inline std::string as(const Who &who, const std::function<std::string()> &body,
 {
     return childprocess::runSwitched([&] { return become(who); },
                                      [&] {
-                                         ctl::FileLock::setWaitLimit(wait);
+                                         ctl::EditLock::setWaitLimit(wait);
                                          return body();
                                      })
         .value_or("<no child>");
@@ -127,7 +127,7 @@ public:
             ::close(answer[0]);
             if (!become(who))
                 ::_exit(2);
-            ctl::FileLock::setWaitLimit(wait);
+            ctl::EditLock::setWaitLimit(wait);
             const std::string told = body();
             (void)!::write(answer[1], told.data(), told.size());
             ::_exit(0);

@@ -18,8 +18,8 @@
 #include "childprocess.h"
 #include "heldsave.h"
 #include "lockwait.h"
+#include "system/editlock.h"
 #include "system/filelayer.h"
-#include "system/filelock.h"
 #include "teamfolder.h"
 #include "writerstogether.h"
 

@@ -5,12 +5,13 @@
 #include <sys/stat.h>
 #include <sys/types.h>
 
-// The lock of a file that the file layer's writers into the file itself and its readers take on
-// the file (`flock`): a writer holds it exclusive from the copy of the old bytes to the end of its
+// The file layer's read and write lock of a file (an edit's lock across its read and its write
+// is `EditLock`), which the file layer's writers into the file itself and its readers take on the
+// file (`flock`): a writer holds it exclusive from the copy of the old bytes to the end of its
 // write, the put-back included, and a reader holds it shared while it reads, so that writers take
 // turns and no reader sees a write half done. A writer first announces itself (a lock of its own
 // kind on a byte far past any file's end, `F_OFD_SETLK`): readers then let it go first. Within one
-// process, a thread that holds a file's lock (through the layer or `FileLock::onFile`) holds it for
+// process, a thread that holds a file's lock (through the layer or `EditLock::onFile`) holds it for
 // all it does with that file: a second lock of the same file by the same thread, on another
 // descriptor, never waits on the first.
 namespace ctl::filelayer {
@@ -25,16 +26,16 @@ int flockBefore(int fd, int operation, Clock::time_point deadline);
 // the system's reason. `writing` tells whether a write or a read gave up.
 QString lockFailure(const QString &path, int errorNumber, bool writing);
 
-class LayerLock {
+class ReadWriteLock {
 public:
     enum class Kind { Shared, Exclusive };
 
-    LayerLock() = default;
-    LayerLock(LayerLock &&other) noexcept;
-    LayerLock &operator=(LayerLock &&other) noexcept;
-    LayerLock(const LayerLock &) = delete;
-    LayerLock &operator=(const LayerLock &) = delete;
-    ~LayerLock() { release(); }
+    ReadWriteLock() = default;
+    ReadWriteLock(ReadWriteLock &&other) noexcept;
+    ReadWriteLock &operator=(ReadWriteLock &&other) noexcept;
+    ReadWriteLock(const ReadWriteLock &) = delete;
+    ReadWriteLock &operator=(const ReadWriteLock &) = delete;
+    ~ReadWriteLock() { release(); }
 
     // Takes the lock of the open file `fd` once free, until `deadline` (another of the same
     // file held first is released): 0, EWOULDBLOCK when the time ran out, or the system's error.
@@ -65,7 +66,7 @@ private:
 };
 
 // Notes that the calling thread holds the exclusive lock of the file `(device, inode)` by other
-// means (`FileLock::onFile`), until `forgetHeld`.
+// means (`EditLock::onFile`), until `forgetHeld`.
 void noteHeld(dev_t device, ino_t inode);
 void forgetHeld(dev_t device, ino_t inode);
 

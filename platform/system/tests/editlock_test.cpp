@@ -18,8 +18,8 @@
 #include "core/automationerror.h"
 #include "lockwait.h"
 #include "scratchfolder.h"
+#include "system/editlock.h"
 #include "system/filelayer.h"
-#include "system/filelock.h"
 #include "system/folders.h"
 #include "system/inifile.h"
 #include "system/settings.h"
@@ -37,7 +37,7 @@ QByteArray contents(const QString &path)
 }
 
 // Another process holding the `flock` of a file or folder: it opens `target` (creating a file
-// 0666 there when `create` is set), locks it (as the run time's writers do, `FileLock::onFile`,
+// 0666 there when `create` is set), locks it (as the run time's writers do, `EditLock::onFile`,
 // when `asWriter` is set), and holds the lock until the test lets go or `holdFor` has passed;
 // then it runs `beforeRelease` and ends, which releases the lock.
 class Holder {
@@ -64,9 +64,9 @@ public:
                  ::setuid(childprocess::kOtherUser) != 0))
                 ::_exit(2);
             ::umask(0);
-            std::optional<FileLock> writer;
+            std::optional<EditLock> writer;
             if (options.asWriter) {
-                writer.emplace(FileLock::onFile(target));
+                writer.emplace(EditLock::onFile(target));
                 if (!writer->isHeld())
                     ::_exit(2);
             } else {
@@ -109,7 +109,7 @@ private:
     bool m_held = false;
 };
 
-class FileLockTest : public ScratchFolderTest {};
+class EditLockTest : public ScratchFolderTest {};
 
 const char *const kInUse = "en cours d'utilisation";
 
@@ -117,7 +117,7 @@ const char *const kInUse = "en cours d'utilisation";
 
 // Hosts saving their settings into one INI file at the same time: each writer reads the file
 // inside the lock and writes it before letting go, so every key of every writer is kept.
-TEST_F(FileLockTest, IniWritersInSeveralProcessesLoseNoKey)
+TEST_F(EditLockTest, IniWritersInSeveralProcessesLoseNoKey)
 {
     constexpr int kWriters = 4;
     constexpr int kKeys = 100;
@@ -144,7 +144,7 @@ TEST_F(FileLockTest, IniWritersInSeveralProcessesLoseNoKey)
 // A lock another process keeps is waited on for a while, then the write gives up with a reason
 // that says the file is in use, and nothing is written: an existing file (locked itself) and a
 // missing one (locked through its folder) alike.
-TEST_F(FileLockTest, AnIniFileHeldElsewhereIsRefusedAfterTheWait)
+TEST_F(EditLockTest, AnIniFileHeldElsewhereIsRefusedAfterTheWait)
 {
     const LockWait limit(300ms);
     const QByteArray before = "[S]\r\nk=1\r\n";
@@ -175,7 +175,7 @@ TEST_F(FileLockTest, AnIniFileHeldElsewhereIsRefusedAfterTheWait)
 
 // A writer that waited while another saved the file (a new file renamed over the one it was
 // waiting on) locks the new file and writes into it: what the other wrote is kept.
-TEST_F(FileLockTest, AFileReplacedWhileWaitedOnIsLockedAnew)
+TEST_F(EditLockTest, AFileReplacedWhileWaitedOnIsLockedAnew)
 {
     const QString path = write("remplace.ini", "[S]\r\na=1\r\n");
     const LockWait patient(LockWait::kBeyondAnyLoad);
@@ -216,7 +216,7 @@ TEST(StoreLock, AStoreHeldElsewhereFailsAfterFiveSeconds)
     Holder holder(store + ".lock", {.create = true, .otherUser = otherUser});
     ASSERT_TRUE(holder.held());
 
-    ASSERT_EQ(FileLock::waitLimit(), 5000ms);
+    ASSERT_EQ(EditLock::waitLimit(), 5000ms);
     const auto started = std::chrono::steady_clock::now();
     int number = 0;
     QString description;

@@ -1,4 +1,4 @@
-#include "filelock.h"
+#include "editlock.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -12,7 +12,7 @@
 #include <utility>
 
 #include "filelayer.h"
-#include "filelayerlock.h"
+#include "filelayerreadwritelock.h"
 
 namespace ctl {
 
@@ -42,22 +42,22 @@ bool sameFile(const struct stat &a, const struct stat &b)
 
 } // namespace
 
-std::chrono::milliseconds FileLock::waitLimit()
+std::chrono::milliseconds EditLock::waitLimit()
 {
     return std::chrono::milliseconds(waitMilliseconds.load());
 }
 
-void FileLock::setWaitLimit(std::chrono::milliseconds limit)
+void EditLock::setWaitLimit(std::chrono::milliseconds limit)
 {
     waitMilliseconds.store(limit.count());
 }
 
-FileLock::FileLock(FileLock &&other) noexcept
+EditLock::EditLock(EditLock &&other) noexcept
     : m_fd(std::exchange(other.m_fd, -1)), m_device(other.m_device), m_inode(other.m_inode),
       m_noted(std::exchange(other.m_noted, false)), m_error(std::move(other.m_error))
 {}
 
-FileLock::~FileLock()
+EditLock::~EditLock()
 {
     if (m_noted)
         filelayer::forgetHeld(m_device, m_inode);
@@ -65,9 +65,9 @@ FileLock::~FileLock()
         ::close(m_fd);
 }
 
-FileLock FileLock::forStore(const QString &path)
+EditLock EditLock::forStore(const QString &path)
 {
-    FileLock lock;
+    EditLock lock;
     const QString lockPath = path + QStringLiteral(".lock");
     const int fd = ::open(QFile::encodeName(lockPath).constData(),
                           O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
@@ -84,9 +84,9 @@ FileLock FileLock::forStore(const QString &path)
     return lock;
 }
 
-FileLock FileLock::onFile(const QString &path)
+EditLock EditLock::onFile(const QString &path)
 {
-    FileLock lock;
+    EditLock lock;
     const QByteArray name = QFile::encodeName(path);
     const Clock::time_point deadline = Clock::now() + waitLimit();
     for (;;) {

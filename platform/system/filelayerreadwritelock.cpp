@@ -1,4 +1,4 @@
-#include "filelayerlock.h"
+#include "filelayerreadwritelock.h"
 
 #include <QFile>
 #include <QHash>
@@ -13,8 +13,8 @@
 #include <unistd.h>
 #include <utility>
 
+#include "editlock.h"
 #include "filelayer.h"
-#include "filelock.h"
 
 namespace ctl::filelayer {
 
@@ -137,17 +137,17 @@ QString lockFailure(const QString &path, int errorNumber, bool writing)
         .arg(path,
              heldHere(path) ? QStringLiteral("une autre tâche de ce programme")
                             : QStringLiteral("un autre programme"),
-             QString::number(double(FileLock::waitLimit().count()) / 1000.0),
+             QString::number(double(EditLock::waitLimit().count()) / 1000.0),
              writing ? QStringLiteral("rien n'a été écrit") : QStringLiteral("rien n'a été lu"));
 }
 
-LayerLock::LayerLock(LayerLock &&other) noexcept
+ReadWriteLock::ReadWriteLock(ReadWriteLock &&other) noexcept
     : m_fd(std::exchange(other.m_fd, -1)), m_device(other.m_device), m_inode(other.m_inode),
       m_nested(std::exchange(other.m_nested, false)),
       m_announced(std::exchange(other.m_announced, false))
 {}
 
-LayerLock &LayerLock::operator=(LayerLock &&other) noexcept
+ReadWriteLock &ReadWriteLock::operator=(ReadWriteLock &&other) noexcept
 {
     if (this != &other) {
         release();
@@ -160,7 +160,7 @@ LayerLock &LayerLock::operator=(LayerLock &&other) noexcept
     return *this;
 }
 
-int LayerLock::take(int fd, Kind kind, Clock::time_point deadline)
+int ReadWriteLock::take(int fd, Kind kind, Clock::time_point deadline)
 {
     release();
     struct stat st {};
@@ -213,7 +213,7 @@ int LayerLock::take(int fd, Kind kind, Clock::time_point deadline)
     return 0;
 }
 
-void LayerLock::release()
+void ReadWriteLock::release()
 {
     if (!isHeld())
         return;
@@ -235,7 +235,7 @@ void LayerLock::release()
     m_announced = false;
 }
 
-bool LayerLock::writerWaiting() const
+bool ReadWriteLock::writerWaiting() const
 {
     return m_fd >= 0 && !m_announced && announced(m_fd);
 }
