@@ -281,7 +281,7 @@ int runDemo(const QString &screenshotDir, bool headless)
     int status = 0;
     for (const QString &file :
          demoDir.entryList({QStringLiteral("*.js")}, QDir::Files, QDir::Name)) {
-        // A signal ends the demo: the scripts left open no more windows.
+        // A signal ends the demo: no further script opens windows.
         if (closeSignalled())
             break;
         status |= script.runFile(demoDir.filePath(file));
