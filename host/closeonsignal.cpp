@@ -9,12 +9,15 @@
 
 namespace {
 
-// The signal handler's side of a pipe the event loop reads: a write is all a handler may do.
+// The signal handler's side of a pipe the event loop reads: a write (and a flag) is all a
+// handler may do.
 int signalWriteEnd = -1;
+volatile std::sig_atomic_t signalled = 0;
 
 void noteSignal(int signal)
 {
     const int saved = errno;
+    signalled = 1;
     const char byte = char(signal);
     [[maybe_unused]] const ssize_t written = ::write(signalWriteEnd, &byte, 1);
     errno = saved;
@@ -41,10 +44,15 @@ void closeWindowsOnSignal()
     action.sa_handler = noteSignal;
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESTART;
-    for (const int signal : {SIGINT, SIGTERM}) {
+    for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
         // A signal ignored from the start (a background job's SIGINT, nohup) stays ignored.
         struct sigaction before {};
         if (::sigaction(signal, nullptr, &before) == 0 && before.sa_handler != SIG_IGN)
             ::sigaction(signal, &action, nullptr);
     }
+}
+
+bool closeSignalled()
+{
+    return signalled != 0;
 }

@@ -87,6 +87,7 @@ ContainerWindow::ContainerWindow(QWidget *parent)
     m_properties->horizontalHeader()->setStretchLastSection(true);
     pl->addWidget(m_properties);
     pl->addWidget(new QLabel(QStringLiteral("Appel (ex. : Methode(1, \"a\"))")));
+    m_call->setObjectName(QStringLiteral("txtAppel"));
     pl->addWidget(m_call);
     auto *propDock = new QDockWidget(QStringLiteral("Propriétés"));
     propDock->setWidget(propPane);
@@ -242,7 +243,8 @@ void ContainerWindow::refreshProperties()
             nameItem->setFlags(Qt::ItemIsEnabled);
             m_properties->setItem(row, 0, nameItem);
             QString value;
-            if (m.canGet) {
+            // A property whose reading acts (closes the window it opened, say) is left unread.
+            if (m.canGet && !m.readActs) {
                 try {
                     value = display(ctl::Dispatch::get(m_selected, m.name));
                 } catch (const ctl::AutomationError &e) {
@@ -250,6 +252,8 @@ void ContainerWindow::refreshProperties()
                 }
             }
             auto *valueItem = new QTableWidgetItem(value);
+            if (m.readActs)
+                valueItem->setToolTip(QStringLiteral("Non lue : la lire agit sur le contrôle."));
             if (!m.canLet)
                 valueItem->setFlags(Qt::ItemIsEnabled);
             m_properties->setItem(row, 1, valueItem);

@@ -12,6 +12,7 @@
 #include <QScreen>
 #include <QTimer>
 #include <QWindow>
+#include <algorithm>
 #include <cstdio>
 #include <utility>
 
@@ -227,12 +228,23 @@ private:
     QSize m_mainSize; // the container window's own size, before any arrangement
 };
 
+bool anyWindowShown()
+{
+    const QList<QWidget *> windows = QApplication::topLevelWidgets();
+    return std::any_of(windows.begin(), windows.end(),
+                       [](const QWidget *w) { return w->isVisible(); });
+}
+
 } // namespace
 
 int runDemo(const QString &screenshotDir, bool headless)
 {
     // Read first: a class store that cannot be read ends the demo before any window opens.
     const QList<ctl::RegisteredClass> classes = ctl::ClassRegistry::classes();
+    // On a display, the signals that end the demo close its windows from before the first one
+    // opens: the demo scripts open windows too (a note, whose close removes its temporary files).
+    if (!headless)
+        closeWindowsOnSignal();
     ContainerWindow window;
     Form *form = window.form();
     QPoint pos(16, 16);
@@ -267,14 +279,24 @@ int runDemo(const QString &screenshotDir, bool headless)
     script.engine().globalObject().setProperty("Demo", script.engine().newQObject(demo));
     const QDir demoDir(QCoreApplication::applicationDirPath() + QStringLiteral("/../demo"));
     int status = 0;
-    for (const QString &file : demoDir.entryList({QStringLiteral("*.js")}, QDir::Files, QDir::Name))
+    for (const QString &file :
+         demoDir.entryList({QStringLiteral("*.js")}, QDir::Files, QDir::Name)) {
+        // A signal ends the demo: no further script opens windows.
+        if (closeSignalled())
+            break;
         status |= script.runFile(demoDir.filePath(file));
+    }
     ctl::pump(50);
 
     if (!headless) {
-        QTimer::singleShot(0, demo, &DemoApi::runReady);
-        closeWindowsOnSignal();
-        return QApplication::exec();
+        if (closeSignalled())
+            QApplication::closeAllWindows(); // those a script opened after the signal too
+        else
+            QTimer::singleShot(0, demo, &DemoApi::runReady);
+        if (!closeSignalled() || anyWindowShown())
+            status |= QApplication::exec();
+        // What a script's deferred call or promise callback threw, on the way, fails it.
+        return script.callBackFailed() ? 1 : status;
     }
     demo->runReady();
 

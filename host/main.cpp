@@ -135,8 +135,9 @@ int main(int argc, char **argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && (batch || unattended || headless))
         qputenv("QT_QPA_PLATFORM", "offscreen");
 
-    // An X display that cannot be opened (an ssh session's, closed; a virtual screen, stopped)
-    // leaves the toolkit its second choice, offscreen, and the host tells it.
+    // A display that cannot be opened (an ssh session's X display, closed; a virtual screen,
+    // stopped; a Wayland compositor gone, or none where the platform chosen wants one) leaves
+    // the toolkit its last choice, offscreen, and the host tells it.
     QByteArray platform = platformWithFallback();
     QByteArray platformOption("-platform");
     std::vector<char *> toolkitArgs(argv, argv + argc);

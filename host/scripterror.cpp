@@ -86,9 +86,9 @@ QString shown(QJSEngine &engine, const QJSValue &value)
 
 } // namespace
 
-bool scriptThrew(const QJSValue &result, const QStringList &trace)
+bool scriptThrew(const QStringList &trace)
 {
-    return !trace.isEmpty() || result.isError();
+    return !trace.isEmpty();
 }
 
 QString scriptErrorText(QJSEngine &engine, const ScriptThrow &thrown,

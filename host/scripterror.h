@@ -12,9 +12,11 @@ struct ScriptThrow {
     QStringList trace;
 };
 
-// Whether an evaluation that gave `result` and `trace` ended by a throw: a thrown value comes
-// with the stack it was thrown from; an error of the script's syntax, with none.
-bool scriptThrew(const QJSValue &result, const QStringList &trace);
+// Whether an evaluation that gave `trace` ended by a throw: a thrown value, and an error of the
+// script's syntax, come with the stack they were thrown from (at least the program's own
+// place); a program that ran to its end gives its last statement's value with none, an `Error`
+// as well as anything else.
+bool scriptThrew(const QStringList &trace);
 
 // How the host tells what a script threw: "Error N: DESCRIPTION" for an automation error (a value
 // with a numeric `number`), "Error: WHAT" for anything else (an object the script made as its

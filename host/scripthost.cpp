@@ -926,7 +926,7 @@ std::optional<ScriptThrow> ScriptHost::evaluateCaught(const QString &program,
     thrown.value = m_engine.evaluate(program, fileName, 1, &thrown.trace);
     if (result)
         *result = thrown.value;
-    if (!scriptThrew(thrown.value, thrown.trace))
+    if (!scriptThrew(thrown.trace))
         return std::nullopt;
     return thrown;
 }

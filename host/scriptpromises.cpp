@@ -9,33 +9,43 @@ namespace {
 
 // `Promise.prototype.then` (which `catch` calls) attaches callbacks that the host runs: each
 // callback given, and in place of a missing one, one that passes the value or the rejection on.
-// A promise that a callback's throw rejected, or that took such a rejection from the promise
-// before it in a chain, keeps the host's text for it; when no callback is attached to it by the
-// time the callbacks due have run (a `catch` may come a few callbacks later), that text is told
-// as uncaught. The object returned answers how many callbacks were attached and run so far
-// (`activity`), and the texts of the rejections still without a callback (`unhandled`).
+// Each promise `then` returns carries a record of its own, under a key only the host holds:
+// whether a callback was attached to it, and the rejection it took, if a callback's throw
+// rejected it or the promise before it in a chain passed such a rejection on. A rejection is
+// one object however many promises it reaches (two callbacks attached to one rejected promise
+// pass it on twice), with the host's text for it and whether it was told. The records of
+// rejected promises wait in `pending` until the next look; when no callback is attached to one by
+// the time the callbacks due have run (a `catch` may come a few callbacks later), its rejection
+// is told as uncaught, once. Nothing else is kept: a record lives as long as its promise. (Not
+// in a WeakMap or WeakSet: in this engine, once the collector has freed a key of one, a look-up
+// compares with what it freed and the program crashes.) The object returned answers how many
+// callbacks were attached and run so far (`activity`), and the texts of the rejections that no
+// callback took and that were not told yet (`unhandled`).
 const char *const kPromises = R"JS(
 (function(g, host) {
   var then = g.Promise.prototype.then;
-  var attached = new WeakSet();
-  var reasons = new WeakMap();
+  var key = Symbol('host promise record');
+  var hasOwn = Object.prototype.hasOwnProperty;
   var activity = 0;
   var pending = [];
-  function rejected(promise, text) {
-    reasons.set(promise, text);
-    pending.push(promise);
+  function recordOf(promise) {
+    return hasOwn.call(promise, key) ? promise[key] : null;
+  }
+  function rejected(record, rejection) {
+    record.rejection = rejection;
+    pending.push(record);
     host.rejectionPending();
   }
   Object.defineProperty(g.Promise.prototype, 'then', {
     configurable: true, writable: true,
     value: function(onFulfilled, onRejected) {
       var source = this;
-      var derived;
+      var record = { attached: false, rejection: null };
       function run(fn) {
         return function(value) {
           ++activity;
           var r = host.call(fn, value);
-          if (r.threw) { rejected(derived, r.text); throw r.value; }
+          if (r.threw) { rejected(record, { text: r.text, told: false }); throw r.value; }
           return r.value;
         };
       }
@@ -43,11 +53,14 @@ const char *const kPromises = R"JS(
                                                          : function(value) { ++activity; return value; };
       var passOn = function(reason) {
         ++activity;
-        if (reasons.has(source)) rejected(derived, reasons.get(source));
+        var before = recordOf(source);
+        if (before && before.rejection) rejected(record, before.rejection);
         throw reason;
       };
-      derived = then.call(source, fulfilled, typeof onRejected === 'function' ? run(onRejected) : passOn);
-      attached.add(source);
+      var derived = then.call(source, fulfilled, typeof onRejected === 'function' ? run(onRejected) : passOn);
+      Object.defineProperty(derived, key, { value: record });
+      var taken = recordOf(source);
+      if (taken) taken.attached = true;
       ++activity;
       return derived;
     }
@@ -56,8 +69,13 @@ const char *const kPromises = R"JS(
     activity: function() { return activity; },
     unhandled: function() {
       var texts = [];
-      for (var i = 0; i < pending.length; ++i)
-        if (!attached.has(pending[i])) texts.push(reasons.get(pending[i]));
+      for (var i = 0; i < pending.length; ++i) {
+        var rejection = pending[i].rejection;
+        if (!pending[i].attached && !rejection.told) {
+          rejection.told = true;
+          texts.push(rejection.text);
+        }
+      }
       pending = [];
       return texts;
     }

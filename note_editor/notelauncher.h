@@ -13,7 +13,8 @@ class NoteLauncher : public QWidget, public ctl::Control {
     Q_OBJECT
     Q_CLASSINFO("Published:pTitreFenetre", "pTitreFenêtre")
     Q_CLASSINFO("Published:pSScleReg", "pSScléReg")
-    Q_PROPERTY(QString pStrOrchm READ pStrOrchm WRITE setPStrOrchm)
+    // Reading it closes the editor window: no property browser reads it.
+    Q_PROPERTY(QString pStrOrchm READ pStrOrchm WRITE setPStrOrchm DESIGNABLE false)
 public:
     explicit NoteLauncher(QWidget *parent = nullptr);
     ~NoteLauncher() override;

@@ -1,5 +1,8 @@
 // The host's container window keeps its property grid up to date with the selected control.
+#include <QApplication>
 #include <QDir>
+#include <QLineEdit>
+#include <QListWidget>
 #include <QScreen>
 #include <QTableWidget>
 #include <QTemporaryDir>
@@ -59,6 +62,65 @@ TEST(ContainerWindow, PropertyGridFollowsTheSelectedControlsReports)
                   0);
         ctl::pump(0);
         EXPECT_EQ(shown(window, QStringLiteral("EstCorrigé")), QStringLiteral("False"));
+    }
+    qunsetenv("CONTROLRT_HOME");
+}
+
+// The shown top-level window of that object name, or null.
+QWidget *shownWindow(const QString &objectName)
+{
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (w->objectName() == objectName && w->isVisible())
+            return w;
+    return nullptr;
+}
+
+// The grid reads no property whose reading acts: the note launcher's `pStrOrchm`, read, closes
+// the note's window (and asks whether to save what was typed). The window the call box opened
+// stays open, chosen in the list of placed controls or called again.
+TEST(ContainerWindow, ThePropertyGridReadsNoPropertyWhoseReadingActs)
+{
+    QTemporaryDir home;
+    qputenv("CONTROLRT_HOME", home.path().toUtf8());
+    ctl::ClassRegistry::registerLibrary(QStringLiteral(TESTLIB_PATH));
+    ctl::ClassRegistry::registerLibrary(QStringLiteral(QUORVIN_PATH));
+    ctl::Unattended::clearShown();
+    {
+        ContainerWindow window;
+        QObject *probe = window.place(QStringLiteral("Testlib.Probe"));
+        QObject *note = window.place(QStringLiteral("Quorvin.BxRtfTxt"));
+        ASSERT_NE(probe, nullptr);
+        ASSERT_NE(note, nullptr);
+        const QString text = QStringLiteral("{\\rtf1\\ansi une note\\par }");
+        ctl::Dispatch::let(note, QStringLiteral("pCouleurFen"), QStringLiteral("16777215"));
+        ctl::Dispatch::let(note, QStringLiteral("pStrOrchm"), text);
+
+        // From the call box, as a person types it.
+        auto *call = window.findChild<QLineEdit *>(QStringLiteral("txtAppel"));
+        ASSERT_NE(call, nullptr);
+        call->setText(QStringLiteral("ShowPennot()"));
+        emit call->returnPressed();
+        ctl::pump(0);
+        ASSERT_NE(shownWindow(QStringLiteral("Fo_Rtf")), nullptr) << "after the call";
+        EXPECT_EQ(shown(window, QStringLiteral("pStrOrchm")), QString()) << "read by the grid";
+
+        // Another control chosen in the list, then the launcher again.
+        auto *list = window.findChild<QListWidget *>(QStringLiteral("lstControles"));
+        ASSERT_NE(list, nullptr);
+        for (QObject *chosen : {probe, note}) {
+            const auto items = list->findItems(chosen->objectName(), Qt::MatchExactly);
+            ASSERT_EQ(items.size(), 1);
+            list->setCurrentItem(items.first());
+            ctl::pump(0);
+            EXPECT_NE(shownWindow(QStringLiteral("Fo_Rtf")), nullptr)
+                << "after choosing " << chosen->objectName().toStdString();
+        }
+        EXPECT_EQ(shown(window, QStringLiteral("pStrOrchm")), QString());
+        EXPECT_TRUE(ctl::Unattended::shown().isEmpty()) << "nothing asked";
+
+        // Read by the host on purpose, it acts as it should: the window closes.
+        EXPECT_FALSE(ctl::Dispatch::get(note, QStringLiteral("pStrOrchm")).toString().isEmpty());
+        EXPECT_EQ(shownWindow(QStringLiteral("Fo_Rtf")), nullptr);
     }
     qunsetenv("CONTROLRT_HOME");
 }

@@ -146,6 +146,26 @@ Promise.resolve().then(function () {}).then(function () {}).then(function () {
   tard.catch(function (e) { print("rattrapé tard :", e); });
 });
 JS
+# One rejection reaches two promises when two callbacks are attached to the one it rejected: it
+# is told once, whether neither branch takes it or only one does.
+cat >"$home/promise-twice.js" <<'JS'
+var p = Promise.resolve().then(function () {
+  throw "une fois";
+});
+p.then(function () { print("jamais"); });
+p.then(function () { print("jamais"); });
+JS
+cat >"$home/promise-branches.js" <<'JS'
+var p = Promise.resolve().then(function () {
+  throw "une branche";
+});
+p.catch(function (e) { print("pris :", e); });
+p.then(function () { print("jamais"); });
+JS
+# An error of the script's syntax is thrown too, before any line runs.
+printf 'print("jamais");
+var x = 1 +;
+' >"$home/syntax.js"
 # A thrown object whose string cannot be made: what was thrown, not what its toString threw.
 printf 'throw {code: 4, toString: function () { throw new Error("dedans"); }};\n' \
   >"$home/thrown-tostring.js"
@@ -176,6 +196,41 @@ promise-thrown.js|avant\naprès|Error: dans then\n    at FILE line 3
 promise-member.js||Error 438: Object doesn't support this property or method\n    at Testlib.Probe.Misspelt, FILE line 3
 promise-chain.js|rattrapé : pris\nrattrapé tard : tard|Error: 2\n    at FILE line 5
 thrown-tostring.js||Error: {"code":4}\n    at FILE line 1
+promise-twice.js||Error: une fois\n    at FILE line 2
+promise-branches.js|pris : une branche|Error: une branche\n    at FILE line 2
+syntax.js||Error: SyntaxError: Expected token `numeric literal'\n    at FILE line 2
+ROWS
+
+# Only what was thrown is an error: a script whose last statement's value is an error that was
+# caught, or made and never thrown, ends well. Each case: its script, what it prints.
+cat >"$home/ends-assert.js" <<'JS'
+var c = CreateObject("Testlib.Probe");
+print("avant");
+assertThrows(function () { c.Misspelt(); }, 438);
+JS
+cat >"$home/ends-catch.js" <<'JS'
+var dernier;
+try {
+  CreateObject("Testlib.Probe").Fail(70);
+} catch (e) {
+  dernier = e;
+}
+JS
+printf 'print("fait");
+new Error("une valeur");
+' >"$home/ends-error.js"
+while IFS='|' read -r script out; do
+  set +e
+  "$host" run "$home/$script" >"$home/out" 2>"$home/err"
+  status=$?
+  set -e
+  [ $status -eq 0 ] || fail "$script: status $status: $(cat "$home/err")"
+  [ "$(cat "$home/out")" = "$out" ] || fail "$script printed: $(cat "$home/out")"
+  [ ! -s "$home/err" ] || fail "$script: $(cat "$home/err")"
+done <<'ROWS'
+ends-assert.js|avant
+ends-catch.js|
+ends-error.js|fait
 ROWS
 
 # The demo's deferred calls (Demo.later, Demo.whenReady) are told the same way and fail the demo.

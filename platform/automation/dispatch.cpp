@@ -108,6 +108,7 @@ ClassTable buildTable(const QMetaObject *meta)
             m.kind = MemberKind::Property;
             m.canGet = p.isReadable();
             m.canLet = p.isWritable();
+            m.readActs = !p.isDesignable();
             t.members << m;
         }
         for (int i = mo->methodOffset(); i < mo->methodCount(); ++i) {

@@ -13,7 +13,8 @@
 // Late-bound access to a control's members by published name, as a host sees them.
 //
 // A class's interface is its own meta-object (Qt's base classes are not part of it):
-// - Q_PROPERTY: a plain property (get, and let when writable);
+// - Q_PROPERTY: a plain property (get, and let when writable); DESIGNABLE false when reading it
+//   acts, so that a property browser does not read it;
 // - Q_INVOKABLE Name(args...): a method, or a property that takes arguments;
 // - Q_INVOKABLE let_Name(args..., value): the let of a property with arguments, or of a
 //   write-only property;
@@ -33,6 +34,9 @@ struct Member {
     MemberKind kind = MemberKind::Method;
     bool canGet = false;
     bool canLet = false;
+    // Reading the property acts (closes a window, say): a property browser, which reads every
+    // property to show it, leaves it unread. A Q_PROPERTY declared DESIGNABLE false.
+    bool readActs = false;
     int minArgs = 0;
     int maxArgs = 0;
     QStringList parameters; // parameter names; "ByRef " before a by-reference one
