@@ -164,39 +164,81 @@ int clearMark(int fd)
     return ::fsync(fd) == 0 ? 0 : errno;
 }
 
-// The journal a mark names, open for reading, when it is there and is that one: made by the
-// writer who marked the file (its owner, device and inode), of this file, complete. -1 with errno
-// ENOENT when it is not; `path` gets where it was looked for last, `status` its status.
-int openMarkedJournal(const QByteArray &target, const struct stat &file, const Mark &mark,
-                      QByteArray *path, struct stat *status, Header *header)
+// The journal a mark names, found: its folder and itself open, so that what is removed or moved
+// aside is the journal looked at, whatever links along its path are changed meanwhile.
+struct FoundJournal {
+    int folder = -1;
+    int fd = -1;
+    QByteArray name;
+    QByteArray path;
+    struct stat status {};
+    Header header{};
+    FoundJournal() = default;
+    FoundJournal(const FoundJournal &) = delete;
+    FoundJournal &operator=(const FoundJournal &) = delete;
+    ~FoundJournal()
+    {
+        if (fd >= 0)
+            ::close(fd);
+        if (folder >= 0)
+            ::close(folder);
+    }
+    // Removes the journal's name, or gives it `newName`, where this user may and the name is still
+    // the journal's.
+    bool unlinkOrRename(const QByteArray &newName = {}) const
+    {
+        struct stat now {};
+        if (!mayRemoveIn(folder, status) ||
+            ::fstatat(folder, name.constData(), &now, AT_SYMLINK_NOFOLLOW) != 0 ||
+            now.st_dev != status.st_dev || now.st_ino != status.st_ino)
+            return false;
+        return newName.isEmpty()
+                   ? ::unlinkat(folder, name.constData(), 0) == 0
+                   : ::renameat(folder, name.constData(), folder, newName.constData()) == 0;
+    }
+};
+
+// Finds the journal a mark names, when it is there and is that one: made by the writer who
+// marked the file (its owner, device and inode), of this file, complete. False with errno ENOENT
+// when it is not; `found->path` tells where it was looked for last.
+bool openMarkedJournal(const QByteArray &target, const struct stat &file, const Mark &mark,
+                       FoundJournal *found)
 {
-    // Where its writer named it; else beside the name the file is reached by, should the folder
+    // Where its writer made it; else beside the name the file is reached by, should the folder
     // have moved since.
-    const QByteArray beside =
-        folderPart(target) + '/' + mark.path.mid(mark.path.lastIndexOf('/') + 1);
+    const QByteArray name = mark.path.mid(mark.path.lastIndexOf('/') + 1);
     int refusal = ENOENT;
-    for (const QByteArray &candidate : {mark.path, beside}) {
-        if (candidate.isEmpty() || candidate.endsWith('/'))
+    for (const QByteArray &folder : {folderPart(mark.path), folderPart(target)}) {
+        if (name.isEmpty())
+            break;
+        found->path = folder + '/' + name;
+        if (found->folder >= 0)
+            ::close(found->folder);
+        found->folder = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (found->folder < 0)
             continue;
-        *path = candidate;
-        const int fd = ::open(candidate.constData(),
-                              O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+        const int fd = ::openat(found->folder, name.constData(),
+                                O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
         if (fd < 0) {
             if (errno != ENOENT && errno != ELOOP)
                 refusal = errno;
             continue;
         }
-        if (::fstat(fd, status) == 0 && S_ISREG(status->st_mode) &&
-            quint64(status->st_dev) == mark.head.device &&
-            quint64(status->st_ino) == mark.head.inode && status->st_uid == mark.head.owner &&
-            readHeader(fd, header) && header->complete == 1 &&
-            std::memcmp(header->token, mark.head.token, kTokenSize) == 0 &&
-            header->device == quint64(file.st_dev) && header->inode == quint64(file.st_ino))
-            return fd;
+        struct stat &st = found->status;
+        Header &header = found->header;
+        if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) &&
+            quint64(st.st_dev) == mark.head.device && quint64(st.st_ino) == mark.head.inode &&
+            st.st_uid == mark.head.owner && readHeader(fd, &header) && header.complete == 1 &&
+            std::memcmp(header.token, mark.head.token, kTokenSize) == 0 &&
+            header.device == quint64(file.st_dev) && header.inode == quint64(file.st_ino)) {
+            found->fd = fd;
+            found->name = name;
+            return true;
+        }
         ::close(fd);
     }
     errno = refusal;
-    return -1;
+    return false;
 }
 
 // Where a journal whose file was written since is set aside: beside it, under a name no
@@ -269,7 +311,7 @@ bool RollbackJournal::begin(const QByteArray &target, int fd, const struct stat 
     m_size = copyBytes(fd, 0, m_fd, kHeaderSize, -1);
     if (m_size < 0)
         return fail(written, errno);
-    const QByteArray digests = partDigests(bytes);
+    const QByteArray digests = partDigests(bytes, m_size);
     if (const int reason =
             writeAt(m_fd, digests.constData(), digests.size(), kHeaderSize + off_t(m_size));
         reason != 0)
@@ -365,14 +407,15 @@ Recovery recoverInterrupted(const QByteArray &target, const ReadWriteLock &lock,
     struct stat file {};
     if (::lstat(target.constData(), &file) != 0 || !lock.holds(file))
         return Recovery::Nothing;
-    struct stat journalStatus {};
-    Header header{};
-    const int journal = openMarkedJournal(target, file, *mark, &path, &journalStatus, &header);
-    if (journal < 0 && errno != ENOENT)
+    FoundJournal found;
+    const bool there = openMarkedJournal(target, file, *mark, &found);
+    if (!found.path.isEmpty())
+        path = found.path;
+    if (!there && errno != ENOENT)
         return refuse(
             QStringLiteral("qui ne peut pas être lu : %1").arg(FileLayer::systemReason(errno)));
     const int mayWrite = refusalToWrite(target, file);
-    if (journal < 0) {
+    if (!there) {
         // Marked, and its journal is not there: nothing can tell whether the file is whole.
         if (writing && mayWrite == 0) {
             const int fd =
@@ -393,7 +436,8 @@ Recovery recoverInterrupted(const QByteArray &target, const ReadWriteLock &lock,
                          .arg(decoded(target), decoded(path));
         return Recovery::Lost;
     }
-    const auto closeJournal = qScopeGuard([journal] { ::close(journal); });
+    const int journal = found.fd;
+    const Header &header = found.header;
     if (mayWrite != 0)
         return refuse(QStringLiteral("qui ne peut être remis en place que par qui peut écrire le "
                                      "fichier : %1")
@@ -422,8 +466,7 @@ Recovery recoverInterrupted(const QByteArray &target, const ReadWriteLock &lock,
                                          "son journal : %1")
                               .arg(FileLayer::systemReason(reason)));
         QByteArray aside = path;
-        if (mayRemove(path, journalStatus) &&
-            ::rename(path.constData(), asideName(path).constData()) == 0)
+        if (found.unlinkOrRename(asideName(found.name)))
             aside = asideName(path);
         qWarning().noquote() << QStringLiteral(
                                     "Le fichier %1 a été écrit depuis une écriture interrompue : "
@@ -444,7 +487,7 @@ Recovery recoverInterrupted(const QByteArray &target, const ReadWriteLock &lock,
         return refuse(QStringLiteral("qui n'a pas pu être remis en place : %1")
                           .arg(FileLayer::systemReason(reason)));
     // Unmarked, the journal counts no longer: removed where this user may, else left to its owner.
-    if (mayRemove(path, journalStatus) && ::unlink(path.constData()) == 0)
+    if (found.unlinkOrRename())
         syncFolder(folderPart(path));
     return Recovery::PutBack;
 }
@@ -453,6 +496,9 @@ void removeJournalLeftovers(const QByteArray &target, time_t before)
 {
     const QByteArray folder = folderPart(target);
     const QByteArray stem = temporaryStem(target.mid(target.lastIndexOf('/') + 1), kJournalSuffix);
+    struct stat file {};
+    const bool fileThere = ::lstat(target.constData(), &file) == 0;
+    const std::optional<Mark> mark = markOf(target);
     DIR *dir = ::opendir(folder.constData());
     if (!dir)
         return;
@@ -466,10 +512,16 @@ void removeJournalLeftovers(const QByteArray &target, time_t before)
         struct stat st {};
         Header header{};
         // A complete journal may be the only copy of a file's old bytes: only one that never
-        // was, or was ended, goes.
-        const bool leftover = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) &&
-                              st.st_uid == ::geteuid() && st.st_mtime < before &&
-                              !(readHeader(fd, &header) && header.complete == 1);
+        // was, or was ended, goes, and one of this very file that its mark no longer names
+        // (someone else put its bytes back, or the saver stopped before or after the mark).
+        const bool complete = readHeader(fd, &header) && header.complete == 1;
+        const bool ofThisFile = complete && fileThere && header.device == quint64(file.st_dev) &&
+                                header.inode == quint64(file.st_ino);
+        const bool named = ::fstat(fd, &st) == 0 && mark &&
+                           mark->head.device == quint64(st.st_dev) &&
+                           mark->head.inode == quint64(st.st_ino);
+        const bool leftover = S_ISREG(st.st_mode) && st.st_uid == ::geteuid() &&
+                              st.st_mtime < before && (!complete || (ofThisFile && !named));
         ::close(fd);
         if (leftover)
             ::unlinkat(::dirfd(dir), entry->d_name, 0);

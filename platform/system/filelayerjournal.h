@@ -77,8 +77,9 @@ enum class Recovery { Nothing, PutBack, Lost, Refused };
 Recovery recoverInterrupted(const QByteArray &target, const ReadWriteLock &lock, bool writing,
                             QString *error);
 
-// Removes the journals of `target` left by the user's own writes cut short before they were
-// complete (or ended, and not removed), untouched since `before`; never a complete one.
+// Removes the journals of `target` left by the user's own writes, untouched since `before`: those
+// never complete (or ended, and not removed), and complete ones of the file `target` names that its
+// mark does not name (their bytes were put back, or the mark never set). Never another's.
 void removeJournalLeftovers(const QByteArray &target, time_t before);
 
 } // namespace ctl::filelayer

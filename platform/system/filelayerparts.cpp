@@ -38,15 +38,28 @@ quint64 digest(const char *data, qint64 length)
     return h ^ (h >> 29);
 }
 
+// Where the part of a file of `length` bytes that starts at `begin` ends: at the next multiple of
+// kPartSize, or where the old or the new bytes end before it.
+qint64 partEnd(qint64 begin, qint64 length, qint64 oldSize, qint64 newSize)
+{
+    qint64 end = std::min((begin / kPartSize + 1) * kPartSize, length);
+    for (const qint64 cut : {oldSize, newSize})
+        if (begin < cut && cut < end)
+            end = cut;
+    return end;
+}
+
 } // namespace
 
-QByteArray partDigests(const QByteArray &bytes)
+QByteArray partDigests(const QByteArray &bytes, qint64 oldSize)
 {
     QByteArray out;
-    out.reserve(qsizetype((bytes.size() + kPartSize - 1) / kPartSize * 8));
-    for (qint64 at = 0; at < bytes.size(); at += kPartSize) {
-        const quint64 d = digest(bytes.constData() + at, std::min(kPartSize, bytes.size() - at));
+    const qint64 newSize = bytes.size();
+    for (qint64 begin = 0; begin < newSize;) {
+        const qint64 end = partEnd(begin, newSize, oldSize, newSize);
+        const quint64 d = digest(bytes.constData() + begin, end - begin);
         out.append(reinterpret_cast<const char *>(&d), 8);
+        begin = end;
     }
     return out;
 }
@@ -57,35 +70,28 @@ PartCheck holdsOnlySaveParts(int fd, int journal, off_t oldAt, qint64 oldSize, q
     struct stat st {};
     if (::fstat(fd, &st) != 0)
         return PartCheck::Unreadable;
-    // The write never cuts the file but after its last byte: until then it is as long as the old
-    // bytes or as far as the new ones went past them.
+    // Neither a write nor a put-back cuts the file but after its last byte: until then it is as
+    // long as the bytes it had or as far as the bytes written went past them.
     const qint64 length = st.st_size;
-    if (length != newSize && length != oldSize && !(length > oldSize && length <= newSize))
+    if (length < std::min(oldSize, newSize) || length > std::max(oldSize, newSize))
         return PartCheck::WrittenSince;
     const auto unreadable = [] {
         if (errno == 0)
             errno = EIO;
         return PartCheck::Unreadable;
     };
-    const qint64 parts = (newSize + kPartSize - 1) / kPartSize;
+    qint64 parts = 0;
+    for (qint64 begin = 0; begin < newSize; ++parts)
+        begin = partEnd(begin, newSize, oldSize, newSize);
     QByteArray digests(qsizetype(parts * 8), Qt::Uninitialized);
     errno = 0;
     if (readAt(journal, digests.data(), digests.size(), digestsAt) != digests.size())
         return unreadable();
     QByteArray mine(qsizetype(kPieceSize), Qt::Uninitialized);
     QByteArray old(qsizetype(kPieceSize), Qt::Uninitialized);
-    // Each part of the file, cut where the new bytes end, holds the old bytes or the new ones.
-    const auto partHolds = [&](qint64 begin, qint64 end, qint64 pieceAt) {
-        const char *here = mine.constData() + (begin - pieceAt);
-        if (end <= oldSize &&
-            std::memcmp(here, old.constData() + (begin - pieceAt), size_t(end - begin)) == 0)
-            return true;
-        if (begin % kPartSize != 0 || end != std::min(begin + kPartSize, newSize))
-            return false;
-        quint64 expected = 0;
-        std::memcpy(&expected, digests.constData() + begin / kPartSize * 8, 8);
-        return digest(here, end - begin) == expected;
-    };
+    // The parts of the file below the new bytes' end are those the digests were made of, in the
+    // same order.
+    qint64 newPart = 0;
     for (qint64 pieceAt = 0; pieceAt < length; pieceAt += kPieceSize) {
         const qint64 wanted = std::min(kPieceSize, length - pieceAt);
         errno = 0;
@@ -94,14 +100,22 @@ PartCheck holdsOnlySaveParts(int fd, int journal, off_t oldAt, qint64 oldSize, q
         const qint64 oldWanted = std::clamp<qint64>(oldSize - pieceAt, 0, wanted);
         if (readAt(journal, old.data(), oldWanted, oldAt + off_t(pieceAt)) != oldWanted)
             return unreadable();
-        for (qint64 begin = pieceAt; begin < pieceAt + wanted; begin += kPartSize) {
-            const qint64 end = std::min(begin + kPartSize, pieceAt + wanted);
-            if (begin < newSize && newSize < end) {
-                if (!partHolds(begin, newSize, pieceAt) || !partHolds(newSize, end, pieceAt))
-                    return PartCheck::WrittenSince;
-            } else if (!partHolds(begin, end, pieceAt)) {
-                return PartCheck::WrittenSince;
+        for (qint64 begin = pieceAt; begin < pieceAt + wanted;) {
+            const qint64 end = partEnd(begin, length, oldSize, newSize);
+            const char *here = mine.constData() + (begin - pieceAt);
+            const bool isOld =
+                end <= oldSize &&
+                std::memcmp(here, old.constData() + (begin - pieceAt), size_t(end - begin)) == 0;
+            bool isNew = false;
+            if (end <= newSize) {
+                quint64 expected = 0;
+                std::memcpy(&expected, digests.constData() + newPart * 8, 8);
+                isNew = digest(here, end - begin) == expected;
+                ++newPart;
             }
+            if (!isOld && !isNew)
+                return PartCheck::WrittenSince;
+            begin = end;
         }
     }
     return PartCheck::SaveParts;

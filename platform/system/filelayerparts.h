@@ -3,17 +3,19 @@
 #include <QByteArray>
 #include <sys/types.h>
 
-// What tells a file cut short in a write into it from a file written since by someone else: the
-// write puts its new bytes from the start of the file on, in whole parts of kPartSize bytes (a
-// killed writer stops between two pages), then cuts the file after them. A file holds only that
-// write's parts when each of its parts holds the old bytes or the new ones, and its length is one
-// such a write goes through.
+// What tells a file cut short in a write into it (or in the put-back of its old bytes) from a
+// file written since by someone else: the write puts its new bytes from the start of the file on,
+// and a put-back the old ones, in whole pages (a killed writer stops between two), then cuts the
+// file after them. Such a file, cut into parts at every kPartSize bytes and where the old and the
+// new bytes end, holds in each part the old bytes or the new ones, and is as long as the old or
+// the new bytes or between the two.
 namespace ctl::filelayer {
 
 constexpr qint64 kPartSize = 4096;
 
-// A digest of each part of `bytes`, 8 bytes a part.
-QByteArray partDigests(const QByteArray &bytes);
+// A digest of each part of `bytes` (cut at every kPartSize bytes and at `oldSize`), 8 bytes a
+// part.
+QByteArray partDigests(const QByteArray &bytes, qint64 oldSize);
 
 enum class PartCheck { SaveParts, WrittenSince, Unreadable };
 // Compares the file open as `fd` with the old bytes (`oldSize` of them at `oldAt` in `journal`)

@@ -325,12 +325,10 @@ int refusalToWrite(const QByteArray &target, const struct stat &old)
     return ::faccessat(AT_FDCWD, target.constData(), W_OK, AT_EACCESS) == 0 ? 0 : errno;
 }
 
-bool mayRemove(const QByteArray &entry, const struct stat &status)
+bool mayRemoveIn(int folder, const struct stat &status)
 {
-    const QByteArray folder = folderPart(entry);
     struct stat st {};
-    if (::stat(folder.constData(), &st) != 0 ||
-        ::faccessat(AT_FDCWD, folder.constData(), W_OK | X_OK, AT_EACCESS) != 0)
+    if (::fstat(folder, &st) != 0 || ::faccessat(folder, ".", W_OK | X_OK, AT_EACCESS) != 0)
         return false;
     const uid_t me = ::geteuid();
     return (st.st_mode & S_ISVTX) == 0 || me == 0 || status.st_uid == me || st.st_uid == me;

@@ -40,8 +40,8 @@ bool giveBack(int fd, const Permissions &given);
 
 // Why the saver may not write the existing regular file `target` in place, or 0 when they may.
 int refusalToWrite(const QByteArray &target, const struct stat &old);
-// True when the caller may remove the entry `entry` (its status `status`) from its folder.
-bool mayRemove(const QByteArray &entry, const struct stat &status);
+// True when the caller may remove an entry of status `status` from the folder open as `folder`.
+bool mayRemoveIn(int folder, const struct stat &status);
 // Gives a new file of the caller's that holds a copy of the file open as `fileFd` (`file` its
 // status) read rights no wider than the file's, entry by entry: the file's group where the caller
 // may give it; an access list that mirrors the file's (its own, or the one its mode implies) with

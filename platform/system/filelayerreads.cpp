@@ -59,6 +59,14 @@ FileLayer::ReadResult lockToRead(const QString &path, OpenFile *file, QString *e
             if (const Recovery recovery = recoverInterrupted(target, file->lock, false, error);
                 recovery == Recovery::Refused || recovery == Recovery::Lost)
                 return FileLayer::ReadResult::Interrupted;
+            // Still marked: the path names another file by now, and the file held is torn.
+            if (isMarked(file->fd)) {
+                setError(error, QStringLiteral("L'écriture du fichier %1 a été interrompue, et "
+                                               "il a été remplacé pendant sa lecture : rien n'a "
+                                               "été lu")
+                                    .arg(path));
+                return FileLayer::ReadResult::Interrupted;
+            }
             return FileLayer::ReadResult::Read;
         }
         kind = ReadWriteLock::Kind::Exclusive;

@@ -108,7 +108,9 @@ void withdraw(int fd)
 bool announced(int fd)
 {
     struct flock range = announcement(F_WRLCK);
-    return ::fcntl(fd, F_OFD_GETLK, &range) == 0 && range.l_type != F_UNLCK;
+    // Only a writer's announcement: another program's lock of the whole file is not one.
+    return ::fcntl(fd, F_OFD_GETLK, &range) == 0 && range.l_type == F_RDLCK &&
+           range.l_start == kAnnouncedAt && range.l_len == 1 && range.l_pid == -1;
 }
 
 } // namespace

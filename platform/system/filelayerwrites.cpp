@@ -211,6 +211,11 @@ Attempt writeOnce(const QString &target, const QByteArray &bytes, QString *error
     if (ok && replacing && !keepOwner(fd, old)) {
         ::close(fd);
         ::unlink(temporary.constData());
+        // Into the file itself, as any such write: with its lock held.
+        if (!lock.isHeld())
+            if (const Attempt locked = lockToWrite(targetName, &old, &lock, error);
+                locked != Attempt::Done)
+                return locked;
         return inPlace();
     }
     if (ok && !(replacing ? ::fchmod(fd, old.st_mode & 07777) == 0 &&

@@ -327,3 +327,43 @@ TEST_F(JournalTrust, ARefusalSaysTheTrueReason)
     EXPECT_NE(told.find("ce programme"), std::string::npos) << told;
     EXPECT_EQ(told.find("un autre programme"), std::string::npos) << told;
 }
+
+// A put-back cut short is finished by the next load: the file then holds the old bytes where the
+// put-back went, and the save's bytes or the old ones after, cut at neither length (new bytes
+// longer than the old, the part that holds the old bytes' end half old and half new) or at a
+// length between the two (new bytes shorter, the file grown again by the put-back).
+TEST_F(JournalTrust, APutBackCutShortIsFinished)
+{
+    struct Case {
+        const char *name;
+        QByteArray old;
+        QByteArray saved;
+        bool cutToNew;  // the save cut the file after its bytes before it was killed
+        qint64 putBack; // how many old bytes the put-back wrote back
+    };
+    const Case cases[] = {
+        {"new bytes longer, cut short before the cut", QByteArray(307300, 'O'),
+         QByteArray(409600, 'N'), false, 307300},
+        {"new bytes shorter, the file grown again", QByteArray(307300, 'O'),
+         QByteArray(204800, 'N'), true, 256000},
+    };
+    for (const Case &c : cases) {
+        giveOwner(c.old);
+        {
+            HeldSave killed([] { return become(kA); }, m_path, c.saved);
+            ASSERT_TRUE(killed.held()) << c.name;
+            killed.kill();
+        }
+        const QByteArray name = QFile::encodeName(m_path);
+        const int fd = ::open(name.constData(), O_WRONLY);
+        ASSERT_GE(fd, 0) << c.name;
+        if (c.cutToNew) {
+            ASSERT_EQ(::ftruncate(fd, c.saved.size()), 0) << c.name;
+        }
+        ASSERT_EQ(::pwrite(fd, c.old.constData(), size_t(c.putBack), 0), c.putBack) << c.name;
+        ::close(fd);
+        EXPECT_EQ(loaded(kO, m_path, false), readOf(c.old)) << c.name;
+        EXPECT_TRUE(contents(m_path) == c.old) << c.name;
+        EXPECT_EQ(entries(), QStringList{"big.txt"}) << c.name;
+    }
+}

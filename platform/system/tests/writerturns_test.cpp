@@ -5,6 +5,7 @@
 #include <QTemporaryDir>
 #include <chrono>
 #include <csignal>
+#include <fcntl.h>
 #include <functional>
 #include <grp.h>
 #include <gtest/gtest.h>
@@ -328,4 +329,19 @@ TEST_F(WriterTurns, SavesOfOnesOwnFileAtOnceAllLand)
     const int writer = last.isEmpty() ? -1 : last.front() - 'a';
     ASSERT_TRUE(writer >= 0 && writer < kWriters) << last.left(20).toStdString();
     EXPECT_TRUE(last == payload(writer, kSaves - 1)) << last.size();
+}
+
+// Another program's lock of the whole file (`fcntl`, for reading) is no writer waiting: loads go
+// on.
+TEST_F(WriterTurns, AnotherProgramsLockOfTheFileIsNoWriter)
+{
+    const int fd = ::open(QFile::encodeName(m_path).constData(), O_RDONLY);
+    ASSERT_GE(fd, 0);
+    struct flock whole {};
+    whole.l_type = F_RDLCK;
+    whole.l_whence = SEEK_SET;
+    ASSERT_EQ(::fcntl(fd, F_SETLK, &whole), 0);
+    EXPECT_EQ(loaded(kB, m_path, false), readOf(m_old));
+    EXPECT_EQ(loaded(kR, m_path, true), readOf(m_old));
+    ::close(fd);
 }
