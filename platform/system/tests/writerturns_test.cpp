@@ -281,9 +281,8 @@ TEST_F(WriterTurns, ASaveWaitsOnlyForThePieceBeingRead)
     ASSERT_EQ(::read(reading[0], &c, 1), 1);
     Running save(
         kA, [&] { return saved(m_path, after); }, LockWait::kBeyondAnyLoad);
-    // Until the saver says it waits (or has ended, as it must not yet).
-    const auto giveUp = std::chrono::steady_clock::now() + 60s;
-    while (!writerAnnounced(m_path) && !save.ended() && std::chrono::steady_clock::now() < giveUp)
+    // Until the saver says it waits, or has ended (which it must not before it may write).
+    while (!writerAnnounced(m_path) && !save.ended())
         std::this_thread::sleep_for(2ms);
     EXPECT_TRUE(writerAnnounced(m_path));
     Running late(
